@@ -1,0 +1,85 @@
+#include "app/Program.h"
+
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/loop/Drivers.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/templates/Template.h"
+#include "game/Scripts/GameComponents.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <memory>
+
+namespace App {
+namespace {
+
+std::atomic<bool> g_stopSignal{false};
+
+void OnStopSignal(int) { g_stopSignal = true; }
+
+constexpr float FastFrameSeconds = 1.0f / 60.0f;
+constexpr const char* FirstScene = "Main";
+
+}  // namespace
+
+std::filesystem::path DefaultResourcesFolder() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        auto installed = exe.parent_path().parent_path() / "share" / "video-levels" / "resources";
+        if (std::filesystem::is_directory(installed, ec)) return installed;
+    }
+    return VL_DEFAULT_RESOURCES_DIR;
+}
+
+int RunProgram(const Options& options) {
+    const std::filesystem::path resources = options.resources.empty() ? DefaultResourcesFolder() : options.resources;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(resources, ec)) {
+        Engine::Log::Error("resource folder not found: {}", resources.string());
+        return 1;
+    }
+
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+
+    auto runtime = std::make_unique<Engine::Runtime>(resources);
+    Engine::FrameLoop& loop = runtime->Loop();
+    loop.AddHook(Engine::FramePhase::Input, [&loop] {
+        if (g_stopSignal) loop.RequestQuit(0);
+    });
+    if (options.quitAfter) {
+        const double limit = *options.quitAfter;
+        loop.AddHook(Engine::FramePhase::EndOfFrame, [&loop, limit] {
+            if (loop.GetClock().UnscaledTimeSinceStart() >= limit) loop.RequestQuit(0);
+        });
+    }
+
+    Scripts::RegisterGameComponents();
+    try {
+        runtime->GetWorld().LoadScene(FirstScene);
+    } catch (const std::exception& e) {
+        Engine::Log::Error("start-up failed: {}", e.what());
+        return 1;
+    }
+
+    try {
+        if (options.fast) {
+            Engine::ManualDriver driver(loop, FastFrameSeconds);
+            while (!loop.QuitRequested()) driver.Step();
+        } else {
+            Engine::RealTimeDriver(loop).Run();
+        }
+    } catch (const std::exception& e) {
+        Engine::Log::Error("stopped by an error: {}", e.what());
+        return 2;
+    }
+    const int code = loop.ExitCode();
+    runtime.reset();
+    return code;
+}
+
+}  // namespace App

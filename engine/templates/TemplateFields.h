@@ -1,0 +1,89 @@
+#pragma once
+#include "engine/scene/SceneObject.h"
+#include "engine/templates/Template.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fmt/format.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+// The authored fields of one component in a template, with references resolved
+// against the object tree being built. Every failure is a TemplateError naming the file
+// and the place of the field.
+class TemplateFields {
+public:
+    TemplateFields(const nlohmann::json& fields, std::string fileName, std::string place, SceneObject& templateRoot,
+                   Resources& resources)
+        : _fields(fields), _fileName(std::move(fileName)), _place(std::move(place)), _root(templateRoot),
+          _resources(resources) {}
+
+    bool Has(const char* key) const { return _fields.contains(key) && !_fields.at(key).is_null(); }
+    const nlohmann::json& Json() const { return _fields; }
+    Resources& GetResources() const { return _resources; }
+
+    // The field's value, or `fallback` when the field is absent.
+    template <typename T>
+    T Get(const char* key, T fallback) const {
+        if (!Has(key)) return fallback;
+        try {
+            return _fields.at(key).get<T>();
+        } catch (const nlohmann::json::exception& e) {
+            Fail(key, fmt::format("wrong type: {}", e.what()));
+        }
+    }
+    template <typename T>
+    T Require(const char* key) const {
+        if (!Has(key)) Fail(key, "missing field");
+        return Get<T>(key, T{});
+    }
+
+    // { "ref": "path/from/template/root" }; null when the field is absent.
+    SceneObject* Object(const char* key) const;
+    std::vector<SceneObject*> Objects(const char* key) const;
+
+    // A component on a referenced object; the object must have one.
+    template <typename C>
+    C* ComponentRef(const char* key) const {
+        SceneObject* object = Object(key);
+        if (!object) return nullptr;
+        C* component = object->GetComponent<C>();
+        if (!component) Fail(key, fmt::format("object '{}' has no {} component", object->Name(), typeid(C).name()));
+        return component;
+    }
+
+    // { "resource": "Folder/Name" }; null when absent, an error when the file is missing.
+    template <typename R>
+    std::shared_ptr<R> Resource(const char* key) const {
+        if (!Has(key)) return nullptr;
+        const auto& value = _fields.at(key);
+        if (!value.is_object() || !value.contains("resource") || !value.at("resource").is_string())
+            Fail(key, "expected { \"resource\": \"path\" }");
+        const std::string path = value.at("resource").get<std::string>();
+        std::shared_ptr<R> resource;
+        try {
+            resource = _resources.Load<R>(path);
+        } catch (const Error& e) {
+            Fail(key, fmt::format("resource '{}': {}", path, e.what()));
+        }
+        if (!resource) Fail(key, fmt::format("no resource '{}'", path));
+        return resource;
+    }
+
+    [[noreturn]] void Fail(const char* key, const std::string& message) const;
+
+private:
+    SceneObject* Resolve(const nlohmann::json& value, const std::string& place) const;
+
+    const nlohmann::json& _fields;
+    std::string _fileName;
+    std::string _place;
+    SceneObject& _root;
+    Resources& _resources;
+};
+
+}  // namespace Engine

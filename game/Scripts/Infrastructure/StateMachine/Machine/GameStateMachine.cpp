@@ -1,0 +1,25 @@
+#include "game/Scripts/Infrastructure/StateMachine/Machine/GameStateMachine.h"
+
+#include "engine/core/Errors.h"
+#include "game/Scripts/Infrastructure/StateMachine/States/BootstrapState.h"
+
+namespace Scripts::Infrastructure::StateMachine::Machine {
+
+GameStateMachine::GameStateMachine() { AddState<States::BootstrapState>(); }
+
+GameStateMachine::~GameStateMachine() = default;
+
+StateBase::State& GameStateMachine::ChangeState(std::type_index type) {
+    if (_activeState) _activeState->Exit();
+    StateBase::State& state = GetState(type);
+    _activeState = &state;
+    return state;
+}
+
+StateBase::State& GameStateMachine::GetState(std::type_index type) {
+    for (auto& [key, state] : _states)
+        if (key == type) return *state;
+    throw Engine::KeyNotFoundError(std::string("The given key '") + type.name() + "' was not present in the dictionary.");
+}
+
+}  // namespace Scripts::Infrastructure::StateMachine::Machine
