@@ -3,6 +3,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Drivers.h"
+#include "engine/platform/EventPump.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/templates/Template.h"
 #include "game/Scripts/GameComponents.h"
@@ -51,6 +52,7 @@ int RunProgram(const Options& options) {
     loop.AddHook(Engine::FramePhase::Input, [&loop] {
         if (g_stopSignal) loop.RequestQuit(0);
     });
+    Engine::EventPump::Of(*runtime).QuitRequested.Add([&loop] { loop.RequestQuit(0); });
     if (options.quitAfter) {
         const double limit = *options.quitAfter;
         loop.AddHook(Engine::FramePhase::EndOfFrame, [&loop, limit] {
