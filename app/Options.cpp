@@ -35,6 +35,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         else if (arg == "--fast") options.fast = true;
         else if (arg == "--help" || arg == "-h") options.help = true;
         else if (arg == "--resources") options.resources = value();
+        else if (arg == "--prefs") options.prefs = value();
         else if (arg == "--quit-after") options.quitAfter = ParseSeconds(arg, value());
         else throw std::invalid_argument(fmt::format("unknown option '{}' (see --help)", arg));
     }
@@ -47,6 +48,7 @@ std::string UsageText() {
            "  --headless            run without a window (the default when there is no display)\n"
            "  --fast                headless, fixed-length frames as fast as the machine allows\n"
            "  --resources DIR       the game's resource folder (default: the one built or installed)\n"
+           "  --prefs FILE          keep progress and settings in FILE (default: the user's data folder)\n"
            "  --quit-after SECONDS  quit cleanly after that many seconds of game time\n"
            "  --help                show this text\n";
 }

@@ -13,6 +13,7 @@ struct Options {
     bool help = false;
     std::filesystem::path resources;        // empty: the folder of the build or install
     std::optional<double> quitAfter;        // seconds of game time
+    std::filesystem::path prefs;            // empty: the store in the user's data folder
 };
 
 // Parses the arguments after the program name. Fails with std::invalid_argument

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/loop/Drivers.h"
 #include "engine/platform/EventPump.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/templates/Template.h"
 #include "game/Scripts/GameComponents.h"
@@ -48,6 +49,7 @@ int RunProgram(const Options& options) {
     std::signal(SIGTERM, OnStopSignal);
 
     auto runtime = std::make_unique<Engine::Runtime>(resources);
+    Engine::Preferences::Open(*runtime, options.prefs.empty() ? Engine::Preferences::DefaultFile() : options.prefs);
     Engine::FrameLoop& loop = runtime->Loop();
     loop.AddHook(Engine::FramePhase::Input, [&loop] {
         if (g_stopSignal) loop.RequestQuit(0);

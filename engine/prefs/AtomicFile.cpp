@@ -1,0 +1,127 @@
+#include "engine/prefs/AtomicFile.h"
+
+#include <fmt/format.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <system_error>
+
+namespace Engine::AtomicFile {
+namespace {
+
+[[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, int error = errno) {
+    throw std::system_error(error, std::generic_category(), fmt::format("{} {}", what, path.string()));
+}
+
+// Closes on every path out, keeping the first error.
+class Fd {
+public:
+    explicit Fd(int fd) : _fd(fd) {}
+    ~Fd() {
+        if (_fd >= 0) ::close(_fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int Get() const { return _fd; }
+    int Release() {
+        int fd = _fd;
+        _fd = -1;
+        return fd;
+    }
+
+private:
+    int _fd;
+};
+
+void WriteAll(int fd, const std::string& content, const std::filesystem::path& path) {
+    const char* data = content.data();
+    size_t left = content.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fail("cannot write", path);
+        }
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() < 0) Fail("cannot open folder", folder);
+    if (::fsync(dir.Get()) != 0 && errno != EINVAL) Fail("cannot flush folder", folder);
+}
+
+}  // namespace
+
+void Write(const std::filesystem::path& file, const std::string& content) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) throw std::system_error(ec, fmt::format("cannot create folder {}", folder.string()));
+
+    std::filesystem::path temporary = file;
+    temporary += ".tmp";
+    Fd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (fd.Get() < 0) Fail("cannot create", temporary);
+    try {
+        WriteAll(fd.Get(), content, temporary);
+        if (::fsync(fd.Get()) != 0) Fail("cannot flush", temporary);
+        if (::close(fd.Release()) != 0) Fail("cannot close", temporary);
+        if (::rename(temporary.c_str(), file.c_str()) != 0) Fail("cannot replace", file);
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        throw;
+    }
+    SyncFolder(folder);
+}
+
+std::string Read(const std::filesystem::path& file) {
+    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0) Fail("cannot open", file);
+    std::string content;
+    char buffer[4096];
+    while (true) {
+        ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fail("cannot read", file);
+        }
+        if (n == 0) break;
+        content.append(buffer, static_cast<size_t>(n));
+    }
+    return content;
+}
+
+std::filesystem::path MoveAside(const std::filesystem::path& file) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = fmt::format("{}.damaged-{}", file.string(), stamp);
+    for (int attempt = 1;; ++attempt) {
+        std::filesystem::path aside = attempt == 1 ? base : fmt::format("{}-{}", base, attempt);
+        // link + unlink instead of rename, so an older aside copy is never overwritten.
+        if (::link(file.c_str(), aside.c_str()) == 0) {
+            if (::unlink(file.c_str()) != 0) Fail("cannot remove", file);
+            return aside;
+        }
+        if (errno == EEXIST) continue;
+        if (errno == EPERM || errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP) {
+            // File systems without hard links: check, then rename.
+            struct stat st {};
+            if (::lstat(aside.c_str(), &st) == 0) continue;
+            if (::rename(file.c_str(), aside.c_str()) != 0) Fail("cannot rename", file);
+            return aside;
+        }
+        Fail("cannot move aside", file);
+    }
+}
+
+}  // namespace Engine::AtomicFile

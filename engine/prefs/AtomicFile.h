@@ -1,0 +1,21 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace Engine::AtomicFile {
+
+// Replaces `file` with `content` so that a crash at any moment leaves either the old
+// or the new complete file: writes "<file>.tmp" in the same folder, flushes it to disk,
+// renames it over `file`, then flushes the folder so the rename itself is durable.
+// Creates the folder if needed. Fails with std::system_error saying which step failed.
+// One writer per file: two processes saving the same file share the temporary name.
+void Write(const std::filesystem::path& file, const std::string& content);
+
+// The whole file. Fails with std::system_error; a missing file is errc::no_such_file_or_directory.
+std::string Read(const std::filesystem::path& file);
+
+// Renames `file` to "<file>.damaged-YYYYMMDD-HHMMSS" (local time; "-2", "-3"... if
+// taken) and returns the new path. Fails with std::system_error.
+std::filesystem::path MoveAside(const std::filesystem::path& file);
+
+}  // namespace Engine::AtomicFile

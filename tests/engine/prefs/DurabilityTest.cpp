@@ -1,0 +1,100 @@
+// A real child process saves bursts of changes and is killed with SIGKILL at varied
+// moments; after each kill the file must hold one complete save, never a damaged one.
+#include "engine/core/Log.h"
+#include "engine/loop/Clock.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/prefs/Preferences.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// The child's confirmed numbers arrive on a pipe; Kill() ends it without warning.
+class WriterChild {
+public:
+    explicit WriterChild(const std::filesystem::path& file) {
+        int fds[2];
+        if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
+        _pid = ::fork();
+        if (_pid == 0) {
+            ::dup2(fds[1], STDOUT_FILENO);
+            ::close(fds[0]);
+            ::close(fds[1]);
+            ::execl(VL_PREFS_WRITER_CHILD, VL_PREFS_WRITER_CHILD, file.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        _out = ::fdopen(fds[0], "r");
+    }
+    ~WriterChild() {
+        if (_pid > 0) Kill();
+        if (_out) std::fclose(_out);
+    }
+
+    // The next number the child has confirmed on disk; -1 if it ended.
+    int NextConfirmed() {
+        int n = -1;
+        return std::fscanf(_out, "%d", &n) == 1 ? n : -1;
+    }
+
+    void Kill() {
+        ::kill(_pid, SIGKILL);
+        int status = 0;
+        ::waitpid(_pid, &status, 0);
+        _pid = -1;
+    }
+
+private:
+    pid_t _pid = -1;
+    FILE* _out = nullptr;
+};
+
+TEST(PreferencesDurability, AKilledWriterLeavesTheOldOrTheNewCompleteFile) {
+    Engine::Log::SetConsoleEnabled(false);
+    TestSupport::TempFolder folder;
+    const auto file = folder / "prefs.json";
+    Engine::LogCapture log;
+    Engine::Clock clock;
+    Engine::FrameLoop loop(clock);
+
+    int before = 0;
+    int killedMidWrite = 0;  // rounds whose kill left the temporary file behind
+    constexpr int Rounds = 24;
+    for (int round = 0; round < Rounds; ++round) {
+        int confirmed = -1;
+        {
+            WriterChild child(file);
+            // Vary both how long the child runs and where inside a write the kill lands.
+            const int waitFor = 1 + round % 4;
+            for (int i = 0; i < waitFor; ++i) {
+                confirmed = child.NextConfirmed();
+                ASSERT_GT(confirmed, 0) << "the child stopped on its own";
+            }
+            ::usleep(static_cast<useconds_t>((round * 397) % 3000));
+            child.Kill();
+        }
+        killedMidWrite += std::filesystem::exists(folder / "prefs.json.tmp") ? 1 : 0;
+
+        Engine::Preferences prefs(loop, file);
+        const int a = prefs.GetInt("A", -1);
+        EXPECT_EQ(prefs.GetInt("B", -1), a) << "round " << round;
+        EXPECT_EQ(prefs.GetInt("C", -1), a) << "round " << round;
+        EXPECT_EQ(prefs.GetFloat("F", -1), static_cast<float>(a)) << "round " << round;
+        EXPECT_GE(a, confirmed) << "a save the child saw finish was lost in round " << round;
+        EXPECT_GE(a, before) << "the file went back in time in round " << round;
+        before = a;
+    }
+    EXPECT_GT(killedMidWrite, 0) << "no kill landed inside a write, so nothing was shown";
+    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0) << ::testing::PrintToString(log.Texts());
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos) << entry.path();
+    Engine::Log::SetConsoleEnabled(true);
+}
+
+}  // namespace

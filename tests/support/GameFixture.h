@@ -1,0 +1,66 @@
+#pragma once
+#include "engine/core/Log.h"
+#include "engine/loop/Drivers.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/runtime/Runtime.h"
+#include "game/Scripts/Data/Prefs.h"
+#include "game/Scripts/Data/Progress.h"
+#include "game/Scripts/GameComponents.h"
+#include "game/Scripts/Infrastructure/Services/DiContainer.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace GameTests {
+
+// A headless engine on the packed resources, stepped by hand at 1/60 s, with the log
+// captured, the preferences in a temporary folder and every process-wide slot empty.
+class GameFixture : public ::testing::Test {
+protected:
+    static constexpr float FrameSeconds = 1.0f / 60.0f;
+
+    GameFixture() {
+        Engine::Log::SetConsoleEnabled(false);
+        ClearStatics();
+        Scripts::RegisterGameComponents();
+        Engine::Preferences::Open(*_runtime, PrefsFile());
+    }
+    ~GameFixture() override {
+        ClearStatics();
+        _runtime.reset();
+        Engine::Log::SetConsoleEnabled(true);
+    }
+
+    std::filesystem::path PrefsFile() const { return _temp / "prefs.json"; }
+    Engine::Preferences& Store() { return *_runtime->Find<Engine::Preferences>(); }
+    Engine::World& World() { return _runtime->GetWorld(); }
+    Engine::Clock& Clock() { return _runtime->GetClock(); }
+    void Step(int frames = 1) { _driver->Step(frames); }
+
+    // Ends this engine and starts another on the same preferences file, as a new
+    // process would, with the statics forgotten.
+    void Restart() {
+        ClearStatics();
+        _runtime.reset();
+        _runtime = std::make_unique<Engine::Runtime>(VL_RESOURCES_DIR);
+        _driver.emplace(_runtime->Loop(), FrameSeconds);
+        Engine::Preferences::Open(*_runtime, PrefsFile());
+    }
+
+    TestSupport::TempFolder _temp;
+    Engine::LogCapture _log;
+    std::unique_ptr<Engine::Runtime> _runtime = std::make_unique<Engine::Runtime>(VL_RESOURCES_DIR);
+    std::optional<Engine::ManualDriver> _driver{std::in_place, _runtime->Loop(), FrameSeconds};
+
+private:
+    static void ClearStatics() {
+        Scripts::Infrastructure::Services::DiContainer::ResetForTests();
+        Scripts::Data::Progress::ResetForTests();
+        Scripts::Data::Prefs::ResetForTests();
+    }
+};
+
+}  // namespace GameTests
