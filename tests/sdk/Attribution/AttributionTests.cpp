@@ -2,7 +2,8 @@
 #include "engine/runtime/Runtime.h"
 #include "sdk/Attribution/Attribution.h"
 #include "sdk/Attribution/Outbox.h"
-#include "support/TempFolder.h"
+#include "support/EngineFixture.h"
+#include "support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +13,14 @@
 namespace Sdk::Attribution {
 namespace {
 
-class AttributionTest : public ::testing::Test {
+class AttributionTest : public TestSupport::EngineFixture {
 protected:
-    void SetUp() override {
-        Engine::Log::SetConsoleEnabled(false);
-        _runtime = std::make_unique<Engine::Runtime>(_folder.Path());
-    }
-
     // Throws the session away with its runtime, as quitting the game does.
     void Restart() {
-        _runtime.reset();
-        _runtime = std::make_unique<Engine::Runtime>(_folder.Path());
+        driver.reset();
+        runtime.reset();
+        runtime = std::make_unique<Engine::Runtime>(ResourcesRoot());
+        driver = std::make_unique<Engine::ManualDriver>(runtime->Loop(), FrameSeconds);
     }
 
     AttributionConfig Config(std::string token = "abcdefgh1234", Environment environment = Environment::Sandbox) {
@@ -30,7 +28,7 @@ protected:
         config.SetOutboxFile(OutboxPath());
         return config;
     }
-    std::filesystem::path OutboxPath() const { return _folder / "data/attribution_outbox.jsonl"; }
+    std::filesystem::path OutboxPath() const { return TempDir() / "data/attribution_outbox.jsonl"; }
 
     static AttributionEvent Event(const std::string& token, std::vector<std::pair<std::string, std::string>> params) {
         AttributionEvent event(token);
@@ -38,10 +36,6 @@ protected:
         for (const auto& [key, value] : params) event.AddCallbackParameter(key, value);
         return event;
     }
-
-    TestSupport::TempFolder _folder;
-    Engine::LogCapture _log;
-    std::unique_ptr<Engine::Runtime> _runtime;
 };
 
 TEST_F(AttributionTest, TrackedEventIsOneJsonLineInTheOutboxAndSurvivesARestart) {
@@ -83,8 +77,8 @@ TEST_F(AttributionTest, FullOutboxDropsTheOldestWithAWarning) {
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records.front().eventToken, "e3");
     EXPECT_EQ(records.back().eventToken, "e5");
-    EXPECT_EQ(_log.CountContaining("oldest event dropped"), 2);
-    EXPECT_EQ(_log.CountLevel(Engine::LogLevel::Warning), 2);
+    EXPECT_EQ(log.CountContaining("oldest event dropped"), 2);
+    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Warning), 2);
 }
 
 TEST_F(AttributionTest, DamagedLinesAreDroppedAndTheFileRewrittenClean) {
@@ -100,7 +94,7 @@ TEST_F(AttributionTest, DamagedLinesAreDroppedAndTheFileRewrittenClean) {
     }
     Attribution::Start(Config());
     EXPECT_EQ(Attribution::PendingEvents(), 1);
-    EXPECT_TRUE(_log.Contains("2 damaged or surplus entries dropped"));
+    EXPECT_TRUE(log.Contains("2 damaged or surplus entries dropped"));
 
     Attribution::TrackEvent(Event("next", {}));
     auto records = Outbox::ReadFile(OutboxPath());
@@ -114,14 +108,13 @@ TEST_F(AttributionTest, DamagedLinesAreDroppedAndTheFileRewrittenClean) {
 }
 
 TEST_F(AttributionTest, UnwritableOutboxKeepsEventsInMemoryAndWritesThemOnceItCan) {
-    std::filesystem::create_directories(_folder.Path());
-    std::ofstream(_folder / "data") << "a file where the folder should be";
+    std::ofstream(TempDir() / "data") << "a file where the folder should be";
     Attribution::Start(Config());
     Attribution::TrackEvent(Event("first", {}));
-    EXPECT_TRUE(_log.Contains("event first kept in memory only"));
+    EXPECT_TRUE(log.Contains("event first kept in memory only"));
     EXPECT_EQ(Attribution::PendingEvents(), 1);
 
-    std::filesystem::remove(_folder / "data");
+    std::filesystem::remove(TempDir() / "data");
     Attribution::TrackEvent(Event("second", {}));
     auto records = Outbox::ReadFile(OutboxPath());
     ASSERT_EQ(records.size(), 2u);
@@ -131,16 +124,16 @@ TEST_F(AttributionTest, UnwritableOutboxKeepsEventsInMemoryAndWritesThemOnceItCa
 
 TEST_F(AttributionTest, RefusesToStartWithoutTokenAndToTrackBeforeStartOrWithoutEventToken) {
     Attribution::TrackEvent(Event("early", {}));
-    EXPECT_TRUE(_log.Contains("not started; event early not tracked"));
+    EXPECT_TRUE(log.Contains("not started; event early not tracked"));
     Attribution::Start(Config(""));
     EXPECT_FALSE(Attribution::IsStarted());
-    EXPECT_TRUE(_log.Contains("no app token; not started"));
+    EXPECT_TRUE(log.Contains("no app token; not started"));
 
     Attribution::Start(Config());
     Attribution::Start(Config());
-    EXPECT_TRUE(_log.Contains("already started"));
+    EXPECT_TRUE(log.Contains("already started"));
     Attribution::TrackEvent(Event("", {}));
-    EXPECT_TRUE(_log.Contains("event without an event token not tracked"));
+    EXPECT_TRUE(log.Contains("event without an event token not tracked"));
     EXPECT_TRUE(Outbox::ReadFile(OutboxPath()).empty());
 }
 
@@ -152,7 +145,7 @@ TEST_F(AttributionTest, CallbackParametersRefuseEmptyPartsAndReplaceRepeatedKeys
     event.AddCallbackParameter("level", "2");
     using Params = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(event.CallbackParameters(), (Params{{"level", "2"}}));
-    EXPECT_EQ(_log.CountLevel(Engine::LogLevel::Warning), 3);
+    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Warning), 3);
 }
 
 struct LevelCase {
@@ -172,10 +165,10 @@ TEST_P(AttributionLogLevelTest, LinesFollowTheLogLevel) {
     Attribution::TrackEvent(Event("e", {{"a", "1"}, {"b", "2"}}));
     Attribution::TrackEvent(Event("", {}));  // an error line
 
-    EXPECT_EQ(_log.CountContaining("started: environment"), GetParam().startLines);
-    EXPECT_EQ(_log.CountContaining("callback parameter"), GetParam().verboseLines);
-    EXPECT_EQ(_log.CountContaining("tracked event e"), GetParam().debugLines);
-    EXPECT_EQ(_log.CountLevel(Engine::LogLevel::Error), GetParam().level == LogLevel::Suppress ? 0 : 1);
+    EXPECT_EQ(log.CountContaining("started: environment"), GetParam().startLines);
+    EXPECT_EQ(log.CountContaining("callback parameter"), GetParam().verboseLines);
+    EXPECT_EQ(log.CountContaining("tracked event e"), GetParam().debugLines);
+    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), GetParam().level == LogLevel::Suppress ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AttributionLogLevelTest,
@@ -202,8 +195,8 @@ TEST_P(AttributionTokenTest, TheAppTokenNeverAppearsWhole) {
     Attribution::TrackEvent(Event("e", {{"k", "v"}}));
     Attribution::Start(config);
 
-    EXPECT_TRUE(_log.Contains("app token " + GetParam().shown));
-    for (const std::string& text : _log.Texts()) EXPECT_EQ(text.find(GetParam().token), std::string::npos) << text;
+    EXPECT_TRUE(log.Contains("app token " + GetParam().shown));
+    for (const std::string& text : log.Texts()) EXPECT_EQ(text.find(GetParam().token), std::string::npos) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tokens, AttributionTokenTest,

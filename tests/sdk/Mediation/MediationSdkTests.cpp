@@ -3,7 +3,7 @@
 #include "engine/loop/Drivers.h"
 #include "engine/runtime/Runtime.h"
 #include "sdk/Mediation/MediationSdk.h"
-#include "support/TempFolder.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,10 @@
 namespace Sdk::Mediation {
 namespace {
 
-constexpr float Frame = 1.0f / 60;
-
-class MediationSdkTest : public ::testing::Test {
+class MediationSdkTest : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
-        Engine::Log::SetConsoleEnabled(false);
-        _runtime = std::make_unique<Engine::Runtime>(_folder.Path());
-        _driver = std::make_unique<Engine::ManualDriver>(_runtime->Loop(), Frame);
+        EngineFixture::SetUp();
         TestSettings settings;
         settings.initializeLatency = 0.1f;
         settings.loadLatency = 0.5f;
@@ -34,7 +30,7 @@ protected:
     void InitializeSdk() {
         Sdk().SetSdkKey("key-1234");
         Sdk().Initialize();
-        _driver->Advance(0.2);
+        driver->Advance(0.2);
         ASSERT_TRUE(Sdk().IsInitialized());
         _calls.clear();
     }
@@ -81,20 +77,16 @@ protected:
 
     void LoadedInterstitial(const std::string& id) {
         Sdk().LoadInterstitial(id);
-        _driver->Advance(0.5);
+        driver->Advance(0.5);
         ASSERT_TRUE(Sdk().IsInterstitialReady(id));
     }
     void LoadedRewarded(const std::string& id) {
         Sdk().LoadRewarded(id);
-        _driver->Advance(0.5);
+        driver->Advance(0.5);
         ASSERT_TRUE(Sdk().IsRewardedReady(id));
     }
 
     using Calls = std::vector<std::string>;
-    TestSupport::TempFolder _folder;
-    Engine::LogCapture _log;
-    std::unique_ptr<Engine::Runtime> _runtime;
-    std::unique_ptr<Engine::ManualDriver> _driver;
     Calls _calls;
 };
 
@@ -102,35 +94,35 @@ TEST_F(MediationSdkTest, InitialisedNotificationComesOnceOnALaterFrame) {
     Sdk().SetSdkKey("key-1234");
     Sdk().Initialize();
     EXPECT_TRUE(_calls.empty());
-    _driver->Step(5);  // 0.083 s
+    driver->Step(5);  // 0.083 s
     EXPECT_TRUE(_calls.empty());
     EXPECT_FALSE(Sdk().IsInitialized());
-    _driver->Step(1);
+    driver->Step(1);
     EXPECT_EQ(_calls, Calls{"initialized"});
     EXPECT_TRUE(Sdk().IsInitialized());
 
     Sdk().Initialize();
-    _driver->Advance(1);
+    driver->Advance(1);
     EXPECT_EQ(_calls, Calls{"initialized"});
-    EXPECT_TRUE(_log.Contains("already initialised"));
+    EXPECT_TRUE(log.Contains("already initialised"));
 }
 
 TEST_F(MediationSdkTest, InitialiseWithoutKeyNeverNotifies) {
     Sdk().Initialize();
-    _driver->Advance(1);
+    driver->Advance(1);
     EXPECT_TRUE(_calls.empty());
     EXPECT_FALSE(Sdk().IsInitialized());
-    EXPECT_TRUE(_log.Contains("[Mediation] no SDK key; not initialised"));
+    EXPECT_TRUE(log.Contains("[Mediation] no SDK key; not initialised"));
 }
 
 TEST_F(MediationSdkTest, LoadCompletesAfterItsLatencyInUnscaledTime) {
     InitializeSdk();
     Engine::Time::SetTimeScale(0);  // as during a rewarded ad
     Sdk().LoadInterstitial("inter");
-    _driver->Step(29);
+    driver->Step(29);
     EXPECT_TRUE(_calls.empty());
     EXPECT_FALSE(Sdk().IsInterstitialReady("inter"));
-    _driver->Step(1);
+    driver->Step(1);
     EXPECT_EQ(_calls, Calls{"inter.loaded:inter"});
     EXPECT_TRUE(Sdk().IsInterstitialReady("inter"));
     EXPECT_FALSE(Sdk().IsRewardedReady("inter")) << "kinds are separate";
@@ -139,7 +131,7 @@ TEST_F(MediationSdkTest, LoadCompletesAfterItsLatencyInUnscaledTime) {
 TEST_F(MediationSdkTest, LoadBeforeInitialisationFailsOnTheNextFrame) {
     Sdk().LoadRewarded("rewarded");
     EXPECT_TRUE(_calls.empty());
-    _driver->Step();
+    driver->Step();
     EXPECT_EQ(_calls, Calls{"rewarded.loadFailed:rewarded:-5"});
 }
 
@@ -159,11 +151,11 @@ TEST_P(MediationLoadFailureTest, FailedLoadsReportTheirReason) {
     settings.loadFailureChance = GetParam().loadFailureChance;
     Sdk().SetTestSettings(settings);
     Sdk().LoadInterstitial("inter");
-    _driver->Advance(0.5);
+    driver->Advance(0.5);
     EXPECT_EQ(_calls, Calls{GetParam().expected});
     EXPECT_FALSE(Sdk().IsInterstitialReady("inter"));
     Sdk().LoadInterstitial("inter");  // may be asked again
-    _driver->Advance(0.5);
+    driver->Advance(0.5);
     EXPECT_EQ(_calls.size(), 2u);
 }
 
@@ -182,10 +174,10 @@ TEST_F(MediationSdkTest, SameSeedGivesTheSameFills) {
         _calls.clear();
         for (int i = 0; i < 24; ++i) {
             Sdk().LoadInterstitial("inter");
-            _driver->Step();
+            driver->Step();
             if (Sdk().IsInterstitialReady("inter")) {
                 Sdk().ShowInterstitial("inter", "p");
-                _driver->Advance(6);
+                driver->Advance(6);
             }
         }
         return _calls;
@@ -205,7 +197,7 @@ TEST_F(MediationSdkTest, InterstitialCardStaysUpForItsDisplayTime) {
     Sdk().ShowInterstitial("inter", "ad_interstitial_level_end");
     EXPECT_TRUE(_calls.empty());
     EXPECT_FALSE(Sdk().IsInterstitialReady("inter"));
-    _driver->Step();
+    driver->Step();
     EXPECT_EQ(_calls, (Calls{"inter.displayed:inter:ad_interstitial_level_end", "inter.revenue:inter"}));
 
     auto card = Sdk().Card();
@@ -216,10 +208,10 @@ TEST_F(MediationSdkTest, InterstitialCardStaysUpForItsDisplayTime) {
     EXPECT_FALSE(card->closable);
     EXPECT_FALSE(Sdk().PressClose());
 
-    _driver->Advance(3);
+    driver->Advance(3);
     EXPECT_TRUE(Sdk().Card()->closable);
     EXPECT_NEAR(Sdk().Card()->secondsLeft, 2, 1e-3);
-    _driver->Advance(2);
+    driver->Advance(2);
     EXPECT_EQ(_calls.back(), "inter.hidden:inter");
     EXPECT_FALSE(Sdk().Card());
     EXPECT_FALSE(Sdk().IsInterstitialReady("inter")) << "a shown ad is used up";
@@ -229,13 +221,13 @@ TEST_F(MediationSdkTest, CloseButtonEndsTheCardOnTheNextFrame) {
     InitializeSdk();
     LoadedInterstitial("inter");
     Sdk().ShowInterstitial("inter", "p");
-    _driver->Step();  // displayed
-    _driver->Advance(3);
+    driver->Step();  // displayed
+    driver->Advance(3);
     _calls.clear();
     EXPECT_TRUE(Sdk().PressCard());
     ASSERT_TRUE(Sdk().PressClose());
     EXPECT_TRUE(_calls.empty());
-    _driver->Step();
+    driver->Step();
     EXPECT_EQ(_calls, (Calls{"inter.clicked:inter", "inter.hidden:inter"}));
 }
 
@@ -257,11 +249,11 @@ TEST_P(MediationRewardedTest, RewardFollowsTheWatchTime) {
     Sdk().SetTestSettings(settings);
     LoadedRewarded("rewarded");
     Sdk().ShowRewarded("rewarded", "ad_rewarded_start");
-    _driver->Step();
+    driver->Step();
     _calls.clear();
-    _driver->Advance(9.9);
+    driver->Advance(9.9);
     EXPECT_TRUE(_calls.empty() || GetParam().displayTime < 9.9f);
-    _driver->Advance(6);
+    driver->Advance(6);
     EXPECT_EQ(_calls, GetParam().expected);
 }
 
@@ -276,10 +268,10 @@ TEST_F(MediationSdkTest, RewardedClosedByItsButtonBeforeTheWatchTimeGetsNoReward
     InitializeSdk();
     LoadedRewarded("rewarded");
     Sdk().ShowRewarded("rewarded", "p");
-    _driver->Advance(4);
+    driver->Advance(4);
     _calls.clear();
     ASSERT_TRUE(Sdk().PressClose());
-    _driver->Advance(20);
+    driver->Advance(20);
     EXPECT_EQ(_calls, Calls{"rewarded.hidden:rewarded"});
 }
 
@@ -287,7 +279,7 @@ TEST_F(MediationSdkTest, ShowFailuresArriveOnTheNextFrame) {
     InitializeSdk();
     Sdk().ShowRewarded("rewarded", "p");
     EXPECT_TRUE(_calls.empty());
-    _driver->Step();
+    driver->Step();
     EXPECT_EQ(_calls, Calls{"rewarded.displayFailed:rewarded:-24"});
 
     LoadedInterstitial("inter");
@@ -295,17 +287,17 @@ TEST_F(MediationSdkTest, ShowFailuresArriveOnTheNextFrame) {
     _calls.clear();
     Sdk().ShowInterstitial("inter", "p");
     Sdk().ShowRewarded("rewarded", "p");
-    _driver->Step();
+    driver->Step();
     EXPECT_EQ(_calls, (Calls{"inter.displayed:inter:p", "inter.revenue:inter", "rewarded.displayFailed:rewarded:-23"}));
     EXPECT_TRUE(Sdk().IsRewardedReady("rewarded")) << "a refused show keeps the loaded ad";
 
-    _driver->Advance(6);
+    driver->Advance(6);
     TestSettings settings = Settings();
     settings.displayFailureChance = 1;
     Sdk().SetTestSettings(settings);
     _calls.clear();
     Sdk().ShowRewarded("rewarded", "p");
-    _driver->Advance(1);
+    driver->Advance(1);
     EXPECT_EQ(_calls, Calls{"rewarded.displayFailed:rewarded:-1"});
     EXPECT_FALSE(Sdk().IsRewardedReady("rewarded"));
     EXPECT_FALSE(Sdk().Card());
@@ -313,7 +305,7 @@ TEST_F(MediationSdkTest, ShowFailuresArriveOnTheNextFrame) {
 
 TEST_F(MediationSdkTest, BannerIsAVisibleStripOnceLoadedAndShown) {
     Sdk().CreateBanner("banner", BannerPosition::BottomCenter);
-    EXPECT_TRUE(_log.Contains("banner banner created before the SDK was initialised"));
+    EXPECT_TRUE(log.Contains("banner banner created before the SDK was initialised"));
     InitializeSdk();
 
     Sdk().CreateBanner("banner", BannerPosition::BottomCenter);
@@ -324,7 +316,7 @@ TEST_F(MediationSdkTest, BannerIsAVisibleStripOnceLoadedAndShown) {
     Sdk().ShowBanner("banner");
     ASSERT_EQ(Sdk().VisibleBanners().size(), 1u);
     EXPECT_FALSE(Sdk().VisibleBanners()[0].loaded);
-    _driver->Advance(0.5);
+    driver->Advance(0.5);
     EXPECT_EQ(_calls, (Calls{"banner.loaded:banner", "banner.revenue:banner"}));
     BannerStrip strip = Sdk().VisibleBanners().at(0);
     EXPECT_TRUE(strip.loaded);
@@ -333,14 +325,14 @@ TEST_F(MediationSdkTest, BannerIsAVisibleStripOnceLoadedAndShown) {
 
     _calls.clear();
     ASSERT_TRUE(Sdk().PressBanner("banner"));
-    _driver->Step(2);
+    driver->Step(2);
     EXPECT_EQ(_calls, (Calls{"banner.clicked:banner", "banner.expanded:banner", "banner.collapsed:banner"}));
 
     Sdk().HideBanner("banner");
     EXPECT_TRUE(Sdk().VisibleBanners().empty());
     EXPECT_FALSE(Sdk().PressBanner("banner"));
     Sdk().ShowBanner("unknown");
-    EXPECT_TRUE(_log.Contains("no banner unknown; show ignored"));
+    EXPECT_TRUE(log.Contains("no banner unknown; show ignored"));
 }
 
 TEST_F(MediationSdkTest, UnsubscribedHandlerIsNotCalled) {
@@ -355,20 +347,13 @@ TEST_F(MediationSdkTest, UnsubscribedHandlerIsNotCalled) {
     EXPECT_EQ(calls, 0);
 }
 
-class MediationSettingsFileTest : public ::testing::Test {
+class MediationSettingsFileTest : public TestSupport::EngineFixture {
 protected:
-    void SetUp() override { Engine::Log::SetConsoleEnabled(false); }
-    void Write(const std::string& text) {
-        std::filesystem::create_directories(_folder / "Sdk");
-        std::ofstream(_folder / "Sdk/mediation_test.json") << text;
-    }
-    TestSupport::TempFolder _folder;
-    Engine::LogCapture _log;
+    void Write(const std::string& text) { WriteResource("Sdk/mediation_test.json", text); }
 };
 
 TEST_F(MediationSettingsFileTest, SettingsComeFromTheResourceFile) {
     Write(R"({"seed": 9, "fillChance": 0.25, "autoClose": false, "rewardLabel": "gems"})");
-    Engine::Runtime runtime(_folder.Path());
     const TestSettings& settings = MediationSdk::Current().GetTestSettings();
     EXPECT_EQ(settings.seed, 9u);
     EXPECT_FLOAT_EQ(settings.fillChance, 0.25f);
@@ -379,10 +364,9 @@ TEST_F(MediationSettingsFileTest, SettingsComeFromTheResourceFile) {
 
 TEST_F(MediationSettingsFileTest, BadFileIsNamedAndTheDefaultsUsed) {
     Write(R"({"fillChance": 1.5})");
-    Engine::Runtime runtime(_folder.Path());
     EXPECT_FLOAT_EQ(MediationSdk::Current().GetTestSettings().fillChance, 1);
-    ASSERT_EQ(_log.CountLevel(Engine::LogLevel::Error), 1);
-    EXPECT_TRUE(_log.Contains("mediation_test.json: field 'fillChance': 1.5 is outside 0 to 1"));
+    ASSERT_EQ(log.CountLevel(Engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("mediation_test.json: field 'fillChance': 1.5 is outside 0 to 1"));
 }
 
 TEST(MediationSettingsTextTest, RejectsWrongShapes) {
