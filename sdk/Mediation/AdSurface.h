@@ -1,0 +1,42 @@
+#pragma once
+#include "sdk/Mediation/MediationTypes.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Sdk::Mediation {
+
+// The full-screen test card of the ad being shown.
+struct AdCard {
+    AdKind kind = AdKind::Interstitial;
+    std::string adUnitId;
+    std::string placement;
+    float secondsLeft = 0;  // until it closes by itself (unscaled seconds)
+    bool closable = false;  // the close button is live
+};
+
+// A banner that was asked to show.
+struct BannerStrip {
+    std::string adUnitId;
+    BannerPosition position = BannerPosition::BottomCenter;
+    Color background;
+    bool loaded = false;  // drawn only once its ad has loaded
+};
+
+// What a renderer needs to draw the SDK's ads, and the presses it passes back.
+class IAdSurface {
+public:
+    virtual ~IAdSurface() = default;
+
+    virtual std::optional<AdCard> Card() const = 0;
+    virtual std::vector<BannerStrip> VisibleBanners() const = 0;
+
+    // The card's close button; false while it is not closable or when no card is up.
+    virtual bool PressClose() = 0;
+    // A press on the card or on a banner: a click-through.
+    virtual bool PressCard() = 0;
+    virtual bool PressBanner(const std::string& adUnitId) = 0;
+};
+
+}  // namespace Sdk::Mediation
