@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Makes the sample level clips (resources/Balance/Level_N.mp4) and the tiny clips the
+# tests decode (tests/data). Each level has its own generated look so that a player can
+# tell them apart at a glance. Run from anywhere; needs the ffmpeg tool with libx264.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+balance=resources/Balance
+data=tests/data
+mkdir -p "$balance" "$data"
+
+font=$(fc-match -f '%{file}' 'DejaVu Sans:bold' 2>/dev/null || true)
+
+# Portrait, 30 frames a second, small bitrate; moov first so that a clip streams.
+W=540
+H=960
+encode=(-c:v libx264 -preset slow -profile:v main -pix_fmt yuv420p -crf 32 -maxrate 220k -bufsize 440k
+        -g 60 -movflags +faststart -an -map_metadata -1 -fflags +bitexact -flags:v +bitexact)
+
+label() {  # the drawtext filter for "Level N" and the running time, if a font is there
+  if [ -n "$font" ] && [ -f "$font" ]; then
+    printf ",drawtext=fontfile=%s:text='Level %s':fontsize=64:fontcolor=white:borderw=4:x=(w-tw)/2:y=h/6" "$font" "$1"
+    printf ",drawtext=fontfile=%s:text='%%{pts\\:hms}':fontsize=36:fontcolor=white:borderw=3:x=(w-tw)/2:y=h-h/6" "$font"
+  fi
+}
+
+level() {  # level number, seconds, source filter graph (without the label)
+  local n=$1 seconds=$2 graph=$3
+  ffmpeg -loglevel error -y -f lavfi -i "${graph}$(label "$n")" -t "$seconds" -r 30 "${encode[@]}" \
+    "$balance/Level_$n.mp4"
+}
+
+# Level 1 is the one a new player starts on, long enough for three ad offers.
+level 1 35 "smptebars=size=${W}x${H}:rate=30"
+level 2 12 "testsrc2=size=${W}x${H}:rate=30"
+level 3 8 "mandelbrot=size=270x480:rate=30,scale=${W}:${H}:flags=bicubic"
+level 4 10 "life=size=135x240:rate=30:mold=10:ratio=0.4:death_color=#203040:life_color=#f0c040,scale=${W}:${H}:flags=neighbor"
+level 5 6 "cellauto=size=135x240:rate=30:rule=110,scale=${W}:${H}:flags=neighbor,format=yuv420p,hue=h=200:s=3"
+
+# Tiny clips for the tests: 64x64 at 30 frames a second.
+tiny=(-c:v libx264 -preset veryfast -pix_fmt yuv420p -g 30 -movflags +faststart -an -map_metadata -1 -fflags +bitexact -flags:v +bitexact)
+ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=64x64:rate=30" -t 1 "${tiny[@]}" "$data/clip_1s.mp4"
+ffmpeg -loglevel error -y -f lavfi -i "mandelbrot=size=64x64:rate=30" -t 3 "${tiny[@]}" "$data/clip_3s.mp4"
+# A clip with only a sound track: nothing to show.
+ffmpeg -loglevel error -y -f lavfi -i "sine=frequency=440:duration=1" -c:a aac -b:a 32k -map_metadata -1 \
+  -fflags +bitexact "$data/audio_only.mp4"
+# A damaged clip: the start of a real one, the rest overwritten with a fixed pattern.
+head -c 600 "$data/clip_1s.mp4" > "$data/corrupt.mp4"
+printf 'broken video data %.0s' {1..220} >> "$data/corrupt.mp4"
+
+# A clip whose header is whole but whose pictures are noise.
+cp "$data/clip_1s.mp4" "$data/damaged_frames.mp4"
+mdat=$(grep -obUa mdat "$data/damaged_frames.mp4" | head -1 | cut -d: -f1)
+size=$(stat -c %s "$data/damaged_frames.mp4")
+printf 'broken video data %.0s' $(seq 1 $(( (size - mdat - 4) / 18 + 1 ))) | head -c $(( size - mdat - 4 )) |
+  dd of="$data/damaged_frames.mp4" bs=1 seek=$(( mdat + 4 )) conv=notrunc status=none
+
+ls -l "$balance" "$data"
+du -ch "$balance"/*.mp4 | tail -1
