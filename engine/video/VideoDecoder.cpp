@@ -235,6 +235,7 @@ struct VideoDecoder::Shared {
 VideoDecoder::VideoDecoder(Source source, Options options) : _shared(std::make_shared<Shared>()) {
     QuietLibraryLog();
     _shared->capacity = static_cast<size_t>(std::max(1, options.queuedFrames));
+    _shared->looping = options.looping;
     g_runningWorkers.fetch_add(1);
     try {
         std::thread(&VideoDecoder::Run, _shared, std::move(source), options).detach();

@@ -28,6 +28,7 @@ public:
         int queuedFrames = 4;
         double readTimeoutSeconds = 5;
         double openTimeoutSeconds = 15;
+        bool looping = false;
     };
     struct Info {
         int width = 0;

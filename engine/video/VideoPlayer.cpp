@@ -68,9 +68,8 @@ void VideoPlayer::Prepare() {
     }
     const VideoSettings& settings = VideoSettings::Current();
     VideoDecoder::Options options{settings.decoderThreads, settings.queuedFrames, settings.readTimeoutSeconds,
-                                  settings.openTimeoutSeconds};
+                                  settings.openTimeoutSeconds, _looping};
     _decoder = std::make_unique<VideoDecoder>(std::move(source), options);
-    _decoder->SetLooping(_looping);
 }
 
 void VideoPlayer::Play() {
