@@ -23,4 +23,11 @@ Checked Check(std::string_view address) {
     return {scheme + std::string(address.substr(colon)), {}};
 }
 
+std::string Printable(std::string_view address) {
+    std::string text(address);
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return text;
+}
+
 }  // namespace Engine::WebUrl

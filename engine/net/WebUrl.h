@@ -17,6 +17,9 @@ struct Checked {
 };
 Checked Check(std::string_view address);
 
+// The address for a message or a log line: control characters shown as '?'.
+std::string Printable(std::string_view address);
+
 inline bool IsWeb(std::string_view address) { return Check(address).url.has_value(); }
 
 }  // namespace WebUrl

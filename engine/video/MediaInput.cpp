@@ -49,7 +49,7 @@ std::unique_ptr<MediaInput> MediaInput::Open(const OpenRequest& request, std::st
     } else {
         WebUrl::Checked checked = WebUrl::Check(request.address);
         if (!checked.url) {
-            error = fmt::format("cannot play {}: {}", request.address, checked.reason);
+            error = fmt::format("cannot play {}: {}", WebUrl::Printable(request.address), checked.reason);
             return nullptr;
         }
         address = *checked.url;

@@ -63,7 +63,7 @@ void VideoPlayer::Prepare() {
         source = {_clip->File().string(), true};
     } else {
         WebUrl::Checked checked = WebUrl::Check(_url);
-        if (!checked.url) return Fail("cannot play " + _url + ": " + checked.reason);
+        if (!checked.url) return Fail("cannot play " + WebUrl::Printable(_url) + ": " + checked.reason);
         source = {*checked.url, false};
     }
     const VideoSettings& settings = VideoSettings::Current();

@@ -29,7 +29,7 @@ public:
     httplib::Server& Routes() { return _server; }
     void Start() {
         _thread = std::thread([this] { _server.listen_after_bind(); });
-        _server.wait_until_ready();
+        while (!_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
     int Port() const { return _port; }
