@@ -1,0 +1,156 @@
+#include "engine/net/HttpClient.h"
+
+#include "engine/core/Errors.h"
+#include "engine/net/WebUrl.h"
+#include "engine/runtime/Runtime.h"
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <mutex>
+
+namespace Engine {
+
+struct HttpClient::Transfer {
+    std::shared_ptr<HttpRequest> request;
+    CURL* easy = nullptr;
+    std::size_t maxBytes = 0;
+    bool tooLarge = false;
+    char errorText[CURL_ERROR_SIZE] = {};
+};
+
+namespace {
+void InitCurl() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+long Milliseconds(double seconds) { return static_cast<long>(seconds * 1000); }
+}  // namespace
+
+HttpClient::HttpClient(FrameLoop& loop) : _loop(loop) {
+    InitCurl();
+    _multi = curl_multi_init();
+    if (!_multi) throw InvalidOperationError("cannot start the HTTP client");
+    // Before the update phase, so that what finished is seen by this frame's game code.
+    _hook = _loop.AddHook(FramePhase::Input, [this] { Pump(); });
+}
+
+HttpClient::~HttpClient() {
+    _loop.RemoveHook(_hook);
+    for (auto& transfer : _running) {
+        curl_multi_remove_handle(static_cast<CURLM*>(_multi), transfer->easy);
+        curl_easy_cleanup(transfer->easy);
+    }
+    curl_multi_cleanup(static_cast<CURLM*>(_multi));
+}
+
+HttpClient& HttpClient::Of(Runtime& runtime) {
+    if (HttpClient* client = runtime.Find<HttpClient>()) return *client;
+    return runtime.Attach(std::make_unique<HttpClient>(runtime.Loop()));
+}
+
+HttpClient& HttpClient::Current() { return Of(Runtime::Current()); }
+
+std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpRequestOptions& options) {
+    auto request = std::make_shared<HttpRequest>(url);
+    WebUrl::Checked checked = WebUrl::Check(url);
+    if (!checked.url) {
+        request->_error = "refused " + url + ": " + checked.reason;
+        _refused.push_back(request);
+        return request;
+    }
+
+    auto transfer = std::make_unique<Transfer>();
+    transfer->request = request;
+    transfer->maxBytes = options.maxResponseBytes;
+    CURL* easy = curl_easy_init();
+    if (!easy) throw InvalidOperationError("cannot start an HTTP request");
+    transfer->easy = easy;
+    curl_easy_setopt(easy, CURLOPT_URL, checked.url->c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects));
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(options.timeoutSeconds));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(options.connectTimeoutSeconds));
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // the cap counts decoded bytes
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "video-levels");
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClient::OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    if (curl_multi_add_handle(static_cast<CURLM*>(_multi), easy) != CURLM_OK) {
+        curl_easy_cleanup(easy);
+        throw InvalidOperationError("cannot start an HTTP request");
+    }
+    _running.push_back(std::move(transfer));
+    return request;
+}
+
+std::size_t HttpClient::OnBody(char* data, std::size_t size, std::size_t count, void* opaque) {
+    auto* transfer = static_cast<Transfer*>(opaque);
+    const std::size_t bytes = size * count;
+    std::string& body = transfer->request->_body;
+    if (body.size() + bytes > transfer->maxBytes) {
+        transfer->tooLarge = true;
+        return 0;  // ends the transfer with a write error
+    }
+    body.append(data, bytes);
+    return bytes;
+}
+
+void HttpClient::Finish(Transfer& transfer, int curlCode) {
+    HttpRequest& request = *transfer.request;
+    long status = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    request._statusCode = status;
+    if (transfer.tooLarge) {
+        request._error = fmt::format("response larger than {} bytes", transfer.maxBytes);
+    } else if (request._abortRequested) {
+        request._error = "aborted";
+    } else if (curlCode != CURLE_OK) {
+        request._error = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(static_cast<CURLcode>(curlCode));
+    } else if (status < 200 || status >= 300) {
+        request._error = fmt::format("HTTP {}", status);
+    }
+    if (!request._error.empty()) request._body.clear();
+    request._done = true;
+}
+
+void HttpClient::Pump() {
+    std::vector<std::shared_ptr<HttpRequest>> completed = std::move(_refused);
+    _refused.clear();
+    for (auto& request : completed) request->_done = true;
+
+    auto* multi = static_cast<CURLM*>(_multi);
+    auto finish = [&](std::vector<std::unique_ptr<Transfer>>::iterator it, int code) {
+        Finish(**it, code);
+        completed.push_back((*it)->request);
+        curl_multi_remove_handle(multi, (*it)->easy);
+        curl_easy_cleanup((*it)->easy);
+        return _running.erase(it);
+    };
+    for (auto it = _running.begin(); it != _running.end();)
+        it = (*it)->request->_abortRequested ? finish(it, CURLE_ABORTED_BY_CALLBACK) : std::next(it);
+
+    if (!_running.empty()) {
+        int active = 0;
+        curl_multi_perform(multi, &active);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            auto it = std::find_if(_running.begin(), _running.end(),
+                                   [&](const auto& t) { return t->easy == message->easy_handle; });
+            if (it != _running.end()) finish(it, message->data.result);
+        }
+    }
+    // After the bookkeeping: a handler may start new requests.
+    for (auto& request : completed) request->Completed.Invoke(request.get());
+}
+
+}  // namespace Engine

@@ -1,0 +1,153 @@
+#include "engine/video/MediaInput.h"
+
+#include "engine/net/WebUrl.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/dict.h>
+}
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace Engine::Media {
+namespace {
+
+// The MP4 family is all the game plays; naming the demuxer also stops content probing,
+// so a playlist or any other format served under a video link is never parsed.
+constexpr const char* Container = "mp4";
+constexpr const char* ContainerNames = "mov,mp4,m4a,3gp,3g2,mj2";
+
+long long Microseconds(double seconds) { return static_cast<long long>(seconds * 1e6); }
+
+struct Options {
+    AVDictionary* dict = nullptr;
+    ~Options() { av_dict_free(&dict); }
+    void Set(const char* key, const std::string& value) { av_dict_set(&dict, key, value.c_str(), 0); }
+};
+
+}  // namespace
+
+std::string MediaInput::ErrorText(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+int MediaInput::Interrupt(void* opaque) {
+    auto* self = static_cast<MediaInput*>(opaque);
+    if (self->_abort && self->_abort->load(std::memory_order_relaxed)) return 1;
+    return self->_opening && std::chrono::steady_clock::now() > self->_openDeadline;
+}
+
+std::unique_ptr<MediaInput> MediaInput::Open(const OpenRequest& request, std::string& error) {
+    std::string address;
+    if (request.isFile) {
+        // The file: prefix keeps a colon in a file name from being read as a protocol.
+        address = "file:" + request.address;
+    } else {
+        WebUrl::Checked checked = WebUrl::Check(request.address);
+        if (!checked.url) {
+            error = fmt::format("cannot play {}: {}", WebUrl::Printable(request.address), checked.reason);
+            return nullptr;
+        }
+        address = *checked.url;
+    }
+
+    std::unique_ptr<MediaInput> input(new MediaInput());
+    input->_abort = request.abort;
+    input->_format = avformat_alloc_context();
+    if (!input->_format) {
+        error = "out of memory";
+        return nullptr;
+    }
+    input->_format->interrupt_callback = {&MediaInput::Interrupt, input.get()};
+    // The header of an MP4 names its streams fully; reading further before the first
+    // frame only delays it.
+    input->_format->probesize = 1 << 20;
+    input->_format->max_analyze_duration = 500000;
+
+    Options options;
+    options.Set("protocol_whitelist", request.isFile ? "file" : "http,https,tcp,tls");
+    options.Set("format_whitelist", ContainerNames);
+    options.Set("enable_drefs", "0");       // no external media references
+    options.Set("use_absolute_path", "0");
+    if (!request.isFile) {
+        const std::string timeout = std::to_string(Microseconds(request.readTimeoutSeconds));
+        options.Set("rw_timeout", timeout);  // any read or write without progress
+        options.Set("timeout", timeout);     // the connect and socket reads
+        options.Set("reconnect", "0");
+        options.Set("icy", "0");
+    }
+
+    input->_opening = true;
+    input->_openDeadline = std::chrono::steady_clock::now() +
+                           std::chrono::microseconds(Microseconds(request.openTimeoutSeconds));
+    AVFormatContext* format = input->_format;
+    int rc = avformat_open_input(&format, address.c_str(), av_find_input_format(Container), &options.dict);
+    if (rc < 0) {
+        input->_format = nullptr;  // freed by the failed open
+        const bool aborted = request.abort && request.abort->load();
+        error = aborted ? "cancelled"
+                        : fmt::format("cannot open {}: {}", request.address,
+                                      rc == AVERROR_EXIT ? std::string("timed out") : ErrorText(rc));
+        return nullptr;
+    }
+    input->_format = format;
+    input->_opening = false;
+
+    rc = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (rc < 0) {
+        error = fmt::format("cannot play {}: no video stream", request.address);
+        return nullptr;
+    }
+    input->_videoIndex = rc;
+    AVStream* stream = format->streams[rc];
+    for (unsigned i = 0; i < format->nb_streams; ++i)
+        if (static_cast<int>(i) != rc) format->streams[i]->discard = AVDISCARD_ALL;
+
+    const AVCodecParameters* codec = stream->codecpar;
+    if (!avcodec_find_decoder(codec->codec_id)) {
+        error = fmt::format("cannot play {}: unsupported video codec {}", request.address,
+                            avcodec_get_name(codec->codec_id));
+        return nullptr;
+    }
+    if (codec->width <= 0 || codec->height <= 0) {
+        error = fmt::format("cannot play {}: the video stream has no picture size", request.address);
+        return nullptr;
+    }
+
+    StreamInfo& info = input->_info;
+    info.width = codec->width;
+    info.height = codec->height;
+    AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
+    info.frameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+        info.length = stream->duration * av_q2d(stream->time_base);
+    else if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
+        info.length = format->duration / static_cast<double>(AV_TIME_BASE);
+    if (stream->nb_frames > 0)
+        info.frameCount = static_cast<std::uint64_t>(stream->nb_frames);
+    else if (info.length > 0 && info.frameRate > 0)
+        info.frameCount = static_cast<std::uint64_t>(std::llround(info.length * info.frameRate));
+    if (info.frameRate <= 0 && info.frameCount > 0 && info.length > 0) info.frameRate = info.frameCount / info.length;
+    return input;
+}
+
+bool MediaInput::Rewind(std::string& error) {
+    AVStream* stream = Video();
+    const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+    int rc = av_seek_frame(_format, _videoIndex, start, AVSEEK_FLAG_BACKWARD);
+    if (rc < 0) {
+        error = "cannot rewind: " + ErrorText(rc);
+        return false;
+    }
+    return true;
+}
+
+MediaInput::~MediaInput() {
+    if (_format) avformat_close_input(&_format);
+}
+
+}  // namespace Engine::Media

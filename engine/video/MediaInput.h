@@ -1,0 +1,66 @@
+#pragma once
+// Inside the video facility only: FFmpeg types.
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Engine::Media {
+
+// What the player learns when a source opens.
+struct StreamInfo {
+    int width = 0;              // pixels
+    int height = 0;             // pixels
+    std::uint64_t frameCount = 0;
+    double frameRate = 0;       // frames a second
+    double length = 0;          // seconds
+};
+
+struct OpenRequest {
+    std::string address;  // an http(s) address, or a file path when isFile
+    bool isFile = false;
+    double readTimeoutSeconds = 5;
+    double openTimeoutSeconds = 15;
+    const std::atomic<bool>* abort = nullptr;  // when set, every blocking step ends at once
+};
+
+// An opened MP4 source with one video stream, on a fresh format context whose interrupt
+// callback watches the request's abort flag and the open deadline. Only the MP4 family of
+// containers is read; a file source reads that one file, a web source only http and https
+// (with TLS over TCP), for redirects too; the demuxer opens nothing else by itself.
+class MediaInput {
+public:
+    // Null with `error` set when the source cannot be played.
+    static std::unique_ptr<MediaInput> Open(const OpenRequest& request, std::string& error);
+    ~MediaInput();
+    MediaInput(const MediaInput&) = delete;
+    MediaInput& operator=(const MediaInput&) = delete;
+
+    AVFormatContext* Format() const { return _format; }
+    AVStream* Video() const { return _format->streams[_videoIndex]; }
+    int VideoIndex() const { return _videoIndex; }
+    const StreamInfo& Info() const { return _info; }
+
+    // Back to the first frame. False with `error` set when the source cannot seek.
+    bool Rewind(std::string& error);
+
+    static std::string ErrorText(int code);
+
+private:
+    MediaInput() = default;
+    static int Interrupt(void* self);
+
+    AVFormatContext* _format = nullptr;
+    int _videoIndex = -1;
+    StreamInfo _info;
+    const std::atomic<bool>* _abort = nullptr;
+    std::chrono::steady_clock::time_point _openDeadline{};
+    bool _opening = false;
+};
+
+}  // namespace Engine::Media

@@ -1,0 +1,366 @@
+#include "engine/video/VideoDecoder.h"
+
+#include "engine/video/MediaInput.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include <fmt/format.h>
+
+#include <thread>
+#include <utility>
+
+namespace Engine {
+namespace {
+
+std::atomic<int> g_runningWorkers{0};
+
+void QuietLibraryLog() {
+    // Failures reach the game as error events; the library's own lines would only
+    // repeat them on the console, from a worker thread.
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+
+VideoColorMatrix MatrixOf(const AVFrame* frame) {
+    switch (frame->colorspace) {
+        case AVCOL_SPC_BT709: return VideoColorMatrix::Bt709;
+        case AVCOL_SPC_BT470BG:
+        case AVCOL_SPC_SMPTE170M: return VideoColorMatrix::Bt601;
+        default: return frame->height >= 720 ? VideoColorMatrix::Bt709 : VideoColorMatrix::Bt601;
+    }
+}
+
+void FreeFrame(AVFrame* frame) { av_frame_free(&frame); }
+
+// One decoding pass over the clip after another; rewinding starts the next.
+class Decoding {
+public:
+    enum class Step { Frame, End, Failed, Aborted };
+
+    Decoding(Media::MediaInput& input, const std::atomic<bool>& abort, std::string address)
+        : _input(input), _abort(abort), _address(std::move(address)) {}
+    ~Decoding() {
+        sws_freeContext(_sws);
+        av_frame_free(&_frame);
+        av_packet_free(&_packet);
+        avcodec_free_context(&_codec);
+    }
+
+    bool Open(int threads, std::string& error) {
+        const AVCodecParameters* parameters = _input.Video()->codecpar;
+        const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
+        _codec = avcodec_alloc_context3(codec);
+        _packet = av_packet_alloc();
+        _frame = av_frame_alloc();
+        if (!_codec || !_packet || !_frame) {
+            error = "out of memory";
+            return false;
+        }
+        avcodec_parameters_to_context(_codec, parameters);
+        _codec->pkt_timebase = _input.Video()->time_base;
+        _codec->thread_count = threads;
+        _codec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+        const int rc = avcodec_open2(_codec, codec, nullptr);
+        if (rc < 0) {
+            error = fmt::format("cannot decode {}: {}", _address, Media::MediaInput::ErrorText(rc));
+            return false;
+        }
+        const AVStream* stream = _input.Video();
+        _timeBase = av_q2d(stream->time_base);
+        _frameSeconds = _input.Info().frameRate > 0 ? 1.0 / _input.Info().frameRate : 1.0 / 30;
+        _startPts = stream->start_time;
+        return true;
+    }
+
+    bool Rewind(std::string& error) {
+        if (!_input.Rewind(error)) return false;
+        avcodec_flush_buffers(_codec);
+        _draining = false;
+        _index = 0;
+        _lastTime = -1;
+        _lastDuration = 0;
+        return true;
+    }
+
+    // When the last frame of this pass stops showing, in seconds from the clip's start.
+    double EndTime() const { return _lastTime < 0 ? 0 : _lastTime + _lastDuration; }
+
+    Step Next(std::shared_ptr<const VideoFrame>& out, std::string& error) {
+        for (;;) {
+            if (_abort.load(std::memory_order_relaxed)) return Step::Aborted;
+            int rc = avcodec_receive_frame(_codec, _frame);
+            if (rc == 0) {
+                out = Wrap(error);
+                if (!out) return Step::Failed;
+                return Step::Frame;
+            }
+            if (rc == AVERROR_EOF) return AtEnd(error);
+            if (rc != AVERROR(EAGAIN)) {
+                NoteDecodeError(rc);
+                if (_draining) return AtEnd(error);
+            }
+            if (_draining) continue;
+
+            rc = av_read_frame(_input.Format(), _packet);
+            if (rc == AVERROR_EOF || (rc < 0 && avio_feof(_input.Format()->pb) && !_input.Format()->pb->error)) {
+                avcodec_send_packet(_codec, nullptr);
+                _draining = true;
+                continue;
+            }
+            if (rc < 0) {
+                if (_abort.load()) return Step::Aborted;
+                error = fmt::format("cannot read {}: {}", _address,
+                                    rc == AVERROR_EXIT ? std::string("timed out") : Media::MediaInput::ErrorText(rc));
+                return Step::Failed;
+            }
+            if (_packet->stream_index == _input.VideoIndex()) {
+                rc = avcodec_send_packet(_codec, _packet);
+                if (rc < 0 && rc != AVERROR(EAGAIN)) NoteDecodeError(rc);
+            }
+            av_packet_unref(_packet);
+        }
+    }
+
+private:
+    void NoteDecodeError(int rc) { _lastDecodeError = Media::MediaInput::ErrorText(rc); }
+
+    Step AtEnd(std::string& error) {
+        if (const int streamError = _input.Format()->pb ? _input.Format()->pb->error : 0; streamError < 0) {
+            error = fmt::format("cannot read {}: {}", _address, Media::MediaInput::ErrorText(streamError));
+            return Step::Failed;
+        }
+        if (_index == 0) {
+            error = fmt::format("cannot decode {}: no picture in the clip{}", _address,
+                                _lastDecodeError.empty() ? "" : " (" + _lastDecodeError + ")");
+            return Step::Failed;
+        }
+        return Step::End;
+    }
+
+    std::shared_ptr<const VideoFrame> Wrap(std::string& error) {
+        const int64_t pts = _frame->best_effort_timestamp;
+        if (_startPts == AV_NOPTS_VALUE && pts != AV_NOPTS_VALUE) _startPts = pts;
+        double time = pts == AV_NOPTS_VALUE ? _lastTime + _frameSeconds : (pts - _startPts) * _timeBase;
+        if (time < 0) time = 0;
+        _lastTime = time;
+        _lastDuration = _frame->pkt_duration > 0 ? _frame->pkt_duration * _timeBase : _frameSeconds;
+        const long long index = _index++;
+        const VideoColorMatrix matrix = MatrixOf(_frame);
+        const bool fullRange = _frame->color_range == AVCOL_RANGE_JPEG || _frame->format == AV_PIX_FMT_YUVJ420P;
+
+        AVFrame* kept = av_frame_alloc();
+        if (!kept) {
+            error = "out of memory";
+            return nullptr;
+        }
+        if (_frame->format == AV_PIX_FMT_YUV420P || _frame->format == AV_PIX_FMT_YUVJ420P) {
+            av_frame_move_ref(kept, _frame);  // the decoder's own picture, not copied
+        } else if (!Convert(kept)) {
+            av_frame_free(&kept);
+            error = fmt::format("cannot play {}: pixel format {} cannot be converted", _address,
+                                static_cast<int>(_frame->format));
+            return nullptr;
+        }
+        av_frame_unref(_frame);
+
+        const int w = kept->width, h = kept->height;
+        const int cw = (w + 1) / 2, ch = (h + 1) / 2;
+        std::array<VideoPlane, 3> planes{VideoPlane{kept->data[0], kept->linesize[0], w, h},
+                                         VideoPlane{kept->data[1], kept->linesize[1], cw, ch},
+                                         VideoPlane{kept->data[2], kept->linesize[2], cw, ch}};
+        std::shared_ptr<const void> owner(kept, FreeFrame);
+        return std::make_shared<const VideoFrame>(w, h, planes, matrix, fullRange, index, time, std::move(owner));
+    }
+
+    // Other layouts (4:2:2, 4:4:4, more than 8 bits) become 8-bit 4:2:0.
+    bool Convert(AVFrame* target) {
+        _sws = sws_getCachedContext(_sws, _frame->width, _frame->height, static_cast<AVPixelFormat>(_frame->format),
+                                    _frame->width, _frame->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr,
+                                    nullptr, nullptr);
+        if (!_sws) return false;
+        target->format = AV_PIX_FMT_YUV420P;
+        target->width = _frame->width;
+        target->height = _frame->height;
+        if (av_frame_get_buffer(target, 0) < 0) return false;
+        sws_scale(_sws, _frame->data, _frame->linesize, 0, _frame->height, target->data, target->linesize);
+        av_frame_copy_props(target, _frame);
+        return true;
+    }
+
+    Media::MediaInput& _input;
+    const std::atomic<bool>& _abort;
+    std::string _address;
+    AVCodecContext* _codec = nullptr;
+    AVPacket* _packet = nullptr;
+    AVFrame* _frame = nullptr;
+    SwsContext* _sws = nullptr;
+    double _timeBase = 0;
+    double _frameSeconds = 0;
+    int64_t _startPts = AV_NOPTS_VALUE;
+    bool _draining = false;
+    long long _index = 0;
+    double _lastTime = -1;
+    double _lastDuration = 0;
+    std::string _lastDecodeError;
+};
+
+}  // namespace
+
+struct VideoDecoder::Shared {
+    std::mutex mutex;
+    std::condition_variable workerWake;
+    std::condition_variable ownerWake;
+    std::atomic<bool> abort{false};
+    std::deque<Item> queue;
+    size_t capacity = 4;
+    bool openEnded = false;
+    std::optional<Info> opened;
+    std::optional<std::string> error;
+    std::uint64_t generation = 0;  // bumped by every rewind; older frames are dropped
+    bool rewindRequested = false;
+    bool looping = false;
+
+    void Fail(std::string message) {
+        std::lock_guard lock(mutex);
+        if (!abort) error = std::move(message);
+        openEnded = true;
+        ownerWake.notify_all();
+    }
+};
+
+VideoDecoder::VideoDecoder(Source source, Options options) : _shared(std::make_shared<Shared>()) {
+    QuietLibraryLog();
+    _shared->capacity = static_cast<size_t>(std::max(1, options.queuedFrames));
+    _shared->looping = options.looping;
+    g_runningWorkers.fetch_add(1);
+    try {
+        std::thread(&VideoDecoder::Run, _shared, std::move(source), options).detach();
+    } catch (const std::system_error& e) {
+        g_runningWorkers.fetch_sub(1);
+        _shared->Fail(std::string("cannot start the video decoder: ") + e.what());
+    }
+}
+
+VideoDecoder::~VideoDecoder() {
+    std::lock_guard lock(_shared->mutex);
+    _shared->abort = true;
+    _shared->workerWake.notify_all();
+}
+
+int VideoDecoder::RunningWorkers() { return g_runningWorkers.load(); }
+
+void VideoDecoder::Run(std::shared_ptr<Shared> shared, Source source, Options options) {
+    struct Running {
+        ~Running() { g_runningWorkers.fetch_sub(1); }
+    } running;
+
+    Media::OpenRequest request{source.address, source.isFile, options.readTimeoutSeconds, options.openTimeoutSeconds,
+                               &shared->abort};
+    std::string error;
+    std::unique_ptr<Media::MediaInput> input = Media::MediaInput::Open(request, error);
+    if (!input) return shared->Fail(error);
+    Decoding decoding(*input, shared->abort, source.address);
+    if (!decoding.Open(options.threads, error)) return shared->Fail(error);
+
+    std::uint64_t generation;
+    {
+        std::lock_guard lock(shared->mutex);
+        const Media::StreamInfo& info = input->Info();
+        shared->opened = Info{info.width, info.height, info.frameCount, info.frameRate, info.length};
+        shared->openEnded = true;
+        generation = shared->generation;
+        shared->ownerWake.notify_all();
+    }
+
+    bool atEnd = false;
+    for (;;) {
+        {
+            std::unique_lock lock(shared->mutex);
+            shared->workerWake.wait(lock, [&] {
+                return shared->abort || shared->rewindRequested || (!atEnd && shared->queue.size() < shared->capacity);
+            });
+            if (shared->abort) return;
+            if (shared->rewindRequested) {
+                shared->rewindRequested = false;
+                generation = shared->generation;
+                lock.unlock();
+                if (!decoding.Rewind(error)) return shared->Fail(fmt::format("{}: {}", source.address, error));
+                atEnd = false;
+                continue;
+            }
+        }
+        std::shared_ptr<const VideoFrame> frame;
+        const Decoding::Step step = decoding.Next(frame, error);
+        if (step == Decoding::Step::Aborted) return;
+        if (step == Decoding::Step::Failed) return shared->Fail(error);
+
+        std::unique_lock lock(shared->mutex);
+        if (shared->abort) return;
+        if (generation != shared->generation) continue;  // rewound meanwhile
+        if (step == Decoding::Step::Frame) {
+            shared->queue.push_back(Item{std::move(frame), 0, false});
+        } else {
+            const bool looping = shared->looping;
+            shared->queue.push_back(Item{nullptr, decoding.EndTime(), looping});
+            if (looping) {
+                lock.unlock();
+                if (!decoding.Rewind(error)) return shared->Fail(fmt::format("{}: {}", source.address, error));
+            } else {
+                atEnd = true;
+            }
+        }
+        shared->ownerWake.notify_all();
+    }
+}
+
+std::optional<VideoDecoder::Info> VideoDecoder::TakeOpened() {
+    std::lock_guard lock(_shared->mutex);
+    return std::exchange(_shared->opened, std::nullopt);
+}
+
+std::optional<std::string> VideoDecoder::TakeError() {
+    std::lock_guard lock(_shared->mutex);
+    return std::exchange(_shared->error, std::nullopt);
+}
+
+std::optional<VideoDecoder::Item> VideoDecoder::Peek() const {
+    std::lock_guard lock(_shared->mutex);
+    if (_shared->queue.empty()) return std::nullopt;
+    return _shared->queue.front();
+}
+
+void VideoDecoder::Pop() {
+    std::lock_guard lock(_shared->mutex);
+    if (!_shared->queue.empty()) _shared->queue.pop_front();
+    _shared->workerWake.notify_all();
+}
+
+bool VideoDecoder::WaitForOpen(std::chrono::duration<double> limit) {
+    std::unique_lock lock(_shared->mutex);
+    return _shared->ownerWake.wait_for(lock, limit, [&] { return _shared->openEnded || _shared->error; });
+}
+
+bool VideoDecoder::WaitForItem(std::chrono::duration<double> limit) {
+    std::unique_lock lock(_shared->mutex);
+    return _shared->ownerWake.wait_for(lock, limit,
+                                       [&] { return !_shared->queue.empty() || _shared->error.has_value(); });
+}
+
+void VideoDecoder::Rewind() {
+    std::lock_guard lock(_shared->mutex);
+    _shared->queue.clear();
+    ++_shared->generation;
+    _shared->rewindRequested = true;
+    _shared->workerWake.notify_all();
+}
+
+void VideoDecoder::SetLooping(bool looping) {
+    std::lock_guard lock(_shared->mutex);
+    _shared->looping = looping;
+}
+
+}  // namespace Engine

@@ -1,0 +1,79 @@
+#pragma once
+#include "engine/video/VideoFrame.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace Engine {
+
+// One open of one video source, decoded on its own worker thread into a small bounded
+// queue. The owner (a video player, on the main thread) takes what the worker delivers;
+// closing never waits for the worker: it is told to stop, every blocking step of an open
+// or a read ends at once, and the thread ends by itself.
+class VideoDecoder {
+public:
+    struct Source {
+        std::string address;  // http(s) address, or a file path when isFile
+        bool isFile = false;
+    };
+    struct Options {
+        int threads = 0;
+        int queuedFrames = 4;
+        double readTimeoutSeconds = 5;
+        double openTimeoutSeconds = 15;
+        bool looping = false;
+    };
+    struct Info {
+        int width = 0;
+        int height = 0;
+        std::uint64_t frameCount = 0;
+        double frameRate = 0;
+        double length = 0;
+    };
+    // In playback order: frames, then an end marker after the last frame of a pass.
+    struct Item {
+        std::shared_ptr<const VideoFrame> frame;  // null for the end marker
+        double endTime = 0;      // end marker: when the last frame of the pass stops showing
+        bool rewound = false;    // end marker: the next pass follows in the queue (looping)
+    };
+
+    VideoDecoder(Source source, Options options);
+    ~VideoDecoder();  // closes
+    VideoDecoder(const VideoDecoder&) = delete;
+    VideoDecoder& operator=(const VideoDecoder&) = delete;
+
+    // What the worker has delivered; each is reported once.
+    std::optional<Info> TakeOpened();
+    std::optional<std::string> TakeError();
+
+    // The next item, without taking it.
+    std::optional<Item> Peek() const;
+    void Pop();
+
+    // Waits (for at most `limit`) until the open has ended, an item is queued or an error
+    // came. Returns whether one of those is there.
+    bool WaitForOpen(std::chrono::duration<double> limit);
+    bool WaitForItem(std::chrono::duration<double> limit);
+
+    // Drops what is queued and starts again from the first frame.
+    void Rewind();
+    // Whether the worker goes on with a new pass by itself at the end of the clip.
+    void SetLooping(bool looping);
+
+    // Decoder threads still running in this process, closed ones included.
+    static int RunningWorkers();
+
+private:
+    struct Shared;
+    static void Run(std::shared_ptr<Shared> shared, Source source, Options options);
+    std::shared_ptr<Shared> _shared;
+};
+
+}  // namespace Engine

@@ -1,0 +1,78 @@
+#pragma once
+#include "engine/video/VideoDecoder.h"
+#include "engine/video/VideoPlayer.h"
+#include "engine/video/VideoSettings.h"
+#include "support/EngineFixture.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace VideoTests {
+
+// Records what a player raised.
+struct PlayerEvents {
+    int prepared = 0;
+    int ended = 0;
+    std::vector<std::string> errors;
+
+    void Watch(Engine::VideoPlayer& player) {
+        player.Prepared.Add([this](Engine::VideoPlayer*) { ++prepared; });
+        player.ClipEnded.Add([this](Engine::VideoPlayer*) { ++ended; });
+        player.ErrorOccurred.Add([this](Engine::VideoPlayer*, std::string message) { errors.push_back(message); });
+    }
+};
+
+// A headless engine on the test clips (tests/data). By default the players wait for
+// their decoder, so that what they show follows the stepped clock exactly.
+class VideoFixture : public TestSupport::EngineFixture {
+protected:
+    std::filesystem::path ResourcesRoot() override { return VL_TEST_DATA_DIR; }
+
+    void SetUp() override {
+        EngineFixture::SetUp();
+        settings = &runtime->Attach(std::make_unique<Engine::VideoSettings>());
+        settings->waitForDecoder = true;
+    }
+
+    void TearDown() override {
+        EngineFixture::TearDown();
+        // Closed decoders end by themselves; let them, so that nothing runs past the test.
+        WaitFor([] { return Engine::VideoDecoder::RunningWorkers() == 0; }, 5.0);
+    }
+
+    Engine::VideoPlayer& MakePlayer(const std::string& clip = {}) {
+        auto* player = World().CreateObject("video")->AddComponent<Engine::VideoPlayer>();
+        if (!clip.empty()) player->SetClip(runtime->GetResources().Load<Engine::VideoClip>(clip));
+        events.Watch(*player);
+        return *player;
+    }
+
+    // Waits on the wall clock (for threads and sockets, never for game time).
+    static bool WaitFor(const std::function<bool()>& condition, double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    // Steps frames until the condition holds, pausing briefly between them so that
+    // background work can progress; false after `seconds` of wall time.
+    bool StepUntil(const std::function<bool()>& condition, double seconds) {
+        return WaitFor(
+            [&] {
+                Step();
+                return condition();
+            },
+            seconds);
+    }
+
+    Engine::VideoSettings* settings = nullptr;
+    PlayerEvents events;
+};
+
+}  // namespace VideoTests
