@@ -2,12 +2,16 @@
 
 #include "engine/templates/ComponentTypes.h"
 #include "game/Scripts/Infrastructure/Initialization/GameStarter.h"
+#include "game/Scripts/Infrastructure/Services/AssetsManager/AssetsService.h"
+#include "game/Scripts/Infrastructure/Services/Pool/PoolService.h"
 
 namespace Scripts {
 
 void RegisterGameComponents() {
     using Engine::ComponentTypes::Register;
     Register<Infrastructure::Initialization::GameStarter>("GameStarter");
+    Register<Infrastructure::Services::AssetsManager::AssetsService>("AssetsService");
+    Register<Infrastructure::Services::Pool::PoolService>("PoolService");
 }
 
 }  // namespace Scripts
