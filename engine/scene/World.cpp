@@ -2,6 +2,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/templates/Template.h"
 #include "engine/templates/TemplateBuilder.h"
 
@@ -63,26 +64,19 @@ SceneObject* World::FindRoot(std::string_view name) const {
 }
 
 void World::LoadScene(const std::string& name) {
-    Resources& resources = _resources;
-    const std::string path = "Scenes/" + name;
-    std::shared_ptr<Template> scene = resources.Load<Template>(path);
-    if (!scene) throw TemplateError(fmt::format("{}: no such scene", resources.FileOf(path, Template::Extension).string()));
-    const auto& objects = scene->Root().find("objects");
-    if (objects == scene->Root().end() || !objects->is_array())
-        throw TemplateError(fmt::format("{}: /objects: a scene lists its root objects", scene->FileName()));
-
     // Build the whole new scene first, so that a bad file leaves the current scene in place.
     std::vector<std::unique_ptr<SceneObject>> built;
-    for (size_t i = 0; i < objects->size(); ++i) {
-        auto node = Template::FromText((*objects)[i].dump(), fmt::format("{} (/objects/{})", scene->FileName(), i));
-        TemplateBuilder builder(*this, resources);
-        built.push_back(builder.Build(*node));
-    }
+    for (const auto& root : SceneFile::ReadRoots(_resources, name))
+        built.push_back(TemplateBuilder(*this, _resources).Build(*root));
+    ReplaceScene(name, std::move(built));
+}
+
+void World::ReplaceScene(const std::string& name, std::vector<std::unique_ptr<SceneObject>> roots) {
     for (auto& root : _roots)
         if (!root->_keepAcrossLoads) root->Destroy();
     DestroyQueued();
     _sceneName = name;
-    for (auto& object : built) AddRoot(std::move(object));
+    for (auto& object : roots) AddRoot(std::move(object));
 }
 
 void World::Enlist(Component* component) {

@@ -45,6 +45,9 @@ public:
     // root not kept across loads. A bad or missing file is a TemplateError and leaves
     // the current scene in place.
     void LoadScene(const std::string& name);
+    // Destroys every root not kept across loads and puts `roots`, built detached (see
+    // TemplateBuilder), in their place. Across frames: AsyncSceneLoad.
+    void ReplaceScene(const std::string& name, std::vector<std::unique_ptr<SceneObject>> roots);
     Resources& GetResources() const { return _resources; }
     const std::string& SceneName() const { return _sceneName; }
 

@@ -16,13 +16,14 @@
 
 namespace GameTests {
 
-// A headless engine on the packed resources, stepped by hand at 1/60 s, with the log
+// A headless engine on the packed resources (or another folder), stepped by hand at 1/60 s, with the log
 // captured, the preferences in a temporary folder and every process-wide slot empty.
 class GameFixture : public ::testing::Test {
 protected:
     static constexpr float FrameSeconds = 1.0f / 60.0f;
 
-    GameFixture() {
+    explicit GameFixture(std::filesystem::path resources = VL_RESOURCES_DIR)
+        : _resources(std::move(resources)), _runtime(std::make_unique<Engine::Runtime>(_resources)) {
         Engine::Log::SetConsoleEnabled(false);
         ClearStatics();
         Scripts::RegisterGameComponents();
@@ -45,14 +46,15 @@ protected:
     void Restart() {
         ClearStatics();
         _runtime.reset();
-        _runtime = std::make_unique<Engine::Runtime>(VL_RESOURCES_DIR);
+        _runtime = std::make_unique<Engine::Runtime>(_resources);
         _driver.emplace(_runtime->Loop(), FrameSeconds);
         Engine::Preferences::Open(*_runtime, PrefsFile());
     }
 
     TestSupport::TempFolder _temp;
     Engine::LogCapture _log;
-    std::unique_ptr<Engine::Runtime> _runtime = std::make_unique<Engine::Runtime>(VL_RESOURCES_DIR);
+    std::filesystem::path _resources;
+    std::unique_ptr<Engine::Runtime> _runtime;
     std::optional<Engine::ManualDriver> _driver{std::in_place, _runtime->Loop(), FrameSeconds};
 
 private:

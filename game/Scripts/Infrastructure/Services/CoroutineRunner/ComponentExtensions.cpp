@@ -1,0 +1,27 @@
+#include "game/Scripts/Infrastructure/Services/CoroutineRunner/ComponentExtensions.h"
+
+namespace Scripts::Infrastructure::Services::CoroutineRunner::ComponentExtensions {
+
+Engine::RoutineHandle RunWithDelay(Engine::Component& component, float delay, std::function<void()> action) {
+    return component.StartRoutine(RunWithDelay(delay, std::move(action)));
+}
+
+Engine::RoutineHandle RunWhen(Engine::Component& component, std::function<bool()> canRun, std::function<void()> action) {
+    return component.StartRoutine(RunWhen(std::move(canRun), std::move(action)));
+}
+
+void TryStopCoroutine(Engine::Component& component, const Engine::RoutineHandle& handle) {
+    if (handle) component.StopRoutine(handle);
+}
+
+Engine::Routine RunWithDelay(float delay, std::function<void()> action) {
+    co_await Engine::WaitSeconds{delay};
+    if (action) action();
+}
+
+Engine::Routine RunWhen(std::function<bool()> canRun, std::function<void()> action) {
+    co_await Engine::WaitUntil{std::move(canRun)};
+    if (action) action();
+}
+
+}  // namespace Scripts::Infrastructure::Services::CoroutineRunner::ComponentExtensions
