@@ -3,6 +3,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Display.h"
+#include "engine/render/Letterbox.h"
 #include "engine/runtime/Runtime.h"
 
 #include <SDL_image.h>
@@ -20,12 +21,6 @@ bool DisplayAvailable() {
         return value && *value;
     };
     return set("DISPLAY") || set("WAYLAND_DISPLAY");
-}
-
-RectF FitInside(float outerW, float outerH, float innerW, float innerH) {
-    const float scale = std::min(outerW / innerW, outerH / innerH);
-    const float w = innerW * scale, h = innerH * scale;
-    return {(outerW - w) / 2, (outerH - h) / 2, w, h};
 }
 
 }  // namespace
@@ -118,20 +113,13 @@ Vec2 Renderer::WindowSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-RectF Renderer::Letterbox() const {
-    const Vec2 size = WindowSize();
-    return FitInside(size.x, size.y, static_cast<float>(_designWidth), static_cast<float>(_designHeight));
+Letterbox Renderer::WindowLetterbox() const {
+    return Letterbox::Fit(WindowSize(), {static_cast<float>(_designWidth), static_cast<float>(_designHeight)});
 }
 
-Vec2 Renderer::WindowToDesign(Vec2 window) const {
-    const RectF box = Letterbox();
-    return {(window.x - box.x) * _designWidth / box.w, (window.y - box.y) * _designHeight / box.h};
-}
+Vec2 Renderer::WindowToDesign(Vec2 window) const { return WindowLetterbox().ToCanvas(window); }
 
-Vec2 Renderer::DesignToWindow(Vec2 design) const {
-    const RectF box = Letterbox();
-    return {box.x + design.x * box.w / _designWidth, box.y + design.y * box.h / _designHeight};
-}
+Vec2 Renderer::DesignToWindow(Vec2 design) const { return WindowLetterbox().ToArea(design); }
 
 void Renderer::DrawPicture() {
     if (_canvas) SDL_SetRenderTarget(_renderer, _canvas);
@@ -151,8 +139,9 @@ void Renderer::Present() {
     SDL_RenderClear(_renderer);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_renderer, &w, &h);
-    const RectF box = FitInside(static_cast<float>(w), static_cast<float>(h), static_cast<float>(_designWidth),
-                                static_cast<float>(_designHeight));
+    const RectF box = Letterbox::Fit({static_cast<float>(w), static_cast<float>(h)},
+                                     {static_cast<float>(_designWidth), static_cast<float>(_designHeight)})
+                          .box;
     const SDL_Rect target{static_cast<int>(box.x), static_cast<int>(box.y), static_cast<int>(box.w), static_cast<int>(box.h)};
     SDL_RenderCopy(_renderer, _canvas, nullptr, &target);
     SDL_RenderPresent(_renderer);

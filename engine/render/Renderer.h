@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/loop/FrameLoop.h"
+#include "engine/render/Letterbox.h"
 #include "engine/render/Painter.h"
 #include "engine/render/Rect.h"
 
@@ -62,7 +63,7 @@ public:
     Vec2 DesignToWindow(Vec2 design) const;
     Vec2 WindowSize() const;
     // Where the canvas sits inside the window, in window coordinates.
-    RectF Letterbox() const;
+    Letterbox WindowLetterbox() const;
 
     // Draws the current picture and returns a copy of it (RGBA32, design size).
     Picture Capture();
