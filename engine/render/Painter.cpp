@@ -1,0 +1,187 @@
+#include "engine/render/Painter.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+namespace {
+
+// Text not drawn in this many pictures is freed.
+constexpr long long TextKeepPictures = 300;
+
+SDL_Rect Snap(const RectF& r) {
+    const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+    const int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+std::string TextKey(const std::string& text, const TextStyle& style) {
+    return fmt::format("{}|{}|{}|{}|{}|{}", style.family, style.bold, style.size, style.wrapWidth,
+                       static_cast<int>(style.align), text);
+}
+
+}  // namespace
+
+Painter::Painter(SDL_Renderer* renderer) : _renderer(renderer) {}
+
+Painter::~Painter() {
+    for (auto& [key, entry] : _texts)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : _sprites) SDL_DestroyTexture(entry.texture);
+    for (auto& [radius, texture] : _circles) SDL_DestroyTexture(texture);
+}
+
+void Painter::SetDrawColor(Color c) {
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(_renderer, Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a));
+}
+
+void Painter::ApplyTint(SDL_Texture* texture, Color tint) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, Color::ToByte(tint.r), Color::ToByte(tint.g), Color::ToByte(tint.b));
+    SDL_SetTextureAlphaMod(texture, Color::ToByte(tint.a));
+}
+
+void Painter::FillRect(const RectF& rect, Color color) {
+    if (color.a <= 0) return;
+    SDL_Rect r = Snap(rect);
+    if (r.w <= 0 || r.h <= 0) return;
+    SetDrawColor(color);
+    SDL_RenderFillRect(_renderer, &r);
+}
+
+void Painter::FillRoundedRect(const RectF& rect, float radius, Color color) {
+    if (color.a <= 0) return;
+    SDL_Rect r = Snap(rect);
+    if (r.w <= 0 || r.h <= 0) return;
+    const int rad = std::min({static_cast<int>(std::lround(radius)), r.w / 2, r.h / 2});
+    if (rad < 1) {
+        FillRect(rect, color);
+        return;
+    }
+    // Four quarter circles at the corners and three rectangles that do not overlap them,
+    // so that no pixel is blended twice.
+    SDL_Texture* circle = CircleTexture(rad);
+    ApplyTint(circle, color);
+    const SDL_Rect quarters[4] = {{0, 0, rad, rad}, {rad, 0, rad, rad}, {0, rad, rad, rad}, {rad, rad, rad, rad}};
+    const SDL_Rect corners[4] = {{r.x, r.y, rad, rad},
+                                 {r.x + r.w - rad, r.y, rad, rad},
+                                 {r.x, r.y + r.h - rad, rad, rad},
+                                 {r.x + r.w - rad, r.y + r.h - rad, rad, rad}};
+    for (int i = 0; i < 4; ++i) SDL_RenderCopy(_renderer, circle, &quarters[i], &corners[i]);
+    SetDrawColor(color);
+    const SDL_Rect bands[3] = {{r.x + rad, r.y, r.w - 2 * rad, r.h},
+                               {r.x, r.y + rad, rad, r.h - 2 * rad},
+                               {r.x + r.w - rad, r.y + rad, rad, r.h - 2 * rad}};
+    for (const SDL_Rect& band : bands)
+        if (band.w > 0 && band.h > 0) SDL_RenderFillRect(_renderer, &band);
+}
+
+SDL_Texture* Painter::CircleTexture(int radius) {
+    if (auto it = _circles.find(radius); it != _circles.end()) return it->second;
+    const int size = radius * 2;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_LockSurface(surface);
+    for (int y = 0; y < size; ++y) {
+        auto* row = reinterpret_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < size; ++x) {
+            const float dx = x + 0.5f - radius, dy = y + 0.5f - radius;
+            const float coverage = std::clamp(radius - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
+            row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+            row[x * 4 + 3] = Color::ToByte(coverage);
+        }
+    }
+    SDL_UnlockSurface(surface);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    SDL_FreeSurface(surface);
+    _circles[radius] = texture;
+    return texture;
+}
+
+void Painter::DrawTexture(SDL_Texture* texture, const SDL_Rect* source, const RectF& target, Color tint) {
+    if (!texture || tint.a <= 0) return;
+    SDL_Rect r = Snap(target);
+    if (r.w <= 0 || r.h <= 0) return;
+    ApplyTint(texture, tint);
+    SDL_RenderCopy(_renderer, texture, source, &r);
+}
+
+void Painter::DrawSprite(const std::shared_ptr<Sprite>& sprite, const RectF& target, Color tint) {
+    if (!sprite) return;
+    SpriteEntry& entry = _sprites[sprite.get()];
+    if (entry.sprite.expired() || entry.sprite.lock() != sprite) {
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        entry.sprite = sprite;
+        entry.texture = SDL_CreateTextureFromSurface(_renderer, sprite->Pixels());
+    }
+    DrawTexture(entry.texture, nullptr, target, tint);
+}
+
+Painter::TextEntry& Painter::Text(const std::string& text, const TextStyle& style) {
+    TextEntry& entry = _texts[TextKey(text, style)];
+    entry.lastPicture = _picture;
+    if (entry.texture || entry.width > 0 || text.empty()) return entry;
+    TTF_Font* font = _fonts.Get(style.family, style.bold, style.size);
+    TTF_SetFontWrappedAlign(font, style.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                  : style.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                    : TTF_WRAPPED_ALIGN_CENTER);
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, std::max(0, style.wrapWidth));
+    ++_textRenders;
+    if (!surface) {
+        Log::Warning("cannot render text '{}': {}", text, TTF_GetError());
+        entry.width = 1;  // remembered as failed, not retried every picture
+        return entry;
+    }
+    entry.texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    entry.width = surface->w;
+    entry.height = surface->h;
+    SDL_FreeSurface(surface);
+    return entry;
+}
+
+Vec2 Painter::MeasureText(const std::string& text, const TextStyle& style) {
+    const TextEntry& entry = Text(text, style);
+    return entry.texture ? Vec2{static_cast<float>(entry.width), static_cast<float>(entry.height)} : Vec2{};
+}
+
+void Painter::DrawText(const std::string& text, const TextStyle& style, const RectF& box, VerticalAlign vertical,
+                       Color color, float scale) {
+    if (text.empty() || color.a <= 0) return;
+    const TextEntry& entry = Text(text, style);
+    if (!entry.texture) return;
+    const float w = entry.width * scale, h = entry.height * scale;
+    float x = box.x, y = box.y;
+    switch (style.align) {
+        case TextAlign::Left: break;
+        case TextAlign::Center: x += (box.w - w) / 2; break;
+        case TextAlign::Right: x += box.w - w; break;
+    }
+    switch (vertical) {
+        case VerticalAlign::Top: break;
+        case VerticalAlign::Middle: y += (box.h - h) / 2; break;
+        case VerticalAlign::Bottom: y += box.h - h; break;
+    }
+    DrawTexture(entry.texture, nullptr, {x, y, w, h}, color);
+}
+
+void Painter::BeginPicture() { ++_picture; }
+
+void Painter::EndPicture() {
+    if (_picture % 60 != 0) return;
+    for (auto it = _texts.begin(); it != _texts.end();) {
+        if (_picture - it->second.lastPicture > TextKeepPictures) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = _texts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace Engine

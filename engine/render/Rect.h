@@ -1,0 +1,24 @@
+#pragma once
+
+namespace Engine {
+
+struct Vec2 {
+    float x = 0, y = 0;
+    friend Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
+    friend Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
+    friend Vec2 operator*(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+    friend Vec2 operator*(Vec2 a, float s) { return {a.x * s, a.y * s}; }
+    friend bool operator==(Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; }
+};
+
+// An axis-aligned rectangle. In screen space (what Painter and the pointer use) x grows to
+// the right and y downwards from the top-left corner of the design canvas, in design pixels.
+struct RectF {
+    float x = 0, y = 0, w = 0, h = 0;
+
+    Vec2 Center() const { return {x + w / 2, y + h / 2}; }
+    bool Contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
+    friend bool operator==(const RectF& a, const RectF& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+};
+
+}  // namespace Engine

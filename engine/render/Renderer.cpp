@@ -1,0 +1,207 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Display.h"
+#include "engine/render/Letterbox.h"
+#include "engine/runtime/Runtime.h"
+
+#include <SDL_image.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace Engine {
+namespace {
+
+bool DisplayAvailable() {
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+Renderer& Renderer::Start(Runtime& runtime, const RendererSettings& settings) {
+    if (Find(runtime)) throw InvalidOperationError("the renderer is already started");
+    Display::Of(runtime);
+    return runtime.Attach(std::make_unique<Renderer>(runtime, settings));
+}
+
+Renderer* Renderer::Find(Runtime& runtime) { return runtime.Find<Renderer>(); }
+
+Renderer::Renderer(Runtime& runtime, const RendererSettings& settings)
+    : _runtime(runtime), _designWidth(settings.designWidth), _designHeight(settings.designHeight) {
+    // Smooth scaling for the canvas in the window and for scaled UI.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (settings.headless || !DisplayAvailable() || !OpenWindow(settings)) OpenHeadless();
+    _painter = std::make_unique<Painter>(_renderer);
+    _hook = runtime.Loop().AddHook(FramePhase::Render, [this] { RenderPhase(); });
+}
+
+Renderer::~Renderer() {
+    _runtime.Loop().RemoveHook(_hook);
+    _painter.reset();
+    if (_canvas) SDL_DestroyTexture(_canvas);
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_surface) SDL_FreeSurface(_surface);
+    if (_window) SDL_DestroyWindow(_window);
+    if (_videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Renderer::OpenWindow(const RendererSettings& settings) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Warning("no video: {}; running headless", SDL_GetError());
+        return false;
+    }
+    _videoInit = true;
+    // A portrait window that fits the screen.
+    int height = _designHeight / 2, width = _designWidth / 2;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+        height = std::min(_designHeight, static_cast<int>(usable.h * 0.9));
+        width = height * _designWidth / _designHeight;
+    }
+    _window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (_window) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (_renderer)
+        _canvas = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, _designWidth, _designHeight);
+    if (!_canvas) {
+        Log::Warning("cannot open a window: {}; running headless", SDL_GetError());
+        if (_renderer) SDL_DestroyRenderer(_renderer);
+        if (_window) SDL_DestroyWindow(_window);
+        _renderer = nullptr;
+        _window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        _videoInit = false;
+        return false;
+    }
+    SDL_SetWindowMinimumSize(_window, _designWidth / 8, _designHeight / 8);
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(_window, &mode) == 0 && mode.refresh_rate > 0)
+        _runtime.GetClock().SetRefreshRate(mode.refresh_rate);
+    return true;
+}
+
+void Renderer::OpenHeadless() {
+    _surface = SDL_CreateRGBSurfaceWithFormat(0, _designWidth, _designHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    if (_surface) _renderer = SDL_CreateSoftwareRenderer(_surface);
+    if (!_renderer) throw InvalidOperationError(fmt::format("cannot make the off-screen renderer: {}", SDL_GetError()));
+}
+
+Renderer::LayerId Renderer::AddLayer(int order, std::function<void(Painter&)> draw) {
+    const LayerId id = _nextLayer++;
+    // Stable: layers of one order draw in the order they were added.
+    auto at = std::upper_bound(_layers.begin(), _layers.end(), order,
+                               [](int o, const Layer& layer) { return o < layer.order; });
+    _layers.insert(at, Layer{id, order, std::move(draw)});
+    return id;
+}
+
+void Renderer::RemoveLayer(LayerId id) {
+    std::erase_if(_layers, [id](const Layer& layer) { return layer.id == id; });
+}
+
+Vec2 Renderer::WindowSize() const {
+    if (!_window) return {static_cast<float>(_designWidth), static_cast<float>(_designHeight)};
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Letterbox Renderer::WindowLetterbox() const {
+    return Letterbox::Fit(WindowSize(), {static_cast<float>(_designWidth), static_cast<float>(_designHeight)});
+}
+
+Vec2 Renderer::WindowToDesign(Vec2 window) const { return WindowLetterbox().ToCanvas(window); }
+
+Vec2 Renderer::DesignToWindow(Vec2 design) const { return WindowLetterbox().ToArea(design); }
+
+void Renderer::DrawPicture() {
+    if (_canvas) SDL_SetRenderTarget(_renderer, _canvas);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+    _painter->BeginPicture();
+    // By index: a layer may add or remove layers; changes show from the next picture.
+    const std::vector<Layer> layers = _layers;
+    for (const Layer& layer : layers) layer.draw(*_painter);
+    _painter->EndPicture();
+}
+
+void Renderer::Present() {
+    SDL_SetRenderTarget(_renderer, nullptr);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    const RectF box = Letterbox::Fit({static_cast<float>(w), static_cast<float>(h)},
+                                     {static_cast<float>(_designWidth), static_cast<float>(_designHeight)})
+                          .box;
+    const SDL_Rect target{static_cast<int>(box.x), static_cast<int>(box.y), static_cast<int>(box.w), static_cast<int>(box.h)};
+    SDL_RenderCopy(_renderer, _canvas, nullptr, &target);
+    SDL_RenderPresent(_renderer);
+}
+
+void Renderer::RenderPhase() {
+    const Vec2 size = WindowSize();
+    Display::Of(_runtime).SetPlatformSize({static_cast<int>(size.x), static_cast<int>(size.y)});
+    const bool shotDue = _shotEvery > 0 && _runtime.GetClock().UnscaledTimeSinceStart() >= _nextShot;
+    if (!_window && !shotDue) return;
+    DrawPicture();
+    if (shotDue) TakeScheduledScreenshot();
+    if (_window) Present();
+}
+
+Renderer::Picture Renderer::ReadPicture() {
+    Picture copy(SDL_CreateRGBSurfaceWithFormat(0, _designWidth, _designHeight, 32, SDL_PIXELFORMAT_RGBA32),
+                 SDL_FreeSurface);
+    const bool read =
+        copy && SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, copy->pixels, copy->pitch) == 0;
+    if (!read) copy.reset();
+    return copy;
+}
+
+Renderer::Picture Renderer::Capture() {
+    DrawPicture();
+    Picture picture = ReadPicture();
+    if (_canvas) SDL_SetRenderTarget(_renderer, nullptr);
+    if (!picture) throw Error(fmt::format("cannot read the picture: {}", SDL_GetError()));
+    return picture;
+}
+
+void Renderer::SaveScreenshot(const std::filesystem::path& file) {
+    auto picture = Capture();
+    if (IMG_SavePNG(picture.get(), file.string().c_str()) != 0)
+        throw Error(fmt::format("cannot write screenshot {}: {}", file.string(), IMG_GetError()));
+}
+
+void Renderer::ScheduleScreenshots(std::filesystem::path folder, double everySeconds) {
+    if (everySeconds <= 0) throw ArgumentOutOfRangeError("everySeconds", std::to_string(everySeconds));
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) throw Error(fmt::format("cannot make screenshot folder {}: {}", folder.string(), ec.message()));
+    _shotFolder = std::move(folder);
+    _shotEvery = everySeconds;
+    _nextShot = _runtime.GetClock().UnscaledTimeSinceStart() + everySeconds;
+}
+
+void Renderer::TakeScheduledScreenshot() {
+    // Counted from the schedule, so a slow frame does not shift every later shot.
+    while (_nextShot <= _runtime.GetClock().UnscaledTimeSinceStart()) _nextShot += _shotEvery;
+    const auto file = _shotFolder / fmt::format("screenshot_{:04}.png", _shotsTaken + 1);
+    Picture picture = ReadPicture();
+    if (picture && IMG_SavePNG(picture.get(), file.string().c_str()) == 0) {
+        ++_shotsTaken;
+        _shotFailureLogged = false;
+    } else if (!_shotFailureLogged) {
+        Log::Error("cannot write screenshot {}: {}", file.string(), SDL_GetError());
+        _shotFailureLogged = true;
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,112 @@
+#pragma once
+#include "engine/loop/FrameLoop.h"
+#include "engine/render/Letterbox.h"
+#include "engine/render/Painter.h"
+#include "engine/render/Rect.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class Runtime;
+
+struct RendererSettings {
+    bool headless = false;   // never open a window, even with a display
+    int designWidth = 1080;  // the canvas everything is laid out on, portrait
+    int designHeight = 1920;
+    std::string title = "Video Levels";
+};
+
+// Draws the picture of each frame on a design-size canvas, in the render phase: into a
+// resizable window, letterboxed, when a display is available, or off-screen otherwise.
+// Both forms use the same SDL renderer calls through one Painter, so headless pictures
+// and screenshots are the windowed picture pixel for pixel.
+//
+// What is drawn comes from draw layers, in ascending order (the scene's UI is layer 0,
+// see UIModule); a facility adds a layer to show something above or below it.
+// Headless, a picture is only drawn when a screenshot needs it.
+class Renderer {
+public:
+    using LayerId = int;
+    using Picture = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
+
+    // Makes the renderer of the runtime and attaches it (with its Display).
+    static Renderer& Start(Runtime& runtime, const RendererSettings& settings = {});
+    // Null when none was started.
+    static Renderer* Find(Runtime& runtime);
+
+    Renderer(Runtime& runtime, const RendererSettings& settings);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    bool Windowed() const { return _window != nullptr; }
+    SDL_Window* Window() const { return _window; }
+    int DesignWidth() const { return _designWidth; }
+    int DesignHeight() const { return _designHeight; }
+    Painter& GetPainter() { return *_painter; }
+
+    // The draw callback must be removed before what it uses dies.
+    LayerId AddLayer(int order, std::function<void(Painter&)> draw);
+    void RemoveLayer(LayerId id);
+
+    // Window coordinates (what SDL reports for the mouse; the canvas itself when headless)
+    // to design pixels and back, through the letterbox.
+    Vec2 WindowToDesign(Vec2 window) const;
+    Vec2 DesignToWindow(Vec2 design) const;
+    Vec2 WindowSize() const;
+    // Where the canvas sits inside the window, in window coordinates.
+    Letterbox WindowLetterbox() const;
+
+    // Draws the current picture and returns a copy of it (RGBA32, design size).
+    Picture Capture();
+    // Draws the current picture and writes it as PNG. Fails with Engine::Error.
+    void SaveScreenshot(const std::filesystem::path& file);
+    // From now on, a PNG into `folder` every `everySeconds` of unscaled time
+    // ("screenshot_0001.png", ...). A write that fails is logged and the game goes on.
+    void ScheduleScreenshots(std::filesystem::path folder, double everySeconds);
+    int ScreenshotsTaken() const { return _shotsTaken; }
+
+private:
+    struct Layer {
+        LayerId id;
+        int order;
+        std::function<void(Painter&)> draw;
+    };
+
+    bool OpenWindow(const RendererSettings& settings);
+    void OpenHeadless();
+    void DrawPicture();
+    Picture ReadPicture();  // null when it fails
+    void RenderPhase();
+    void Present();
+    void TakeScheduledScreenshot();
+
+    Runtime& _runtime;
+    int _designWidth;
+    int _designHeight;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    SDL_Texture* _canvas = nullptr;   // windowed: the design-size render target
+    SDL_Surface* _surface = nullptr;  // headless: the design-size picture
+    bool _videoInit = false;
+    std::unique_ptr<Painter> _painter;
+    std::vector<Layer> _layers;
+    LayerId _nextLayer = 1;
+    FrameLoop::HookId _hook = 0;
+
+    std::filesystem::path _shotFolder;
+    double _shotEvery = 0;
+    double _nextShot = 0;
+    int _shotsTaken = 0;
+    bool _shotFailureLogged = false;
+};
+
+}  // namespace Engine

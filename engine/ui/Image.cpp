@@ -1,0 +1,33 @@
+#include "engine/ui/Image.h"
+
+#include "engine/render/Painter.h"
+#include "engine/render/Sprite.h"
+#include "engine/templates/TemplateFields.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+void Image::Draw(Painter& painter, const UINode& node) {
+    const Color color = DrawColor(node);
+    if (!_sprite) {
+        painter.FillRoundedRect(node.screen, _cornerRadius * std::min(node.scale.x, node.scale.y), color);
+        return;
+    }
+    RectF target = node.screen;
+    if (_preserveAspect && _sprite->Width() > 0 && _sprite->Height() > 0) {
+        const float scale = std::min(target.w / _sprite->Width(), target.h / _sprite->Height());
+        const float w = _sprite->Width() * scale, h = _sprite->Height() * scale;
+        target = {target.x + (target.w - w) / 2, target.y + (target.h - h) / 2, w, h};
+    }
+    painter.DrawSprite(_sprite, target, color);
+}
+
+void Image::Load(const TemplateFields& fields) {
+    LoadGraphic(fields);
+    _sprite = fields.Resource<Sprite>("sprite");
+    _cornerRadius = fields.Get<float>("cornerRadius", _cornerRadius);
+    _preserveAspect = fields.Get<bool>("preserveAspect", _preserveAspect);
+}
+
+}  // namespace Engine
