@@ -137,6 +137,7 @@ TEST_F(MediationSdkTest, LoadBeforeInitialisationFailsOnTheNextFrame) {
 
 struct LoadFailureCase {
     const char* name;
+    friend void PrintTo(const LoadFailureCase& c, std::ostream* os) { *os << c.name; }
     float fillChance;
     float loadFailureChance;
     std::string expected;
@@ -233,6 +234,7 @@ TEST_F(MediationSdkTest, CloseButtonEndsTheCardOnTheNextFrame) {
 
 struct RewardedCase {
     const char* name;
+    friend void PrintTo(const RewardedCase& c, std::ostream* os) { *os << c.name; }
     float displayTime;
     bool rewardAfterHidden;
     std::vector<std::string> expected;  // after displayed and revenue

@@ -150,6 +150,7 @@ TEST_F(AttributionTest, CallbackParametersRefuseEmptyPartsAndReplaceRepeatedKeys
 
 struct LevelCase {
     const char* name;
+    friend void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
     LogLevel level;
     int startLines;    // info line of the start
     int verboseLines;  // one per callback parameter
@@ -181,6 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, AttributionLogLevelTest,
 
 struct TokenCase {
     const char* name;
+    friend void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.name; }
     std::string token;
     Environment environment;
     std::string shown;  // what the start line says of the token
@@ -208,6 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Tokens, AttributionTokenTest,
 
 struct PathCase {
     const char* name;
+    friend void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
     const char* dataHome;
     const char* home;
     std::string expected;
