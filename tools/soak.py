@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""Soak run: replays a short packed clip many times headless with --fast and reports
+whether memory grows. The game's log says "finish" at each end of the clip; after each
+one the script reads the program's resident memory. The slope is a least-squares fit
+over the replays after warm-up.
+
+usage: tools/soak.py PROGRAM [--replays 1000] [--warmup 100] [--clip tests/data/clip_1s.mp4]
+"""
+import argparse
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+
+
+def rss_kib(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+def least_squares_slope(xs, ys):
+    n = len(xs)
+    mx, my = sum(xs) / n, sum(ys) / n
+    sxx = sum((x - mx) ** 2 for x in xs)
+    sxy = sum((x - mx) * (y - my) for x, y in zip(xs, ys))
+    slope = sxy / sxx
+    residuals = [y - (my + slope * (x - mx)) for x, y in zip(xs, ys)]
+    variance = sum(r * r for r in residuals) / max(1, n - 2)
+    stderr = (variance / sxx) ** 0.5
+    return slope, stderr
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("program")
+    parser.add_argument("--replays", type=int, default=1000)
+    parser.add_argument("--warmup", type=int, default=100)
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    parser.add_argument("--clip", default=os.path.join(root, "tests", "data", "clip_1s.mp4"))
+    parser.add_argument("--resources", default=os.path.join(root, "resources"))
+    args = parser.parse_args()
+
+    work = tempfile.mkdtemp(prefix="vl-soak-")
+    try:
+        resources = os.path.join(work, "resources")
+        shutil.copytree(args.resources, resources)
+        balance = os.path.join(resources, "Balance")
+        shutil.rmtree(balance)
+        os.makedirs(balance)
+        shutil.copy(args.clip, os.path.join(balance, "Level_1.mp4"))
+        env = dict(os.environ)
+        env.pop("DISPLAY", None)
+        env.pop("WAYLAND_DISPLAY", None)
+        env["XDG_DATA_HOME"] = os.path.join(work, "data")
+        proc = subprocess.Popen(
+            [args.program, "--headless", "--fast", "--resources", resources,
+             "--prefs", os.path.join(work, "prefs.json")],
+            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, env=env)
+        samples = []
+        for line in proc.stdout:
+            if line.rstrip().endswith("] finish") or line.rstrip().endswith(" finish"):
+                samples.append(rss_kib(proc.pid))
+                if len(samples) >= args.replays:
+                    break
+        proc.send_signal(signal.SIGTERM)
+        tail = proc.communicate(timeout=60)[0]
+        code = proc.returncode
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+    if len(samples) < args.replays:
+        print(f"soak: only {len(samples)} replays before the program ended (exit {code})")
+        print(tail[-2000:])
+        return 1
+    xs = list(range(args.warmup, len(samples)))
+    ys = samples[args.warmup:]
+    slope, stderr = least_squares_slope(xs, ys)
+    print(f"soak: {len(samples)} replays; RSS {samples[0]} KiB after the first, {samples[args.warmup]} KiB after "
+          f"warm-up ({args.warmup}), {samples[-1]} KiB at the end")
+    print(f"soak: slope after warm-up {slope:.3f} KiB per replay (standard error {stderr:.3f}); "
+          f"{'indistinguishable from zero' if abs(slope) <= 2 * stderr or abs(slope) < 0.05 else 'GROWING'}")
+    print(f"soak: program exit code {code}")
+    return 0 if code == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
