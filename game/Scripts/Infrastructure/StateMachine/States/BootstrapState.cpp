@@ -1,6 +1,14 @@
 #include "game/Scripts/Infrastructure/StateMachine/States/BootstrapState.h"
 
+#include "game/Scripts/Infrastructure/Initialization/Installers/ApplicationCycleInstaller.h"
+#include "game/Scripts/Infrastructure/Initialization/Installers/AssetsInstaller.h"
+#include "game/Scripts/Infrastructure/Initialization/Installers/CoroutineRunnerInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/InstantiatorInstaller.h"
+#include "game/Scripts/Infrastructure/Initialization/Installers/PoolInstaller.h"
+#include "game/Scripts/Infrastructure/Initialization/Installers/PoolInstantiatorInstaller.h"
+#include "game/Scripts/Infrastructure/Initialization/Installers/SceneLoaderInstaller.h"
+#include "game/Scripts/Infrastructure/Initialization/Installers/TimeInstaller.h"
+#include "game/Scripts/Infrastructure/Initialization/Installers/VibrationInstaller.h"
 #include "game/Scripts/Infrastructure/Services/DiContainer.h"
 
 namespace Scripts::Infrastructure::StateMachine::States {
@@ -17,10 +25,25 @@ void BootstrapState::OnEnter() {
     Engine::SceneObject* root = instantiator->Create("Infrastructure");
     instantiator->DontDestroyOnLoad(root);
 
+    using namespace Initialization::Installers;
     std::vector<std::unique_ptr<Installer>> core;
+    core.push_back(std::make_unique<CoroutineRunnerInstaller>(root));
+    core.push_back(std::make_unique<SceneLoaderInstaller>());
+    // UISystemInstaller(root)
     Installer::InstallBindings(core);
 
     std::vector<std::unique_ptr<Installer>> services;
+    services.push_back(std::make_unique<VibrationInstaller>());
+    services.push_back(std::make_unique<AssetsInstaller>(root));
+    services.push_back(std::make_unique<PoolInstaller>(root));
+    services.push_back(std::make_unique<PoolInstantiatorInstaller>());
+    services.push_back(std::make_unique<TimeInstaller>());
+    // AudioInstaller(root)
+    // BalanceInstaller
+    services.push_back(std::make_unique<ApplicationCycleInstaller>(root));
+    // FPSInstaller
+    // AnalyticsInstaller(root)
+    // AdsInstaller(root)
     Installer::InstallBindings(services);
 }
 

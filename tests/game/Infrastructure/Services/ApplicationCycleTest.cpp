@@ -1,0 +1,125 @@
+#include "engine/platform/EventPump.h"
+#include "game/Scripts/Infrastructure/Initialization/Installers/ApplicationCycleInstaller.h"
+#include "game/Scripts/Infrastructure/Initialization/Installers/InstantiatorInstaller.h"
+#include "support/GameFixture.h"
+
+#include <SDL.h>
+
+namespace {
+
+using Scripts::Infrastructure::Services::DiContainer;
+using Scripts::Infrastructure::Services::ApplicationCycle::IApplicationCycleService;
+
+// Real SDL events, pushed on the platform queue and read by the engine's event pump.
+class ApplicationCycleTest : public GameTests::GameFixture {
+protected:
+    ApplicationCycleTest() {
+        Engine::EventPump::Of(*_runtime);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        using namespace Scripts::Infrastructure::Initialization::Installers;
+        InstantiatorInstaller().InstallBindings();
+        _root = World().CreateObject("Infrastructure");
+        ApplicationCycleInstaller(_root).InstallBindings();
+        _cycle = DiContainer::Get<IApplicationCycleService>();
+        _cycle->BackButtonClicked().Add([this] { _seen.push_back("back"); });
+        _cycle->ApplicationFocus().Add([this](bool focus) { _seen.push_back(focus ? "focus" : "unfocus"); });
+        _cycle->ApplicationPause().Add([this](bool paused) { _seen.push_back(paused ? "pause" : "resume"); });
+        _cycle->ApplicationQuit().Add([this] { _seen.push_back("quit"); });
+    }
+    ~ApplicationCycleTest() override { SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); }
+
+    static void Key(Uint32 type, SDL_Keycode key, bool repeat = false) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.repeat = repeat ? 1 : 0;
+        event.key.keysym.sym = key;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    static void Window(SDL_WindowEventID id) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = static_cast<Uint8>(id);
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    static void Quit() {
+        SDL_Event event{};
+        event.type = SDL_QUIT;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    int Count(const std::string& what) const { return static_cast<int>(std::count(_seen.begin(), _seen.end(), what)); }
+
+    Engine::SceneObject* _root = nullptr;
+    std::shared_ptr<IApplicationCycleService> _cycle;
+    std::vector<std::string> _seen;
+};
+
+TEST_F(ApplicationCycleTest, HoldingEscapeRaisesBackButtonClickedOnceInTheFrameItWentDown) {
+    Key(SDL_KEYDOWN, SDLK_ESCAPE);
+    Key(SDL_KEYDOWN, SDLK_ESCAPE, true);
+    Key(SDL_KEYDOWN, SDLK_ESCAPE, true);
+    Step();
+    EXPECT_EQ(Count("back"), 1);
+    for (int i = 0; i < 5; ++i) {
+        Key(SDL_KEYDOWN, SDLK_ESCAPE, true);
+        Step();
+    }
+    EXPECT_EQ(Count("back"), 1) << "repeats while held raise nothing";
+    Key(SDL_KEYUP, SDLK_ESCAPE);
+    Step();
+    Key(SDL_KEYDOWN, SDLK_ESCAPE);
+    Step();
+    EXPECT_EQ(Count("back"), 2) << "a new press raises again";
+}
+
+TEST_F(ApplicationCycleTest, TwoPressesInOneFrameRaiseOnceAndOtherKeysNothing) {
+    Key(SDL_KEYDOWN, SDLK_ESCAPE);
+    Key(SDL_KEYUP, SDLK_ESCAPE);
+    Key(SDL_KEYDOWN, SDLK_ESCAPE);
+    Key(SDL_KEYDOWN, SDLK_SPACE);
+    Step();
+    EXPECT_EQ(_seen, std::vector<std::string>{"back"});
+}
+
+TEST_F(ApplicationCycleTest, FocusAndPauseArePassedOnWithTheirValuesInOrder) {
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    Window(SDL_WINDOWEVENT_MINIMIZED);
+    Key(SDL_KEYDOWN, SDLK_ESCAPE);
+    Window(SDL_WINDOWEVENT_RESTORED);
+    Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Step();
+    EXPECT_EQ(_seen, (std::vector<std::string>{"unfocus", "pause", "back", "resume", "focus"}));
+}
+
+TEST_F(ApplicationCycleTest, SubscribersOfTheBackButtonRunInTheirOrderOfSubscription) {
+    std::vector<int> closed;
+    _cycle->BackButtonClicked().Add([&] { closed.push_back(1); });
+    _cycle->BackButtonClicked().Add([&] { closed.push_back(2); });
+    Key(SDL_KEYDOWN, SDLK_ESCAPE);
+    Step();
+    EXPECT_EQ(closed, (std::vector<int>{1, 2}));
+}
+
+TEST_F(ApplicationCycleTest, APlatformQuitIsPassedOnOnce) {
+    Quit();
+    Step();
+    _runtime->Loop().RequestQuit(0);
+    _runtime->Loop().RunFrame(FrameSeconds);
+    EXPECT_EQ(Count("quit"), 1);
+}
+
+TEST_F(ApplicationCycleTest, AQuitAskedForByTheProgramIsPassedOnBeforeTheLoopEnds) {
+    _runtime->Loop().AddHook(Engine::FramePhase::Update, [this] { _runtime->Loop().RequestQuit(0); });
+    _runtime->Loop().RunFrame(FrameSeconds);
+    EXPECT_EQ(_seen, std::vector<std::string>{"quit"});
+}
+
+TEST_F(ApplicationCycleTest, AnInactiveServiceHearsNothing) {
+    _root->SetActive(false);
+    Key(SDL_KEYDOWN, SDLK_ESCAPE);
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    Step();
+    EXPECT_TRUE(_seen.empty());
+}
+
+}  // namespace
