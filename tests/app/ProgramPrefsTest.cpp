@@ -1,35 +1,14 @@
+#include "ProgramRun.h"
 #include "app/Options.h"
-#include "engine/prefs/PrefsDocument.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
-#include <sys/wait.h>
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-// Runs the program with its own output captured; arguments are single-quoted for the shell.
-RunResult RunProgram(const std::vector<std::string>& args) {
-    std::string command = std::string("'") + VL_PROGRAM + "'";
-    for (const auto& arg : args) command += " '" + arg + "'";
-    command += " 2>&1";
-    RunResult result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using TestSupport::RunProgram;
 
 TEST(ProgramOptions, PrefsTakesAFile) {
     EXPECT_EQ(App::ParseOptions({"--prefs", "/tmp/p.json"}).prefs, "/tmp/p.json");
@@ -42,7 +21,7 @@ TEST(ProgramPrefs, ADamagedFileIsSetAsideAndTheGameStillRuns) {
     const auto file = folder / "prefs.json";
     std::ofstream(file) << "{\"ints\": {\"CurrentLevel\": \"three\"";
 
-    RunResult run = RunProgram({"--headless", "--fast", "--quit-after", "1", "--prefs", file.string()});
+    TestSupport::ProgramResult run = RunProgram({"--headless", "--fast", "--quit-after", "1", "--prefs", file.string()});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("is damaged"), std::string::npos) << run.output;
     int aside = 0;
@@ -56,7 +35,7 @@ TEST(ProgramPrefs, AnUnwritableFolderDoesNotStopTheGame) {
     std::ofstream(folder / "blocker") << "";
     const auto file = folder / "blocker" / "prefs.json";
 
-    RunResult run = RunProgram({"--headless", "--fast", "--quit-after", "1", "--prefs", file.string()});
+    TestSupport::ProgramResult run = RunProgram({"--headless", "--fast", "--quit-after", "1", "--prefs", file.string()});
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 

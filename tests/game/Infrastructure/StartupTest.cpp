@@ -1,4 +1,6 @@
 #include "engine/core/Errors.h"
+#include "engine/prefs/Preferences.h"
+#include "game/Scripts/Data/Prefs.h"
 #include "engine/templates/ComponentTypes.h"
 #include "game/Scripts/Infrastructure/Initialization/GameStarter.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/InstantiatorInstaller.h"
@@ -35,6 +37,7 @@ protected:
     }
     void TearDown() override {
         GameStarter::ResetForTests();
+        Scripts::Data::Prefs::ResetForTests();
         DiContainer::ResetForTests();
         EngineFixture::TearDown();
     }
@@ -68,6 +71,12 @@ TEST_F(StartupTest, AComponentInstallerWithoutATemplateRegistersNothing) {
 }
 
 TEST_F(StartupTest, TheFirstSceneStartsTheMachineOnceAndTheStarterRemovesItself) {
+    // The bootstrap state installs the game's component services from their templates.
+    std::filesystem::create_directories(TempDir() / "resources" / "Services");
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(VL_RESOURCES_DIR) / "Services"))
+        std::filesystem::copy(entry.path(), TempDir() / "resources" / "Services" / entry.path().filename(),
+                              std::filesystem::copy_options::recursive);
+    Engine::Preferences::Open(*runtime, TempDir() / "prefs.json");
     WriteResource("Scenes/Main.json", R"({ "objects": [ { "name": "GameStarter", "components": [ { "type": "GameStarter" } ] } ] })");
     World().LoadScene("Main");
     auto* machine = GameStarter::Machine();
