@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 
 namespace TestSupport {
 
@@ -21,6 +22,9 @@ ProgramResult RunProgram(const std::vector<std::string>& args, int timeoutSecond
         close(pipeFds[1]);
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
+        // Never the user's own data: preferences and the analytics outbox go to a fresh folder.
+        std::string data = "/tmp/vl-program-test-data-" + std::to_string(getpid());
+        setenv("XDG_DATA_HOME", data.c_str(), 1);
         std::vector<char*> argv;
         std::string program = VL_PROGRAM;
         argv.push_back(program.data());
@@ -50,6 +54,8 @@ ProgramResult RunProgram(const std::vector<std::string>& args, int timeoutSecond
     close(pipeFds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
+    std::error_code ec;
+    std::filesystem::remove_all("/tmp/vl-program-test-data-" + std::to_string(pid), ec);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
 }
