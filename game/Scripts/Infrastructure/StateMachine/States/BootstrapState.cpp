@@ -1,5 +1,6 @@
 #include "game/Scripts/Infrastructure/StateMachine/States/BootstrapState.h"
 
+#include "game/Scripts/Infrastructure/Initialization/Installers/BalanceInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/InstantiatorInstaller.h"
 #include "game/Scripts/Infrastructure/Services/DiContainer.h"
 
@@ -21,6 +22,7 @@ void BootstrapState::OnEnter() {
     Installer::InstallBindings(core);
 
     std::vector<std::unique_ptr<Installer>> services;
+    services.push_back(std::make_unique<Initialization::Installers::BalanceInstaller>());
     Installer::InstallBindings(services);
 }
 
