@@ -100,7 +100,8 @@ Engine::Routine LoaderUtility::GetUrls(std::string url, std::function<void(std::
     options.maxResponseBytes = MaxListBytes;
     RequestInFlight inFlight{Engine::HttpClient::Current().Get(address, options)};
     std::shared_ptr<Engine::HttpRequest> request = inFlight.request;
-    co_await Engine::WaitUntil{[request] { return request->IsDone(); }};
+    Engine::WaitUntil done{[request] { return request->IsDone(); }};
+    co_await done;  // a named awaiter: GCC 12 destroys a temporary one with captures twice
 
     if (!request->Succeeded()) {
         Engine::Log::Warning("level list request failed: {}", request->Error());
@@ -131,7 +132,8 @@ Engine::Routine LoaderUtility::DownloadVideo(std::string url, std::function<void
     options.maxResponseBytes = MaxVideoBytes;
     RequestInFlight inFlight{Engine::HttpClient::Current().Get(url, options)};
     std::shared_ptr<Engine::HttpRequest> request = inFlight.request;
-    co_await Engine::WaitUntil{[request] { return request->IsDone(); }};
+    Engine::WaitUntil done{[request] { return request->IsDone(); }};
+    co_await done;  // a named awaiter: GCC 12 destroys a temporary one with captures twice
     if (request->Succeeded()) {
         if (success) success(request->Bytes());
     } else if (error) {
