@@ -20,7 +20,11 @@ namespace TestSupport {
 // then Start(); it stops when destroyed.
 class LocalHttpServer {
 public:
-    LocalHttpServer() { _port = _server.bind_to_any_port("127.0.0.1"); }
+    LocalHttpServer() {
+        // One request a connection, so that stopping never waits for an idle client.
+        _server.set_keep_alive_max_count(1);
+        _port = _server.bind_to_any_port("127.0.0.1");
+    }
     ~LocalHttpServer() {
         _server.stop();
         if (_thread.joinable()) _thread.join();

@@ -3,11 +3,10 @@
 #include "engine/video/VideoPlayer.h"
 #include "engine/video/VideoSettings.h"
 #include "support/EngineFixture.h"
+#include "support/WallClockWait.h"
 
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace VideoTests {
@@ -50,14 +49,8 @@ protected:
         return *player;
     }
 
-    // Waits on the wall clock (for threads and sockets, never for game time).
     static bool WaitFor(const std::function<bool()>& condition, double seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return TestSupport::WaitFor(condition, seconds);
     }
 
     // Steps frames until the condition holds, pausing briefly between them so that

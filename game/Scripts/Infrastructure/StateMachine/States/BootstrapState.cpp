@@ -2,6 +2,7 @@
 
 #include "game/Scripts/Infrastructure/Initialization/Installers/ApplicationCycleInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/AssetsInstaller.h"
+#include "game/Scripts/Infrastructure/Initialization/Installers/BalanceInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/CoroutineRunnerInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/InstantiatorInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/PoolInstaller.h"
@@ -39,7 +40,7 @@ void BootstrapState::OnEnter() {
     services.push_back(std::make_unique<PoolInstantiatorInstaller>());
     services.push_back(std::make_unique<TimeInstaller>());
     // AudioInstaller(root)
-    // BalanceInstaller
+    services.push_back(std::make_unique<BalanceInstaller>());
     services.push_back(std::make_unique<ApplicationCycleInstaller>(root));
     // FPSInstaller
     // AnalyticsInstaller(root)
