@@ -1,10 +1,59 @@
 #pragma once
+#include <cxxabi.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
 #include <utility>
 
 namespace Engine {
+
+namespace DelegateNames {
+// Readable names for diagnostics (leak reports), made on first use.
+template <typename F>
+const char* OfCallable() {
+    static const std::string name = [] {
+        int status = 0;
+        char* demangled = abi::__cxa_demangle(typeid(F).name(), nullptr, nullptr, &status);
+        std::string text = status == 0 && demangled ? demangled : typeid(F).name();
+        std::free(demangled);
+        return text;
+    }();
+    return name.c_str();
+}
+template <auto Member>
+const char* OfMember() {
+    static const std::string name = [] {
+        // "... [with auto Member = &Type::Function; ...]" (GCC) or "[..., Member = &Type::Function]" (Clang)
+        std::string_view text = __PRETTY_FUNCTION__;
+        const std::string_view marker = "Member = ";
+        auto begin = text.find(marker);
+        if (begin == std::string_view::npos) return std::string(text);
+        begin += marker.size();
+        auto end = text.find_first_of(";]", begin);
+        return std::string(text.substr(begin, end - begin));
+    }();
+    return name.c_str();
+}
+}  // namespace DelegateNames
+
+// What tells delegates apart: two delegates with equal keys are equal. A key does not
+// keep anything alive, so it can stand for a delegate that owns its target.
+struct DelegateKey {
+    const void* function = nullptr;
+    const void* target = nullptr;
+    const char* (*name)() = nullptr;  // diagnostics only; not part of the identity
+
+    friend bool operator==(const DelegateKey& a, const DelegateKey& b) {
+        return a.function == b.function && a.target == b.target;
+    }
+    // The function's readable name, or empty when unknown (plain function pointers).
+    const char* Name() const { return name ? name() : ""; }
+};
 
 template <typename Signature>
 class Delegate;
@@ -27,6 +76,21 @@ public:
         d._call = [target](Args... args) -> R { return (target->*Member)(std::forward<Args>(args)...); };
         d._function = MemberKey<Member>();
         d._target = target;
+        d._name = &DelegateNames::OfMember<Member>;
+        return d;
+    }
+
+    // The same, also holding `keep` (say, an owning pointer to the target) for as long as
+    // this delegate or a copy of it lives. Equal to Bind<Member>(target).
+    template <auto Member, typename T, typename Keep>
+    static Delegate Bind(T* target, Keep keep) {
+        Delegate d;
+        d._call = [target, keep = std::move(keep)](Args... args) -> R {
+            return (target->*Member)(std::forward<Args>(args)...);
+        };
+        d._function = MemberKey<Member>();
+        d._target = target;
+        d._name = &DelegateNames::OfMember<Member>;
         return d;
     }
 
@@ -34,7 +98,8 @@ public:
     template <typename F,
               typename = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Delegate> &&
                                           std::is_invocable_r_v<R, F&, Args...>>>
-    Delegate(F&& callable) : _call(std::forward<F>(callable)), _function(NextUniqueKey()) {}
+    Delegate(F&& callable)
+        : _call(std::forward<F>(callable)), _function(NextUniqueKey()), _name(&DelegateNames::OfCallable<std::decay_t<F>>) {}
 
     explicit operator bool() const { return static_cast<bool>(_call); }
 
@@ -43,6 +108,11 @@ public:
     friend bool operator==(const Delegate& a, const Delegate& b) {
         return a._function == b._function && a._target == b._target;
     }
+    friend bool operator==(const Delegate& a, const DelegateKey& b) { return a.Key() == b; }
+
+    DelegateKey Key() const { return {_function, _target, _name}; }
+    // The bound object, or null for free functions and callables.
+    const void* Target() const { return _target; }
 
 private:
     template <auto Member>
@@ -59,6 +129,7 @@ private:
     std::function<R(Args...)> _call;
     const void* _function = nullptr;
     const void* _target = nullptr;
+    const char* (*_name)() = nullptr;
 };
 
 }  // namespace Engine
