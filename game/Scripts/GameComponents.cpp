@@ -1,6 +1,7 @@
 #include "game/Scripts/GameComponents.h"
 
 #include "engine/templates/ComponentTypes.h"
+#include "engine/video/VideoPlayer.h"
 #include "game/Scripts/Infrastructure/Initialization/GameStarter.h"
 #include "game/Scripts/Infrastructure/Services/ApplicationCycle/ApplicationCycleService.h"
 #include "game/Scripts/Infrastructure/Services/AssetsManager/AssetsService.h"
@@ -16,6 +17,7 @@ void RegisterGameComponents() {
     Register<Infrastructure::Services::ApplicationCycle::ApplicationCycleService>("ApplicationCycleService");
     Register<Infrastructure::Services::CoroutineRunner::CoroutineRunnerService>("CoroutineRunnerService");
     Register<Infrastructure::Services::Pool::PoolService>("PoolService");
+    Register<Engine::VideoPlayer>("VideoPlayer");
 }
 
 }  // namespace Scripts

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace VideoTests {
@@ -16,12 +17,25 @@ struct PlayerEvents {
     int prepared = 0;
     int ended = 0;
     std::vector<std::string> errors;
+    int outsideTheFrameLoop = 0;  // events raised off the main thread or outside a frame
 
     void Watch(Engine::VideoPlayer& player) {
-        player.Prepared.Add([this](Engine::VideoPlayer*) { ++prepared; });
-        player.ClipEnded.Add([this](Engine::VideoPlayer*) { ++ended; });
-        player.ErrorOccurred.Add([this](Engine::VideoPlayer*, std::string message) { errors.push_back(message); });
+        player.Prepared.Add([this](Engine::VideoPlayer*) { Count(prepared); });
+        player.ClipEnded.Add([this](Engine::VideoPlayer*) { Count(ended); });
+        player.ErrorOccurred.Add([this](Engine::VideoPlayer*, std::string message) {
+            int ignored = 0;
+            Count(ignored);
+            errors.push_back(message);
+        });
     }
+
+private:
+    void Count(int& counter) {
+        ++counter;
+        if (std::this_thread::get_id() != _mainThread || !Engine::Runtime::Current().Loop().InFrame())
+            ++outsideTheFrameLoop;
+    }
+    std::thread::id _mainThread = std::this_thread::get_id();
 };
 
 // A headless engine on the test clips (tests/data). By default the players wait for
@@ -37,6 +51,7 @@ protected:
     }
 
     void TearDown() override {
+        EXPECT_EQ(events.outsideTheFrameLoop, 0) << "every event comes on the main thread inside a frame";
         EngineFixture::TearDown();
         // Closed decoders end by themselves; let them, so that nothing runs past the test.
         WaitFor([] { return Engine::VideoDecoder::RunningWorkers() == 0; }, 5.0);

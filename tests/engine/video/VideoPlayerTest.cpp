@@ -1,6 +1,8 @@
 #include "tests/engine/video/VideoFixture.h"
 
 #include "engine/core/Errors.h"
+#include "engine/templates/ComponentTypes.h"
+#include "engine/templates/Template.h"
 
 #include <gmock/gmock.h>
 
@@ -243,6 +245,24 @@ TEST_F(VideoPlayerTest, WithoutWaitingTheLoopRunsOnAndTheVideoCatchesUp) {
     ASSERT_TRUE(StepUntil([&] { return events.ended == 1; }, 10));
     EXPECT_EQ(player.Frame(), 29);
     EXPECT_TRUE(events.errors.empty());
+}
+
+TEST_F(VideoPlayerTest, ATemplateSetsTheClipLoopingAndPlayOnAwake) {
+    Engine::ComponentTypes::Register<Engine::VideoPlayer>("VideoPlayer");
+    auto source = Engine::Template::FromText(
+        R"({ "name": "Screen", "components": [ { "type": "VideoPlayer", "clip": { "resource": "clip_1s" },
+             "looping": true, "playOnAwake": true } ] })",
+        "screen.json");
+    Engine::SceneObject* screen = World().Instantiate(*source);
+    auto* player = screen->GetComponent<Engine::VideoPlayer>();
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->Source(), Engine::VideoSource::Clip);
+    ASSERT_TRUE(player->Clip());
+    EXPECT_EQ(player->Clip()->Name(), "clip_1s");
+    EXPECT_TRUE(player->IsLooping());
+    Step();
+    EXPECT_EQ(player->Frame(), 0);
+    EXPECT_TRUE(player->IsPlaying());
 }
 
 }  // namespace
