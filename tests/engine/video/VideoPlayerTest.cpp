@@ -152,25 +152,25 @@ TEST_F(VideoPlayerTest, PauseAndAStoppedTimeScaleHoldTheFrame) {
 // Stands for an audio track's clock: its position is whatever the sound has played.
 class ExternalClock : public Engine::IPlaybackClock {
 public:
-    explicit ExternalClock(double& position) : _position(position) {}
-    double Position() const override { return _position; }
+    explicit ExternalClock(std::shared_ptr<double> position) : _position(std::move(position)) {}
+    double Position() const override { return *_position; }
     void Advance(double) override {}
-    void Seek(double position) override { _position = position; }
+    void Seek(double position) override { *_position = position; }
 
 private:
-    double& _position;
+    std::shared_ptr<double> _position;
 };
 
 TEST_F(VideoPlayerTest, AnotherClockCanDriveThePictures) {
     Engine::VideoPlayer& player = MakePlayer("clip_3s");
-    double position = 0;
+    auto position = std::make_shared<double>(0);
     player.SetClock(std::make_unique<ExternalClock>(position));
     player.Play();
     Step();
     EXPECT_EQ(player.Frame(), 0);
     Step(10);
     EXPECT_EQ(player.Frame(), 0) << "frame steps alone do not move an external clock";
-    position = 0.5;
+    *position = 0.5;
     Step();
     EXPECT_EQ(player.Frame(), 15);
 }
