@@ -1,4 +1,5 @@
 #include "game/Scripts/Infrastructure/Initialization/Installers/BalanceInstaller.h"
+#include "game/Scripts/Infrastructure/Services/Balance/LevelBalance.h"
 #include "game/Scripts/Infrastructure/Services/Balance/OfflineBalanceService.h"
 #include "tests/game/Services/Balance/BalanceFixture.h"
 
@@ -82,6 +83,18 @@ TEST_F(OfflineBalanceServiceTest, ThePackedGameClipsAreAWholeList) {
     ASSERT_GE(packed.List("Balance", ".mp4").size(), 4u);
     for (size_t i = 1; i <= packed.List("Balance", ".mp4").size(); ++i)
         EXPECT_TRUE(packed.Exists("Balance/Level_" + std::to_string(i), ".mp4")) << i;
+}
+
+using Scripts::Infrastructure::Services::Balance::LevelBalance;
+
+TEST_F(OfflineBalanceServiceTest, ALevelBalanceAssetNamesItsSceneType) {
+    WriteResource("Levels/A.json", R"({ "levelSceneType": "Main" })");
+    WriteResource("Levels/B.json", R"({ "levelSceneType": 0 })");
+    WriteResource("Levels/Bad.json", R"({ "levelSceneType": "Arena" })");
+    for (const char* path : {"Levels/A", "Levels/B"})
+        EXPECT_EQ(runtime->GetResources().Load<LevelBalance>(path)->LevelSceneType(),
+                  Scripts::Infrastructure::Services::SceneLoader::LevelSceneType::Main);
+    EXPECT_THROW(runtime->GetResources().Load<LevelBalance>("Levels/Bad"), Engine::InvalidOperationError);
 }
 
 }  // namespace
