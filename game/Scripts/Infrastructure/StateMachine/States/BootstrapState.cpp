@@ -1,5 +1,6 @@
 #include "game/Scripts/Infrastructure/StateMachine/States/BootstrapState.h"
 
+#include "game/Scripts/Infrastructure/Initialization/Installers/AnalyticsInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/ApplicationCycleInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/AssetsInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/BalanceInstaller.h"
@@ -43,7 +44,7 @@ void BootstrapState::OnEnter() {
     services.push_back(std::make_unique<BalanceInstaller>());
     services.push_back(std::make_unique<ApplicationCycleInstaller>(root));
     // FPSInstaller
-    // AnalyticsInstaller(root)
+    services.push_back(std::make_unique<AnalyticsInstaller>(root));
     // AdsInstaller(root)
     Installer::InstallBindings(services);
 }
