@@ -1,5 +1,6 @@
 #include "game/Scripts/Infrastructure/StateMachine/States/BootstrapState.h"
 
+#include "game/Scripts/Infrastructure/Initialization/Installers/AdsInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/AnalyticsInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/ApplicationCycleInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/AssetsInstaller.h"
@@ -45,7 +46,7 @@ void BootstrapState::OnEnter() {
     services.push_back(std::make_unique<ApplicationCycleInstaller>(root));
     // FPSInstaller
     services.push_back(std::make_unique<AnalyticsInstaller>(root));
-    // AdsInstaller(root)
+    services.push_back(std::make_unique<AdsInstaller>(root));
     Installer::InstallBindings(services);
 }
 
