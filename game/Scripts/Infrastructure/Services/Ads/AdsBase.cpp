@@ -23,25 +23,25 @@ AdsBase::ResultCallback CompleteInto(const std::shared_ptr<Completion>& completi
     };
 }
 
-Engine::Task<bool> WaitFor(std::shared_ptr<Completion> completion, Engine::CancellationToken token) {
-    co_await Engine::Tasks::WaitWhile([completion] { return !completion->ended; }, token);
-    co_return completion->result;
-}
-
 }  // namespace
 
 Engine::Task<bool> AdsBase::ShowInterstitial(std::string place, Engine::CancellationToken token) {
     auto completion = std::make_shared<Completion>();
     ShowInterstitialInternal(place, CompleteInto(completion));
-    co_return co_await WaitFor(completion, token);
+    // Awaited tasks are named locals: GCC 12 may destroy temporaries of a co_await
+    // expression twice across the suspension.
+    Engine::Task<> wait = Engine::Tasks::WaitWhile([completion] { return !completion->ended; }, token);
+    co_await wait;
+    co_return completion->result;
 }
 
 Engine::Task<bool> AdsBase::ShowRewarded(std::string place, Engine::CancellationToken token) {
     auto completion = std::make_shared<Completion>();
     ShowRewardedInternal(place, CompleteInto(completion));
-    const bool result = co_await WaitFor(completion, token);
+    Engine::Task<> wait = Engine::Tasks::WaitWhile([completion] { return !completion->ended; }, token);
+    co_await wait;
     Engine::Time::SetTimeScale(1);
-    co_return result;
+    co_return completion->result;
 }
 
 }  // namespace Scripts::Infrastructure::Services::Ads

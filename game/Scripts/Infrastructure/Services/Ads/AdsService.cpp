@@ -22,7 +22,9 @@ IAdsService& AdsService::Setup() {
 
 Engine::Task<> AdsService::InitAsync() {
     _ads = &_settings.GetAds(_analytics);
-    co_await Engine::Tasks::WaitUntil([ads = _ads] { return ads->IsReady(); }, _alive.Token());
+    MediationAds* ads = _ads;
+    Engine::Task<> ready = Engine::Tasks::WaitUntil([ads] { return ads->IsReady(); }, _alive.Token());
+    co_await ready;
     _isReady = true;
 }
 
@@ -38,9 +40,11 @@ Engine::Task<> AdsService::AsyncShowInterstitial(std::string placement, Engine::
     const Engine::CancellationTokenSource alive = WhileAlive(token);
     if (_settings.DebugLog) Engine::Log::Info("Show Interstitial");
     if (_ads) {
-        if (co_await _ads->ShowInterstitial(placement, alive.Token())) _lastTimeInterstitialShown = GameTime();
+        Engine::Task<bool> show = _ads->ShowInterstitial(placement, alive.Token());
+        if (co_await show) _lastTimeInterstitialShown = GameTime();
     } else {
-        co_await Engine::Tasks::NextFrame(alive.Token());
+        Engine::Task<> frame = Engine::Tasks::NextFrame(alive.Token());
+        co_await frame;
     }
     if (_settings.DebugLog) Engine::Log::Info("Hide Interstitial");
 }
@@ -50,12 +54,14 @@ Engine::Task<bool> AdsService::AsyncShowRewarded(std::string placement, Engine::
     if (_settings.DebugLog) Engine::Log::Info("Show Rewarded {}", placement);
     if (!_ads) {
         // A build without an adapter grants every reward.
-        co_await Engine::Tasks::NextFrame(alive.Token());
+        Engine::Task<> frame = Engine::Tasks::NextFrame(alive.Token());
+        co_await frame;
         if (_settings.DebugLog) Engine::Log::Info("Hide Rewarded {} with result True", placement);
         co_return true;
     }
     if (!_ads->IsRewardedAdReady()) co_return false;
-    const bool result = co_await _ads->ShowRewarded(placement, alive.Token());
+    Engine::Task<bool> show = _ads->ShowRewarded(placement, alive.Token());
+    const bool result = co_await show;
     if (_settings.DebugLog) Engine::Log::Info("Hide Rewarded {} with result {}", placement, result ? "True" : "False");
     if (!result) co_return false;
     _lastTimeRewardedShown = GameTime();

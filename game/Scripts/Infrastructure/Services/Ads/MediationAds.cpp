@@ -83,30 +83,37 @@ void MediationAds::OnInitialized(const Sdk::Mediation::SdkConfiguration&) { OnIn
 
 Engine::Task<> MediationAds::OnInitializedAsync() {
     const Engine::CancellationToken alive = lazyAdsLoadingToken.Token();
-    co_await AsyncLazyAdsLoading(alive);
+    Engine::Task<> loading = AsyncLazyAdsLoading(alive);
+    co_await loading;
     // Waiting on the loading from outside notices its end at the next frame.
-    co_await Engine::Tasks::NextFrame(alive);
+    Engine::Task<> frame = Engine::Tasks::NextFrame(alive);
+    co_await frame;
     _isReady = true;
 }
 
 Engine::Task<> MediationAds::AsyncLazyAdsLoading(Engine::CancellationToken token) {
-    co_await Engine::Tasks::Delay(LazyLoadingStep, token);
+    Engine::Task<> first = Engine::Tasks::Delay(LazyLoadingStep, token);
+    co_await first;
     _sdk->LoadRewarded(settings.RewardedId());
-    co_await Engine::Tasks::Delay(LazyLoadingStep, token);
+    Engine::Task<> second = Engine::Tasks::Delay(LazyLoadingStep, token);
+    co_await second;
     _sdk->LoadInterstitial(settings.InterstitialId());
-    co_await Engine::Tasks::Delay(LazyLoadingStep, token);
+    Engine::Task<> third = Engine::Tasks::Delay(LazyLoadingStep, token);
+    co_await third;
     _sdk->CreateBanner(settings.BannerId(), Sdk::Mediation::BannerPosition::BottomCenter);
     _sdk->SetBannerExtraParameter(settings.BannerId(), "adaptive_banner", "true");
     _sdk->SetBannerBackgroundColor(settings.BannerId(), Sdk::Mediation::Color{0, 0, 0, 0});
 }
 
 Engine::Task<> MediationAds::AsyncLoadInterstitialDelayed(float delay, Engine::CancellationToken token) {
-    co_await Engine::Tasks::Delay(delay, token);
+    Engine::Task<> pause = Engine::Tasks::Delay(delay, token);
+    co_await pause;
     _sdk->LoadInterstitial(settings.InterstitialId());
 }
 
 Engine::Task<> MediationAds::AsyncLoadRewardedAdDelayed(float delay, Engine::CancellationToken token) {
-    co_await Engine::Tasks::Delay(delay, token);
+    Engine::Task<> pause = Engine::Tasks::Delay(delay, token);
+    co_await pause;
     _sdk->LoadRewarded(settings.RewardedId());
 }
 
