@@ -3,6 +3,8 @@
 #include "engine/templates/ComponentTypes.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/Scripts/Infrastructure/Initialization/GameStarter.h"
+#include "game/Scripts/Infrastructure/Services/Ads/AdsService.h"
+#include "game/Scripts/Infrastructure/Services/Analytics/AnalyticsService.h"
 #include "game/Scripts/Infrastructure/Services/ApplicationCycle/ApplicationCycleService.h"
 #include "game/Scripts/Infrastructure/Services/AssetsManager/AssetsService.h"
 #include "game/Scripts/Infrastructure/Services/CoroutineRunner/CoroutineRunnerService.h"
@@ -13,6 +15,8 @@ namespace Scripts {
 void RegisterGameComponents() {
     using Engine::ComponentTypes::Register;
     Register<Infrastructure::Initialization::GameStarter>("GameStarter");
+    Register<Infrastructure::Services::Analytics::AnalyticsService>("AnalyticsService");
+    Register<Infrastructure::Services::Ads::AdsService>("AdsService");
     Register<Infrastructure::Services::AssetsManager::AssetsService>("AssetsService");
     Register<Infrastructure::Services::ApplicationCycle::ApplicationCycleService>("ApplicationCycleService");
     Register<Infrastructure::Services::CoroutineRunner::CoroutineRunnerService>("CoroutineRunnerService");

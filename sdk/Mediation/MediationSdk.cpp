@@ -116,7 +116,10 @@ void MediationSdk::ReportLoadFailed(AdKind kind, const std::string& adUnitId, co
 
 bool MediationSdk::IsReady(AdKind kind, const std::string& adUnitId) const {
     auto it = _units.find({kind, adUnitId});
-    return _initialized && it != _units.end() && it->second == UnitStatus::Loaded;
+    if (!_initialized || it == _units.end()) return false;
+    if (it->second == UnitStatus::Loaded) return true;
+    return _settings.readyUntilDisplayed && it->second == UnitStatus::Showing && _showing && !_showing->displayed &&
+           _showing->kind == kind && _showing->adUnitId == adUnitId;
 }
 
 void MediationSdk::Show(AdKind kind, const std::string& adUnitId, const std::string& placement) {

@@ -63,6 +63,7 @@ TestSettings TestSettings::FromJsonText(const std::string& text, const std::stri
     reader.Read("closableAfter", settings.closableAfter, 0, Long);
     reader.Read("autoClose", settings.autoClose);
     reader.Read("rewardAfterHidden", settings.rewardAfterHidden);
+    reader.Read("readyUntilDisplayed", settings.readyUntilDisplayed);
     reader.Read("revenue", settings.revenue, 0, 1000);
     reader.Read("rewardLabel", settings.rewardLabel);
     reader.Read("rewardAmount", settings.rewardAmount, 0, 1e9);

@@ -28,6 +28,7 @@ struct TestSettings {
     float closableAfter = 3;          // the close button becomes live
     bool autoClose = true;            // false: the card waits for its close button
     bool rewardAfterHidden = false;   // the reward callback comes after the hidden one
+    bool readyUntilDisplayed = false; // the ready query answers true for an ad asked to show until it is up
     double revenue = 0.001;           // per shown ad
     std::string rewardLabel = "coins";
     int rewardAmount = 1;

@@ -7,6 +7,7 @@
 #include "game/Scripts/Infrastructure/Initialization/InstallersBase/MonoServiceInstaller.h"
 #include "game/Scripts/GameComponents.h"
 #include "support/EngineFixture.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -76,6 +77,9 @@ TEST_F(StartupTest, TheFirstSceneStartsTheMachineOnceAndTheStarterRemovesItself)
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(VL_RESOURCES_DIR) / "Services"))
         std::filesystem::copy(entry.path(), TempDir() / "resources" / "Services" / entry.path().filename(),
                               std::filesystem::copy_options::recursive);
+    std::filesystem::copy(std::filesystem::path(VL_RESOURCES_DIR) / "project_settings.json",
+                          TempDir() / "resources" / "project_settings.json");
+    TestSupport::ScopedEnv dataHome("XDG_DATA_HOME", TempDir().c_str());
     Engine::Preferences::Open(*runtime, TempDir() / "prefs.json");
     WriteResource("Scenes/Main.json", R"({ "objects": [ { "name": "GameStarter", "components": [ { "type": "GameStarter" } ] } ] })");
     World().LoadScene("Main");

@@ -380,3 +380,24 @@ TEST(MediationSettingsTextTest, RejectsWrongShapes) {
 
 }  // namespace
 }  // namespace Sdk::Mediation
+
+namespace Sdk::Mediation {
+namespace {
+
+TEST_F(MediationSdkTest, ReadyUntilDisplayedKeepsAnsweringReadyUntilTheCardIsUp) {
+    InitializeSdk();
+    TestSettings settings = Settings();
+    settings.readyUntilDisplayed = true;
+    Sdk().SetTestSettings(settings);
+    LoadedInterstitial("inter");
+    _calls.clear();
+    Sdk().ShowInterstitial("inter", "first");
+    EXPECT_TRUE(Sdk().IsInterstitialReady("inter"));
+    Sdk().ShowInterstitial("inter", "second");
+    driver->Step();
+    EXPECT_EQ(_calls, (Calls{"inter.displayed:inter:first", "inter.revenue:inter", "inter.displayFailed:inter:-23"}));
+    EXPECT_FALSE(Sdk().IsInterstitialReady("inter"));
+}
+
+}  // namespace
+}  // namespace Sdk::Mediation

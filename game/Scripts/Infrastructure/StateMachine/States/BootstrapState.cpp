@@ -1,5 +1,7 @@
 #include "game/Scripts/Infrastructure/StateMachine/States/BootstrapState.h"
 
+#include "game/Scripts/Infrastructure/Initialization/Installers/AdsInstaller.h"
+#include "game/Scripts/Infrastructure/Initialization/Installers/AnalyticsInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/ApplicationCycleInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/AssetsInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/BalanceInstaller.h"
@@ -43,8 +45,8 @@ void BootstrapState::OnEnter() {
     services.push_back(std::make_unique<BalanceInstaller>());
     services.push_back(std::make_unique<ApplicationCycleInstaller>(root));
     // FPSInstaller
-    // AnalyticsInstaller(root)
-    // AdsInstaller(root)
+    services.push_back(std::make_unique<AnalyticsInstaller>(root));
+    services.push_back(std::make_unique<AdsInstaller>(root));
     Installer::InstallBindings(services);
 }
 

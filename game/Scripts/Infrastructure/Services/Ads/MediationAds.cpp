@@ -1,0 +1,215 @@
+#include "game/Scripts/Infrastructure/Services/Ads/MediationAds.h"
+
+#include "engine/core/Log.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/tasks/Waits.h"
+#include "game/Quenby/ToolKit/ProjectSettings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Scripts::Infrastructure::Services::Ads {
+namespace {
+
+constexpr float LazyLoadingStep = 0.2f;  // seconds of game time between the first requests
+constexpr int LongestRetryExponent = 6;  // 64 s
+
+// Calls a pending result callback once: it is cleared before it runs.
+void Complete(AdsBase::ResultCallback& pending, bool result) {
+    AdsBase::ResultCallback callback = std::exchange(pending, nullptr);
+    if (callback) callback(result);
+}
+
+}  // namespace
+
+Engine::CancellationToken MediationAds::DelayedRun::Restart() {
+    source.Cancel();
+    source = Engine::CancellationTokenSource();
+    return source.Token();
+}
+
+MediationAds::~MediationAds() {
+    lazyAdsLoadingToken.Cancel();
+    _interstitialDelayedLoad.source.Cancel();
+    _rewardedDelayedLoad.source.Cancel();
+    if (_sdk) {
+        _sdk->Initialized.Remove(Engine::Delegate<void(const Sdk::Mediation::SdkConfiguration&)>::Bind<&MediationAds::OnInitialized>(this));
+        Subscribe(false);
+    }
+}
+
+MediationAds& MediationAds::Init(std::shared_ptr<Analytics::IAnalyticsService> analytics) {
+    _isReady = false;
+    _analytics = std::move(analytics);
+    settings = Quenby::ToolKit::ProjectSettings::I().MediationSettings;
+    _sdk = &Sdk::Mediation::MediationSdk::Current();
+    _sdk->Initialized.Add(
+        Engine::Delegate<void(const Sdk::Mediation::SdkConfiguration&)>::Bind<&MediationAds::OnInitialized>(this));
+    if (!_sdk->IsInitialized()) {
+        _sdk->SetSdkKey(settings.SDKKey);
+        _sdk->Initialize();
+    }
+    Subscribe(true);
+    return *this;
+}
+
+void MediationAds::Subscribe(bool subscribe) {
+    auto apply = [subscribe](auto& event, auto handler) {
+        if (subscribe)
+            event.Add(handler);
+        else
+            event.Remove(handler);
+    };
+    using Loaded = Engine::Delegate<void(const std::string&, const AdInfo&)>;
+    using Failed = Engine::Delegate<void(const std::string&, const ErrorInfo&)>;
+    using DisplayFailed = Engine::Delegate<void(const std::string&, const ErrorInfo&, const AdInfo&)>;
+    using Rewarded = Engine::Delegate<void(const std::string&, const Sdk::Mediation::Reward&, const AdInfo&)>;
+    // The banner's callbacks and the clicked and revenue callbacks need nothing from the game.
+    auto& interstitial = _sdk->Interstitial;
+    apply(interstitial.Loaded, Loaded::Bind<&MediationAds::OnInterstitialLoaded>(this));
+    apply(interstitial.LoadFailed, Failed::Bind<&MediationAds::OnInterstitialLoadFailed>(this));
+    apply(interstitial.Displayed, Loaded::Bind<&MediationAds::OnInterstitialDisplayed>(this));
+    apply(interstitial.DisplayFailed, DisplayFailed::Bind<&MediationAds::OnInterstitialDisplayFailed>(this));
+    apply(interstitial.Hidden, Loaded::Bind<&MediationAds::OnInterstitialHidden>(this));
+    auto& rewarded = _sdk->Rewarded;
+    apply(rewarded.Loaded, Loaded::Bind<&MediationAds::OnRewardedLoaded>(this));
+    apply(rewarded.LoadFailed, Failed::Bind<&MediationAds::OnRewardedLoadFailed>(this));
+    apply(rewarded.ReceivedReward, Rewarded::Bind<&MediationAds::OnRewardedReceivedReward>(this));
+    apply(rewarded.Hidden, Loaded::Bind<&MediationAds::OnRewardedHidden>(this));
+    apply(rewarded.DisplayFailed, DisplayFailed::Bind<&MediationAds::OnRewardedDisplayFailed>(this));
+}
+
+void MediationAds::OnInitialized(const Sdk::Mediation::SdkConfiguration&) { OnInitializedAsync().Forget(); }
+
+Engine::Task<> MediationAds::OnInitializedAsync() {
+    const Engine::CancellationToken alive = lazyAdsLoadingToken.Token();
+    Engine::Task<> loading = AsyncLazyAdsLoading(alive);
+    co_await loading;
+    // Waiting on the loading from outside notices its end at the next frame.
+    Engine::Task<> frame = Engine::Tasks::NextFrame(alive);
+    co_await frame;
+    _isReady = true;
+}
+
+Engine::Task<> MediationAds::AsyncLazyAdsLoading(Engine::CancellationToken token) {
+    Engine::Task<> first = Engine::Tasks::Delay(LazyLoadingStep, token);
+    co_await first;
+    _sdk->LoadRewarded(settings.RewardedId());
+    Engine::Task<> second = Engine::Tasks::Delay(LazyLoadingStep, token);
+    co_await second;
+    _sdk->LoadInterstitial(settings.InterstitialId());
+    Engine::Task<> third = Engine::Tasks::Delay(LazyLoadingStep, token);
+    co_await third;
+    _sdk->CreateBanner(settings.BannerId(), Sdk::Mediation::BannerPosition::BottomCenter);
+    _sdk->SetBannerExtraParameter(settings.BannerId(), "adaptive_banner", "true");
+    _sdk->SetBannerBackgroundColor(settings.BannerId(), Sdk::Mediation::Color{0, 0, 0, 0});
+}
+
+Engine::Task<> MediationAds::AsyncLoadInterstitialDelayed(float delay, Engine::CancellationToken token) {
+    Engine::Task<> pause = Engine::Tasks::Delay(delay, token);
+    co_await pause;
+    _sdk->LoadInterstitial(settings.InterstitialId());
+}
+
+Engine::Task<> MediationAds::AsyncLoadRewardedAdDelayed(float delay, Engine::CancellationToken token) {
+    Engine::Task<> pause = Engine::Tasks::Delay(delay, token);
+    co_await pause;
+    _sdk->LoadRewarded(settings.RewardedId());
+}
+
+float MediationAds::RetryDelay(int attempt) {
+    return std::pow(2.0f, static_cast<float>(std::min(LongestRetryExponent, attempt)));
+}
+
+bool MediationAds::IsInterstitialAdReady() const { return _sdk && _sdk->IsInterstitialReady(settings.InterstitialId()); }
+
+bool MediationAds::IsRewardedAdReady() const { return _sdk && _sdk->IsRewardedReady(settings.RewardedId()); }
+
+void MediationAds::ShowInterstitialInternal(const std::string& place, ResultCallback interstitialCallback) {
+    if (!IsInterstitialAdReady()) return interstitialCallback(false);
+    _interstitialCallback = std::move(interstitialCallback);  // replaces one still pending
+    _sdk->ShowInterstitial(settings.InterstitialId(), place);
+}
+
+void MediationAds::ShowRewardedInternal(const std::string& place, ResultCallback rewardCallback) {
+    if (!IsRewardedAdReady()) return rewardCallback(false);
+    _rewardedCallback = std::move(rewardCallback);
+    AdStarted();
+    // The game pauses under the ad; AdsBase::ShowRewarded restores the scale with the result.
+    Engine::Time::SetTimeScale(0);
+    _sdk->ShowRewarded(settings.RewardedId(), place);
+}
+
+void MediationAds::ShowBannerInternal() {
+    bannerIsShowing = true;
+    _sdk->ShowBanner(settings.BannerId());
+}
+
+void MediationAds::HideBannerInternal() { _sdk->HideBanner(settings.BannerId()); }
+
+void MediationAds::OnReset() {
+    Engine::Log::Info("mediation ads reset");
+    _isReady = false;
+    if (!_sdk) return;
+    _sdk->Initialized.Remove(
+        Engine::Delegate<void(const Sdk::Mediation::SdkConfiguration&)>::Bind<&MediationAds::OnInitialized>(this));
+    Subscribe(false);
+}
+
+void MediationAds::OnInterstitialLoaded(const std::string&, const AdInfo&) { _retryAttempt = 0; }
+
+void MediationAds::OnInterstitialLoadFailed(const std::string&, const ErrorInfo&) {
+    ++_retryAttempt;
+    AsyncLoadInterstitialDelayed(RetryDelay(_retryAttempt), _interstitialDelayedLoad.Restart()).Forget();
+}
+
+void MediationAds::OnInterstitialDisplayed(const std::string&, const AdInfo&) {
+    AdStarted();
+    InterStarted();
+}
+
+void MediationAds::OnInterstitialDisplayFailed(const std::string&, const ErrorInfo&, const AdInfo&) {
+    InterHidden();
+    _sdk->LoadInterstitial(settings.InterstitialId());
+    AdEnded();
+    Complete(_interstitialCallback, false);
+}
+
+void MediationAds::OnInterstitialHidden(const std::string&, const AdInfo&) {
+    AdEnded();
+    InterHidden();
+    _sdk->LoadInterstitial(settings.InterstitialId());
+    Complete(_interstitialCallback, true);
+}
+
+void MediationAds::OnRewardedLoaded(const std::string&, const AdInfo&) { _rewardRetryAttempt = 0; }
+
+void MediationAds::OnRewardedLoadFailed(const std::string&, const ErrorInfo&) {
+    ++_rewardRetryAttempt;
+    AsyncLoadRewardedAdDelayed(RetryDelay(_rewardRetryAttempt), _rewardedDelayedLoad.Restart()).Forget();
+}
+
+void MediationAds::OnRewardedReceivedReward(const std::string&, const Sdk::Mediation::Reward&, const AdInfo&) {
+    AdEnded();
+    Complete(_rewardedCallback, true);
+}
+
+void MediationAds::OnRewardedHidden(const std::string&, const AdInfo&) {
+    AdEnded();
+    if (_rewardedCallback) {
+        AdFailed();
+        Complete(_rewardedCallback, false);
+    }
+    _sdk->LoadRewarded(settings.RewardedId());
+}
+
+void MediationAds::OnRewardedDisplayFailed(const std::string&, const ErrorInfo&, const AdInfo&) {
+    AdEnded();
+    _sdk->LoadRewarded(settings.RewardedId());
+    if (_rewardedCallback) {
+        Complete(_rewardedCallback, false);
+        AdFailed();
+    }
+}
+
+}  // namespace Scripts::Infrastructure::Services::Ads

@@ -1,0 +1,25 @@
+#include "game/Scripts/Infrastructure/Services/Analytics/AttributionAnalytics.h"
+
+#include "game/Quenby/ToolKit/ProjectSettings.h"
+#include "sdk/Attribution/Attribution.h"
+
+namespace Scripts::Infrastructure::Services::Analytics {
+
+AttributionAnalytics& AttributionAnalytics::Init(const Quenby::ToolKit::ProjectSettings& settings) {
+    _settings = &settings;
+    const Quenby::AttributionSettings& attribution = settings.AttributionSettings;
+    Sdk::Attribution::AttributionConfig config(attribution.AppToken, attribution.AttributionEnvironment);
+    config.SetLogLevel(attribution.AttributionLogLevel);
+    Sdk::Attribution::Attribution::Start(config);
+    _isReady = true;
+    return *this;
+}
+
+void AttributionAnalytics::TrackEventInternal(const std::string& place, const Parameters& data) {
+    Sdk::Attribution::AttributionEvent event(place);
+    event.SetCallbackId(place);
+    for (const auto& [key, value] : data) event.AddCallbackParameter(key, value);
+    Sdk::Attribution::Attribution::TrackEvent(event);
+}
+
+}  // namespace Scripts::Infrastructure::Services::Analytics
