@@ -23,7 +23,11 @@ Engine::Routine WaitForever(int kind, const bool& flag) {
         switch (kind % 3) {
             case 0: co_await Engine::NextFrame{}; break;
             case 1: co_await Engine::WaitSeconds{3600}; break;
-            default: co_await Engine::WaitUntil{[&flag] { return flag; }}; break;
+            default: {
+                Engine::WaitUntil wait([&flag] { return flag; });
+                co_await wait;
+                break;
+            }
         }
     }
 }

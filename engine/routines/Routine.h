@@ -13,7 +13,7 @@ struct RoutineState;
 // A frame-stepped routine: a coroutine whose steps end in a wait instruction
 //   co_await NextFrame{};            resumes at the next frame
 //   co_await WaitSeconds{s};         once s seconds of scaled game time have passed
-//   co_await WaitUntil{predicate};   once the predicate, asked once per frame, holds
+//   co_await waitUntil;              once the predicate, asked once per frame, holds (a named WaitUntil)
 //   co_await OtherRoutine();         after the nested routine has finished; its first step runs at once
 // A Routine does nothing until it is started on a host component (Component::StartRoutine).
 class [[nodiscard]] Routine {
@@ -84,7 +84,10 @@ struct WaitSeconds {
     void await_resume() const noexcept {}
 };
 
+// Await it as a named local (`WaitUntil wait(pred); co_await wait;`): GCC 12 mishandles
+// temporaries with non-trivial destructors inside a co_await expression.
 struct WaitUntil {
+    explicit WaitUntil(std::function<bool()> condition) : predicate(std::move(condition)) {}
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) noexcept;

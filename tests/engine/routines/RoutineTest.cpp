@@ -63,10 +63,11 @@ TEST_F(RoutineTest, UntilAsksThePredicateOncePerFrame) {
     int asked = 0;
     bool open = false, done = false;
     auto routine = [&]() -> Routine {
-        co_await WaitUntil{[&] {
+        WaitUntil wait([&] {
             ++asked;
             return open;
-        }};
+        });
+        co_await wait;
         done = true;
     };
     host->StartRoutine(routine());
@@ -76,6 +77,19 @@ TEST_F(RoutineTest, UntilAsksThePredicateOncePerFrame) {
     Step(1);
     EXPECT_TRUE(done);
     EXPECT_EQ(asked, 4);
+}
+
+TEST_F(RoutineTest, APredicateIsReleasedWhenTheRoutineEnds) {
+    auto owned = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = owned;
+    auto routine = [](std::shared_ptr<int> keep) -> Routine {
+        WaitUntil wait([keep] { return ++*keep >= 2; });
+        co_await wait;
+    };
+    auto handle = host->StartRoutine(routine(std::move(owned)));
+    Step(3);
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_TRUE(watch.expired());
 }
 
 TEST_F(RoutineTest, ANestedRoutineStartsAtOnceAndTheOuterResumesWhenItEnds) {

@@ -14,7 +14,10 @@ using ::testing::FloatNear;
 
 class CoroutineRunnerTest : public GameTests::RunnerFixture {};
 
-Engine::Routine WaitForever() { co_await Engine::WaitUntil{[] { return false; }}; }
+Engine::Routine WaitForever() {
+    Engine::WaitUntil never([] { return false; });
+    co_await never;
+}
 
 TEST_F(CoroutineRunnerTest, TheRunnerIsACloneOfItsTemplateUnderTheRoot) {
     auto* runner = _root->Find("CoroutineRunnerService");

@@ -20,7 +20,8 @@ Engine::Routine RunWithDelay(float delay, std::function<void()> action) {
 }
 
 Engine::Routine RunWhen(std::function<bool()> canRun, std::function<void()> action) {
-    co_await Engine::WaitUntil{std::move(canRun)};
+    Engine::WaitUntil wait(std::move(canRun));
+    co_await wait;
     if (action) action();
 }
 
