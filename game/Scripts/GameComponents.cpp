@@ -6,6 +6,12 @@
 #include "game/Scripts/Infrastructure/Services/AssetsManager/AssetsService.h"
 #include "game/Scripts/Infrastructure/Services/CoroutineRunner/CoroutineRunnerService.h"
 #include "game/Scripts/Infrastructure/Services/Pool/PoolService.h"
+#include "game/Scripts/UI/Animator/StandardPopupAnimator.h"
+#include "game/Scripts/UI/Screens/LoadingScreen.h"
+#include "game/Scripts/UI/Screens/LostConnectionScreen.h"
+#include "game/Scripts/UI/System/UISystem.h"
+#include "game/Scripts/UI/Utilities/FpsController.h"
+#include "game/Scripts/UI/Utilities/SafeArea.h"
 
 namespace Scripts {
 
@@ -16,6 +22,12 @@ void RegisterGameComponents() {
     Register<Infrastructure::Services::ApplicationCycle::ApplicationCycleService>("ApplicationCycleService");
     Register<Infrastructure::Services::CoroutineRunner::CoroutineRunnerService>("CoroutineRunnerService");
     Register<Infrastructure::Services::Pool::PoolService>("PoolService");
+    Register<UI::System::UISystem>("UISystem");
+    Register<UI::Animator::StandardPopupAnimator>("StandardPopupAnimator");
+    Register<UI::Screens::LoadingScreen>("LoadingScreen");
+    Register<UI::Screens::LostConnectionScreen>("LostConnectionScreen");
+    Register<UI::Utilities::SafeArea>("SafeArea");
+    Register<UI::Utilities::FpsController>("FpsController");
 }
 
 }  // namespace Scripts
