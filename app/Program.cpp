@@ -31,7 +31,6 @@ constexpr const char* FirstScene = "Main";
 // The window (or the off-screen canvas), the UI on it, and the screenshot schedule.
 void StartDisplay(Engine::Runtime& runtime, const Options& options) {
     Engine::Renderer& renderer = Engine::Renderer::Start(runtime, {.headless = options.headless});
-    Engine::Log::Info(renderer.Windowed() ? "window open" : "running headless");
     if (options.safeArea) {
         const auto& a = *options.safeArea;
         Engine::Display::Of(runtime).OverrideSafeArea(Engine::RectF{a[0], a[1], a[2], a[3]});
@@ -77,7 +76,6 @@ int RunProgram(const Options& options) {
         });
     }
 
-    Engine::RegisterUIComponents();
     Scripts::RegisterGameComponents();
     try {
         StartDisplay(*runtime, options);

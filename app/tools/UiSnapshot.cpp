@@ -27,7 +27,6 @@ int main(int argc, char** argv) {
         Engine::Runtime runtime(resources);
         Engine::Renderer& renderer = Engine::Renderer::Start(runtime, {.headless = true});
         Engine::UIModule::Start(runtime);
-        Engine::RegisterUIComponents();
         Scripts::RegisterGameComponents();
         runtime.GetWorld().LoadScene("Main");
         Engine::ManualDriver driver(runtime.Loop(), 1.0f / 60.0f);

@@ -1,6 +1,7 @@
 #include "game/Scripts/GameComponents.h"
 
 #include "engine/templates/ComponentTypes.h"
+#include "engine/ui/UIModule.h"
 #include "game/Scripts/Infrastructure/Initialization/GameStarter.h"
 #include "game/Scripts/Infrastructure/Services/ApplicationCycle/ApplicationCycleService.h"
 #include "game/Scripts/Infrastructure/Services/AssetsManager/AssetsService.h"
@@ -17,6 +18,7 @@ namespace Scripts {
 
 void RegisterGameComponents() {
     using Engine::ComponentTypes::Register;
+    Engine::RegisterUIComponents();  // the game's layouts are made of them
     Register<Infrastructure::Initialization::GameStarter>("GameStarter");
     Register<Infrastructure::Services::AssetsManager::AssetsService>("AssetsService");
     Register<Infrastructure::Services::ApplicationCycle::ApplicationCycleService>("ApplicationCycleService");

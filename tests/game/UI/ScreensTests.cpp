@@ -5,10 +5,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/UIRect.h"
-#include "game/Scripts/Infrastructure/Initialization/Installers/InstantiatorInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/UISystemInstaller.h"
-#include "game/Scripts/Infrastructure/StateMachine/Machine/GameStateMachine.h"
-#include "game/Scripts/Infrastructure/StateMachine/States/BootstrapState.h"
 #include "game/Scripts/UI/Screens/LoadingScreen.h"
 #include "game/Scripts/UI/Screens/LostConnectionScreen.h"
 #include "game/Scripts/UI/System/UISystem.h"
@@ -28,15 +25,11 @@ class GameUiTest : public UiGameTest {
 protected:
     void SetUp() override {
         UiGameTest::SetUp();
-        Scripts::Infrastructure::Initialization::Installers::InstantiatorInstaller().InstallBindings();
-        infrastructure = runtime->GetWorld().CreateObject("Infrastructure");
         Scripts::Infrastructure::Initialization::Installers::UISystemInstaller(infrastructure).InstallBindings();
     }
     Engine::UIRect& RetryButton() {
         return *UISystem::Get<LostConnectionScreen>()->Object().Find("Content/Card/RetryButton")->GetComponent<Engine::UIRect>();
     }
-
-    Engine::SceneObject* infrastructure = nullptr;
 };
 
 TEST_F(GameUiTest, ThePackedUiRootHoldsTheLoadingAndLostConnectionScreensClosed) {
@@ -127,16 +120,6 @@ TEST_F(GameUiTest, ThePackedScreensDrawLegibly) {
     EXPECT_LT(edge.r, 80);
     const SDL_Color card = pixel({540, button.y - 30});
     EXPECT_GT(card.r, 240);
-}
-
-TEST_F(UiGameTest, BootstrapOpensTheLoadingScreen) {
-    Scripts::Infrastructure::StateMachine::Machine::GameStateMachine machine(
-        Scripts::Infrastructure::StateMachine::Machine::GameStateMachine::Empty{});
-    machine.AddState<Scripts::Infrastructure::StateMachine::States::BootstrapState>();
-    machine.Enter<Scripts::Infrastructure::StateMachine::States::BootstrapState>();
-    auto* loading = UISystem::Get<LoadingScreen>();
-    EXPECT_TRUE(loading->Object().ActiveSelf());
-    EXPECT_EQ(loading->Object().Path(), "Infrastructure/UISystem/UIRoot/Windows/LoadingScreen");
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 #include "engine/ui/UIModule.h"
 #include "game/Scripts/GameComponents.h"
 #include "game/Scripts/Infrastructure/Initialization/GameStarter.h"
-#include "game/Scripts/Infrastructure/Services/ApplicationCycle/IApplicationCycleService.h"
+#include "game/Scripts/Infrastructure/Initialization/Installers/ApplicationCycleInstaller.h"
+#include "game/Scripts/Infrastructure/Initialization/Installers/InstantiatorInstaller.h"
 #include "game/Scripts/Infrastructure/Services/DiContainer.h"
 #include "game/Scripts/Infrastructure/Services/Times/ITimeService.h"
 
@@ -46,30 +47,9 @@ private:
     float _previous = 1;
 };
 
-// Passes the event pump's back key on as the application cycle service does.
-class FakeApplicationCycle : public Scripts::Infrastructure::Services::ApplicationCycle::IApplicationCycleService {
-public:
-    explicit FakeApplicationCycle(Engine::EventPump& pump) : _pump(pump) {
-        _forward = [this] { _backButtonClicked.Invoke(); };
-        _pump.BackPressed.Add(_forward);
-    }
-    ~FakeApplicationCycle() override { _pump.BackPressed.Remove(_forward); }
-
-    Engine::Event<>& BackButtonClicked() override { return _backButtonClicked; }
-    Engine::Event<bool>& ApplicationFocus() override { return _focus; }
-    Engine::Event<bool>& ApplicationPause() override { return _pause; }
-    Engine::Event<>& ApplicationQuit() override { return _quit; }
-
-private:
-    Engine::EventPump& _pump;
-    Engine::Event<>::Handler _forward;
-    Engine::Event<> _backButtonClicked;
-    Engine::Event<bool> _focus, _pause;
-    Engine::Event<> _quit;
-};
-
 // A headless engine with the UI on the game's resources, stepped at 1/60 s, with a clean
-// registry and the two services popups fetch.
+// registry and the two services popups fetch: a counting time service, and the real
+// application cycle service under an "Infrastructure" root.
 class UiGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -77,22 +57,20 @@ protected:
         Scripts::Infrastructure::Services::DiContainer::ResetForTests();
         Scripts::Infrastructure::Initialization::GameStarter::ResetForTests();
         runtime = std::make_unique<Engine::Runtime>(VL_RESOURCES_DIR);
-        Engine::RegisterUIComponents();
         Scripts::RegisterGameComponents();
         Engine::Renderer::Start(*runtime, {.headless = true});
         Engine::UIModule::Start(*runtime);
         driver = std::make_unique<Engine::ManualDriver>(runtime->Loop(), 1.0f / 60.0f);
         pointer = std::make_unique<Engine::ScriptedPointer>(*runtime);
         time = std::make_shared<FakeTimeService>();
-        cycle = std::make_shared<FakeApplicationCycle>(Engine::EventPump::Of(*runtime));
-        using Scripts::Infrastructure::Services::DiContainer;
-        DiContainer::Register<Scripts::Infrastructure::Services::Times::ITimeService>(time);
-        DiContainer::Register<Scripts::Infrastructure::Services::ApplicationCycle::IApplicationCycleService>(cycle);
+        Scripts::Infrastructure::Services::DiContainer::Register<Scripts::Infrastructure::Services::Times::ITimeService>(time);
+        Scripts::Infrastructure::Initialization::Installers::InstantiatorInstaller().InstallBindings();
+        infrastructure = runtime->GetWorld().CreateObject("Infrastructure");
+        Scripts::Infrastructure::Initialization::Installers::ApplicationCycleInstaller(infrastructure).InstallBindings();
     }
     void TearDown() override {
         Scripts::Infrastructure::Initialization::GameStarter::ResetForTests();
         Scripts::Infrastructure::Services::DiContainer::ResetForTests();
-        cycle.reset();
         pointer.reset();
         driver.reset();
         runtime.reset();
@@ -112,7 +90,7 @@ protected:
     std::unique_ptr<Engine::ManualDriver> driver;
     std::unique_ptr<Engine::ScriptedPointer> pointer;
     std::shared_ptr<FakeTimeService> time;
-    std::shared_ptr<FakeApplicationCycle> cycle;
+    Engine::SceneObject* infrastructure = nullptr;
     Engine::LogCapture log;
 };
 
