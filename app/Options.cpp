@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 namespace App {
 namespace {
@@ -21,10 +22,37 @@ double ParseSeconds(const std::string& option, const std::string& text) {
     return value;
 }
 
+std::array<float, 4> ParseArea(const std::string& option, const std::string& text) {
+    const auto fail = [&] {
+        return std::invalid_argument(fmt::format("{} needs x,y,width,height in pixels, not '{}'", option, text));
+    };
+    std::vector<std::string> parts;
+    for (size_t start = 0;;) {
+        const size_t comma = text.find(',', start);
+        parts.push_back(text.substr(start, comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    if (parts.size() != 4) throw fail();
+    std::array<float, 4> area{};
+    for (size_t i = 0; i < 4; ++i) {
+        size_t used = 0;
+        try {
+            area[i] = std::stof(parts[i], &used);
+        } catch (const std::exception&) {
+            throw fail();
+        }
+        if (used != parts[i].size() || !std::isfinite(area[i]) || area[i] < 0) throw fail();
+    }
+    if (area[2] <= 0 || area[3] <= 0) throw fail();
+    return area;
+}
+
 }  // namespace
 
 Options ParseOptions(const std::vector<std::string>& args) {
     Options options;
+    bool everyGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&]() -> const std::string& {
@@ -37,8 +65,17 @@ Options ParseOptions(const std::vector<std::string>& args) {
         else if (arg == "--resources") options.resources = value();
         else if (arg == "--prefs") options.prefs = value();
         else if (arg == "--quit-after") options.quitAfter = ParseSeconds(arg, value());
+        else if (arg == "--screenshot-dir") options.screenshotDir = value();
+        else if (arg == "--screenshot-every") {
+            options.screenshotEvery = ParseSeconds(arg, value());
+            if (options.screenshotEvery <= 0) throw std::invalid_argument("--screenshot-every needs more than 0 seconds");
+            everyGiven = true;
+        }
+        else if (arg == "--safe-area") options.safeArea = ParseArea(arg, value());
         else throw std::invalid_argument(fmt::format("unknown option '{}' (see --help)", arg));
     }
+    if (everyGiven && options.screenshotDir.empty())
+        throw std::invalid_argument("--screenshot-every needs --screenshot-dir");
     if (options.fast) options.headless = true;
     return options;
 }
@@ -50,6 +87,10 @@ std::string UsageText() {
            "  --resources DIR       the game's resource folder (default: the one built or installed)\n"
            "  --prefs FILE          keep progress and settings in FILE (default: the user's data folder)\n"
            "  --quit-after SECONDS  quit cleanly after that many seconds of game time\n"
+           "  --screenshot-dir DIR  write a PNG of the picture into DIR every --screenshot-every seconds\n"
+           "  --screenshot-every SECONDS  time between screenshots (default 1)\n"
+           "  --safe-area X,Y,W,H   the display's safe area in pixels from its bottom-left corner\n"
+           "                        (default: the whole window)\n"
            "  --help                show this text\n";
 }
 

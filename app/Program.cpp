@@ -3,10 +3,13 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Drivers.h"
+#include "engine/platform/Display.h"
 #include "engine/platform/EventPump.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/templates/Template.h"
+#include "engine/ui/UIModule.h"
 #include "game/Scripts/GameComponents.h"
 
 #include <unistd.h>
@@ -24,6 +27,17 @@ void OnStopSignal(int) { g_stopSignal = true; }
 
 constexpr float FastFrameSeconds = 1.0f / 60.0f;
 constexpr const char* FirstScene = "Main";
+
+// The window (or the off-screen canvas), the UI on it, and the screenshot schedule.
+void StartDisplay(Engine::Runtime& runtime, const Options& options) {
+    Engine::Renderer& renderer = Engine::Renderer::Start(runtime, {.headless = options.headless});
+    if (options.safeArea) {
+        const auto& a = *options.safeArea;
+        Engine::Display::Of(runtime).OverrideSafeArea(Engine::RectF{a[0], a[1], a[2], a[3]});
+    }
+    if (!options.screenshotDir.empty()) renderer.ScheduleScreenshots(options.screenshotDir, options.screenshotEvery);
+    Engine::UIModule::Start(runtime);
+}
 
 }  // namespace
 
@@ -64,6 +78,7 @@ int RunProgram(const Options& options) {
 
     Scripts::RegisterGameComponents();
     try {
+        StartDisplay(*runtime, options);
         runtime->GetWorld().LoadScene(FirstScene);
     } catch (const std::exception& e) {
         Engine::Log::Error("start-up failed: {}", e.what());

@@ -17,8 +17,10 @@ FontLibrary::~FontLibrary() {
 }
 
 std::string FontLibrary::FindFile(const std::string& family, bool bold) {
-    if (!FcInit()) return {};
-    FcConfig* config = FcConfigGetCurrent();
+    // A configuration of our own, freed after the lookup: the library's process-wide one
+    // would stay allocated to the end. Lookups are few (one per family and weight).
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return {};
     std::string file;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
     if (pattern) {
@@ -39,6 +41,7 @@ std::string FontLibrary::FindFile(const std::string& family, bool bold) {
         }
         FcPatternDestroy(pattern);
     }
+    FcConfigDestroy(config);
     return file;
 }
 

@@ -1,6 +1,7 @@
 #include "game/Scripts/GameComponents.h"
 
 #include "engine/templates/ComponentTypes.h"
+#include "engine/ui/UIModule.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/Scripts/Infrastructure/Initialization/GameStarter.h"
 #include "game/Scripts/Infrastructure/Services/Ads/AdsService.h"
@@ -9,11 +10,18 @@
 #include "game/Scripts/Infrastructure/Services/AssetsManager/AssetsService.h"
 #include "game/Scripts/Infrastructure/Services/CoroutineRunner/CoroutineRunnerService.h"
 #include "game/Scripts/Infrastructure/Services/Pool/PoolService.h"
+#include "game/Scripts/UI/Animator/StandardPopupAnimator.h"
+#include "game/Scripts/UI/Screens/LoadingScreen.h"
+#include "game/Scripts/UI/Screens/LostConnectionScreen.h"
+#include "game/Scripts/UI/System/UISystem.h"
+#include "game/Scripts/UI/Utilities/FpsController.h"
+#include "game/Scripts/UI/Utilities/SafeArea.h"
 
 namespace Scripts {
 
 void RegisterGameComponents() {
     using Engine::ComponentTypes::Register;
+    Engine::RegisterUIComponents();  // the game's layouts are made of them
     Register<Infrastructure::Initialization::GameStarter>("GameStarter");
     Register<Infrastructure::Services::Analytics::AnalyticsService>("AnalyticsService");
     Register<Infrastructure::Services::Ads::AdsService>("AdsService");
@@ -22,6 +30,12 @@ void RegisterGameComponents() {
     Register<Infrastructure::Services::CoroutineRunner::CoroutineRunnerService>("CoroutineRunnerService");
     Register<Infrastructure::Services::Pool::PoolService>("PoolService");
     Register<Engine::VideoPlayer>("VideoPlayer");
+    Register<UI::System::UISystem>("UISystem");
+    Register<UI::Animator::StandardPopupAnimator>("StandardPopupAnimator");
+    Register<UI::Screens::LoadingScreen>("LoadingScreen");
+    Register<UI::Screens::LostConnectionScreen>("LostConnectionScreen");
+    Register<UI::Utilities::SafeArea>("SafeArea");
+    Register<UI::Utilities::FpsController>("FpsController");
 }
 
 }  // namespace Scripts

@@ -26,6 +26,8 @@ struct PlaceCase {
     RectF screen;  // y down
 };
 
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+
 class UIRectPlacement : public UiTest, public ::testing::WithParamInterface<PlaceCase> {};
 
 TEST_P(UIRectPlacement, LaysOutInsideAParentPanel) {

@@ -72,10 +72,10 @@ TEST_F(StartupTest, AComponentInstallerWithoutATemplateRegistersNothing) {
 }
 
 TEST_F(StartupTest, TheFirstSceneStartsTheMachineOnceAndTheStarterRemovesItself) {
-    // The bootstrap state installs the game's component services from their templates.
-    std::filesystem::create_directories(TempDir() / "resources" / "Services");
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(VL_RESOURCES_DIR) / "Services"))
-        std::filesystem::copy(entry.path(), TempDir() / "resources" / "Services" / entry.path().filename(),
+    // The bootstrap state installs the game's component services from their templates,
+    // the window system with the UI root they refer to.
+    for (const char* folder : {"Services", "UI"})
+        std::filesystem::copy(std::filesystem::path(VL_RESOURCES_DIR) / folder, TempDir() / "resources" / folder,
                               std::filesystem::copy_options::recursive);
     std::filesystem::copy(std::filesystem::path(VL_RESOURCES_DIR) / "project_settings.json",
                           TempDir() / "resources" / "project_settings.json");

@@ -11,8 +11,11 @@
 #include "game/Scripts/Infrastructure/Initialization/Installers/PoolInstantiatorInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/SceneLoaderInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/TimeInstaller.h"
+#include "game/Scripts/Infrastructure/Initialization/Installers/UISystemInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/VibrationInstaller.h"
 #include "game/Scripts/Infrastructure/Services/DiContainer.h"
+#include "game/Scripts/UI/Screens/LoadingScreen.h"
+#include "game/Scripts/UI/System/UISystem.h"
 
 namespace Scripts::Infrastructure::StateMachine::States {
 
@@ -32,7 +35,7 @@ void BootstrapState::OnEnter() {
     std::vector<std::unique_ptr<Installer>> core;
     core.push_back(std::make_unique<CoroutineRunnerInstaller>(root));
     core.push_back(std::make_unique<SceneLoaderInstaller>());
-    // UISystemInstaller(root)
+    core.push_back(std::make_unique<UISystemInstaller>(root));
     Installer::InstallBindings(core);
 
     std::vector<std::unique_ptr<Installer>> services;
@@ -48,6 +51,9 @@ void BootstrapState::OnEnter() {
     services.push_back(std::make_unique<AnalyticsInstaller>(root));
     services.push_back(std::make_unique<AdsInstaller>(root));
     Installer::InstallBindings(services);
+
+    _loadingScreen = UI::System::UISystem::Get<UI::Screens::LoadingScreen>();
+    _loadingScreen->Open();
 }
 
 }  // namespace Scripts::Infrastructure::StateMachine::States
