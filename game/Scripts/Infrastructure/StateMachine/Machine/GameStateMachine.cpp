@@ -2,10 +2,16 @@
 
 #include "engine/core/Errors.h"
 #include "game/Scripts/Infrastructure/StateMachine/States/BootstrapState.h"
+#include "game/Scripts/Infrastructure/StateMachine/States/InfinityVideoLevelState.h"
+#include "game/Scripts/Infrastructure/StateMachine/States/LoadLevelState.h"
 
 namespace Scripts::Infrastructure::StateMachine::Machine {
 
-GameStateMachine::GameStateMachine() { AddState<States::BootstrapState>(); }
+GameStateMachine::GameStateMachine() {
+    AddState<States::BootstrapState>();
+    AddState<States::LoadLevelState>();
+    AddState<States::InfinityVideoLevelState>();
+}
 
 GameStateMachine::~GameStateMachine() = default;
 

@@ -1,0 +1,59 @@
+#pragma once
+#include "engine/core/Event.h"
+#include "engine/tasks/CancellationTokenSource.h"
+#include "engine/tasks/Task.h"
+#include "game/Scripts/Game/Controllers/IGameController.h"
+#include "game/Scripts/Game/Videos/VideoData.h"
+
+#include <memory>
+
+namespace Scripts::Infrastructure::Services::Ads {
+class IAdsService;
+}
+namespace Scripts::UI::System {
+class ICloseableUIService;
+}
+namespace Scripts::UI::Screens {
+class VideoScreen;
+}
+
+namespace Scripts::Game::Controllers {
+
+// One game of the endless video mode: plays the level's video full screen, offers an
+// interstitial every InterstitialInterval seconds of play, and ends when the video does.
+// Held by a shared_ptr: the interstitial loop keeps its controller alive until it ends.
+class InfinityVideoGameController : public IGameController,
+                                    public std::enable_shared_from_this<InfinityVideoGameController> {
+public:
+    // The ids of the ad placement keys this mode uses.
+    struct AdsKeys {
+        static constexpr int Interstitial = 0;
+        static constexpr int Rewarded = 0;
+    };
+
+    // Fails when the video screen or a service is missing.
+    explicit InfinityVideoGameController(std::shared_ptr<Videos::VideoData> videoData);
+    ~InfinityVideoGameController() override;
+
+    Engine::Event<>& GameStarted() override { return _gameStarted; }
+    Engine::Event<>& GameEnded() override { return _gameEnded; }
+    void StartGame() override;
+    void EndGame() override;
+
+private:
+    void OpenVideo();
+    void VideoScreen_OnVideoReady();
+    void VideoScreen_OnVideoFinished();
+    static Engine::Task<> AsyncInterstitialLoop(std::shared_ptr<InfinityVideoGameController> self,
+                                                Engine::CancellationToken token);
+
+    UI::Screens::VideoScreen* _videoScreen;
+    std::shared_ptr<UI::System::ICloseableUIService> _closeableUI;
+    std::shared_ptr<Infrastructure::Services::Ads::IAdsService> _adsService;
+    Engine::CancellationTokenSource _endGameCancellation;
+    std::shared_ptr<Videos::VideoData> _videoData;
+    Engine::Event<> _gameStarted;
+    Engine::Event<> _gameEnded;
+};
+
+}  // namespace Scripts::Game::Controllers

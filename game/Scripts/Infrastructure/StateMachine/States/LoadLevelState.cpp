@@ -1,0 +1,32 @@
+#include "game/Scripts/Infrastructure/StateMachine/States/LoadLevelState.h"
+
+#include "game/Scripts/Data/Progress.h"
+#include "game/Scripts/Infrastructure/Services/DiContainer.h"
+#include "game/Scripts/Infrastructure/StateMachine/Machine/IGameStateMachine.h"
+#include "game/Scripts/Infrastructure/StateMachine/States/InfinityVideoLevelState.h"
+
+namespace Scripts::Infrastructure::StateMachine::States {
+
+LoadLevelState::LoadLevelState(Machine::IGameStateMachine& stateMachine)
+    : SimpleState(stateMachine), _currentLevel(Data::Progress::CurrentLevel()) {}
+
+int LoadLevelState::GetRealLevel(int level, int levelsCount) {
+    if (levelsCount == 0) return level;
+    // Widened so that the lowest int does not overflow; the remainder truncates toward zero.
+    return static_cast<int>((static_cast<long long>(level) - 1) % levelsCount + 1);
+}
+
+void LoadLevelState::OnEnter() {
+    // Fetched on every entry: the bootstrap state registers the level list twice.
+    _balanceService = Services::DiContainer::Get<Services::Balance::IBalanceService>();
+    const int level = _currentLevel.Value();
+    const int real = GetRealLevel(level, _balanceService->LevelsCount());
+    auto video = _balanceService->GetLevelBalance(real);
+    EnterLevelState(Game::LevelData(level, std::move(video)));
+}
+
+void LoadLevelState::EnterLevelState(Game::LevelData levelData) {
+    _stateMachine.Enter<InfinityVideoLevelState, Game::LevelData>(std::move(levelData));
+}
+
+}  // namespace Scripts::Infrastructure::StateMachine::States

@@ -1,0 +1,31 @@
+#pragma once
+#include "game/Scripts/Data/Live/LiveInt.h"
+#include "game/Scripts/Game/LevelData.h"
+#include "game/Scripts/Infrastructure/Services/Balance/IBalanceService.h"
+#include "game/Scripts/Infrastructure/StateMachine/StateBase/State.h"
+
+#include <memory>
+
+namespace Scripts::Infrastructure::StateMachine::States {
+
+// Turns the stored level into that level's video and enters the level mode with both.
+// Transient: it leaves from inside its own OnEnter.
+class LoadLevelState : public StateBase::SimpleState {
+public:
+    explicit LoadLevelState(Machine::IGameStateMachine& stateMachine);
+
+    // Wraps a stored level number onto a list of `levelsCount` levels (1-based); with
+    // no levels it passes the number through.
+    static int GetRealLevel(int level, int levelsCount);
+
+protected:
+    void OnEnter() override;
+
+private:
+    void EnterLevelState(Game::LevelData levelData);
+
+    std::shared_ptr<Services::Balance::IBalanceService> _balanceService;
+    Data::Live::LiveInt& _currentLevel;
+};
+
+}  // namespace Scripts::Infrastructure::StateMachine::States
