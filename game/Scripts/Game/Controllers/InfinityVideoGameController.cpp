@@ -52,10 +52,13 @@ Engine::Task<> InfinityVideoGameController::AsyncInterstitialLoop(std::shared_pt
                                                                   Engine::CancellationToken token) {
     try {
         while (!token.IsCancellationRequested()) {
-            co_await Engine::Delay(Config::Settings::InterstitialInterval, token);
+            // Named tasks: GCC 12 mishandles temporaries inside a co_await expression.
+            Engine::Task<> interval = Engine::Tasks::Delay(Config::Settings::InterstitialInterval, token);
+            co_await interval;
             Engine::Log::Info("SHOW INTER");
-            co_await self->_adsService->AsyncShowInterstitial(
+            Engine::Task<> show = self->_adsService->AsyncShowInterstitial(
                 Quenby::ToolKit::ProjectSettings::I().GetInterstitialKey(AdsKeys::Interstitial), token);
+            co_await show;
         }
     } catch (const Engine::OperationCanceledError&) {
         // the game ended: the loop stops quietly
