@@ -10,6 +10,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/templates/Template.h"
 #include "engine/ui/UIModule.h"
+#include "engine/video/VideoSettings.h"
 #include "game/Scripts/GameComponents.h"
 
 #include <unistd.h>
@@ -75,6 +76,9 @@ int RunProgram(const Options& options) {
             if (loop.GetClock().UnscaledTimeSinceStart() >= limit) loop.RequestQuit(0);
         });
     }
+
+    // Stepped frames follow game time exactly only if playback waits for the decoder.
+    if (options.fast) runtime->Attach(std::make_unique<Engine::VideoSettings>()).waitForDecoder = true;
 
     Scripts::RegisterGameComponents();
     try {

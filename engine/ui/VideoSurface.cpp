@@ -1,6 +1,7 @@
 #include "engine/ui/VideoSurface.h"
 
 #include "engine/render/Painter.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/templates/TemplateFields.h"
 
 #include <algorithm>
@@ -11,40 +12,36 @@ VideoSurface::~VideoSurface() {
     if (_texture) SDL_DestroyTexture(_texture);
 }
 
-void VideoSurface::SetFrame(std::shared_ptr<const YuvImage> frame) {
-    _frame = std::move(frame);
-    _dirty = true;
-}
+void VideoSurface::SetFrame(std::shared_ptr<const VideoFrame> frame) { _frame = std::move(frame); }
 
-void VideoSurface::ClearFrame() {
-    _frame.reset();
-    _dirty = false;
-}
+void VideoSurface::ClearFrame() { _frame.reset(); }
 
-bool VideoSurface::Upload(SDL_Renderer* renderer) {
-    if (!_texture || _textureWidth != _frame->width || _textureHeight != _frame->height) {
+bool VideoSurface::Upload(SDL_Renderer* renderer, const VideoFrame& frame) {
+    if (!_texture || _textureWidth != frame.Width() || _textureHeight != frame.Height()) {
         if (_texture) SDL_DestroyTexture(_texture);
-        _texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_IYUV, SDL_TEXTUREACCESS_STREAMING, _frame->width,
-                                     _frame->height);
-        _textureWidth = _frame->width;
-        _textureHeight = _frame->height;
+        _texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_IYUV, SDL_TEXTUREACCESS_STREAMING, frame.Width(),
+                                     frame.Height());
+        _textureWidth = frame.Width();
+        _textureHeight = frame.Height();
         if (!_texture) return false;
     }
-    return SDL_UpdateYUVTexture(_texture, nullptr, _frame->y.data(), _frame->yPitch, _frame->u.data(), _frame->uPitch,
-                                _frame->v.data(), _frame->vPitch) == 0;
+    const VideoPlane &y = frame.Plane(0), &u = frame.Plane(1), &v = frame.Plane(2);
+    return SDL_UpdateYUVTexture(_texture, nullptr, y.data, y.stride, u.data, u.stride, v.data, v.stride) == 0;
 }
 
 void VideoSurface::Draw(Painter& painter, const UINode& node) {
     const Color color = DrawColor(node);
     painter.FillRect(node.screen, color);
-    if (!_frame || _frame->width <= 0 || _frame->height <= 0) return;
-    if (_dirty) {
-        if (!Upload(painter.Native())) return;
-        _dirty = false;
+    const std::shared_ptr<const VideoFrame> frame = Frame();
+    if (!frame || frame->Width() <= 0 || frame->Height() <= 0) return;
+    if (frame != _uploaded || !_texture) {
+        if (!Upload(painter.Native(), *frame)) return;
+        _uploaded = frame;
     }
     const RectF box = node.screen;
-    const float fw = static_cast<float>(_frame->width), fh = static_cast<float>(_frame->height);
-    SDL_Rect source{0, 0, _frame->width, _frame->height};
+    const int width = frame->Width(), height = frame->Height();
+    const float fw = static_cast<float>(width), fh = static_cast<float>(height);
+    SDL_Rect source{0, 0, width, height};
     RectF target = box;
     if (_fit == Fit::Contain) {
         const float scale = std::min(box.w / fw, box.h / fh);
@@ -53,13 +50,17 @@ void VideoSurface::Draw(Painter& painter, const UINode& node) {
         // Crop the frame to the box's proportions.
         const float scale = std::max(box.w / fw, box.h / fh);
         const int sw = static_cast<int>(box.w / scale), sh = static_cast<int>(box.h / scale);
-        source = {(_frame->width - sw) / 2, (_frame->height - sh) / 2, sw, sh};
+        source = {(width - sw) / 2, (height - sh) / 2, sw, sh};
     }
     painter.DrawTexture(_texture, &source, target, Color::White().WithAlpha(color.a));
 }
 
 void VideoSurface::Load(const TemplateFields& fields) {
     LoadGraphic(fields);
+    if (SceneObject* object = fields.Object("source")) {
+        _source = object->GetComponent<IVideoFrameSource>();
+        if (!_source) fields.Fail("source", "object '" + object->Name() + "' has no video player");
+    }
     const std::string fit = fields.Get<std::string>("fit", "contain");
     if (fit == "contain") _fit = Fit::Contain;
     else if (fit == "cover") _fit = Fit::Cover;

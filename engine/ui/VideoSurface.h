@@ -1,6 +1,7 @@
 #pragma once
-#include "engine/render/YuvImage.h"
 #include "engine/ui/UIGraphic.h"
+#include "engine/video/IVideoFrameSource.h"
+#include "engine/video/VideoFrame.h"
 
 #include <SDL.h>
 
@@ -8,11 +9,13 @@
 
 namespace Engine {
 
-// Shows video frames in its rectangle: the video player hands it each frame to show, and
-// the surface uploads the newest one when the next picture is drawn (never headless
-// unless a picture is taken). Black bars fill what the frame does not cover.
-// Template fields: "fit" ("contain": whole frame inside; "cover": fill and crop;
-// "stretch"), "color" (the bars), "pointerTarget" (default false).
+// Shows video frames in its rectangle: the frame a source (a video player) shows now, or
+// one handed to it. The newest frame's planes are uploaded as they are, without a colour
+// conversion, when the next picture is drawn (never headless unless a picture is taken).
+// Black bars fill what the frame does not cover.
+// Template fields: "source" ({ "ref": path } of an object with a video player), "fit"
+// ("contain": whole frame inside; "cover": fill and crop; "stretch"), "color" (the bars),
+// "pointerTarget" (default false).
 class VideoSurface : public UIGraphic {
 public:
     enum class Fit { Contain, Cover, Stretch };
@@ -20,10 +23,13 @@ public:
     VideoSurface() : UIGraphic(false) { SetColor(Color::Black()); }
     ~VideoSurface() override;
 
-    // The frame stays shared until a newer one replaces it.
-    void SetFrame(std::shared_ptr<const YuvImage> frame);
+    // Frames come from the source at each picture; it must outlive this surface or be reset.
+    void SetSource(const IVideoFrameSource* source) { _source = source; }
+    // A frame to show without a source; it stays shared until a newer one replaces it.
+    void SetFrame(std::shared_ptr<const VideoFrame> frame);
     void ClearFrame();
-    const std::shared_ptr<const YuvImage>& Frame() const { return _frame; }
+    // The frame the next picture shows.
+    std::shared_ptr<const VideoFrame> Frame() const { return _source ? _source->ShownFrame() : _frame; }
     Fit GetFit() const { return _fit; }
     void SetFit(Fit fit) { _fit = fit; }
 
@@ -31,10 +37,11 @@ public:
     void Load(const TemplateFields& fields) override;
 
 private:
-    bool Upload(SDL_Renderer* renderer);
+    bool Upload(SDL_Renderer* renderer, const VideoFrame& frame);
 
-    std::shared_ptr<const YuvImage> _frame;
-    bool _dirty = false;
+    const IVideoFrameSource* _source = nullptr;
+    std::shared_ptr<const VideoFrame> _frame;
+    std::shared_ptr<const VideoFrame> _uploaded;  // what the texture holds; kept so its address stays unique
     Fit _fit = Fit::Contain;
     SDL_Texture* _texture = nullptr;  // owned; made by the painter's renderer
     int _textureWidth = 0, _textureHeight = 0;

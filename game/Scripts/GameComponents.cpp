@@ -13,6 +13,7 @@
 #include "game/Scripts/UI/Animator/StandardPopupAnimator.h"
 #include "game/Scripts/UI/Screens/LoadingScreen.h"
 #include "game/Scripts/UI/Screens/LostConnectionScreen.h"
+#include "game/Scripts/UI/Screens/VideoScreen.h"
 #include "game/Scripts/UI/System/UISystem.h"
 #include "game/Scripts/UI/Utilities/FpsController.h"
 #include "game/Scripts/UI/Utilities/SafeArea.h"
@@ -34,6 +35,7 @@ void RegisterGameComponents() {
     Register<UI::Animator::StandardPopupAnimator>("StandardPopupAnimator");
     Register<UI::Screens::LoadingScreen>("LoadingScreen");
     Register<UI::Screens::LostConnectionScreen>("LostConnectionScreen");
+    Register<UI::Screens::VideoScreen>("VideoScreen");
     Register<UI::Utilities::SafeArea>("SafeArea");
     Register<UI::Utilities::FpsController>("FpsController");
 }

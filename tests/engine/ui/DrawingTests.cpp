@@ -78,10 +78,23 @@ TEST_F(UiTest, ASpriteIsLoadedFromPngAndTinted) {
     EXPECT_EQ(pixel.g, 255);
 }
 
+// A grey frame of one luma value, in planes of its own.
+std::shared_ptr<const Engine::VideoFrame> SolidFrame(int width, int height, std::uint8_t luma) {
+    auto planes = std::make_shared<std::vector<std::uint8_t>>();
+    const int cw = (width + 1) / 2, ch = (height + 1) / 2;
+    planes->assign(static_cast<size_t>(width) * height, luma);
+    planes->resize(planes->size() + 2 * static_cast<size_t>(cw) * ch, 128);
+    const std::uint8_t* base = planes->data();
+    std::array<Engine::VideoPlane, 3> p{Engine::VideoPlane{base, width, width, height},
+                                        Engine::VideoPlane{base + width * height, cw, cw, ch},
+                                        Engine::VideoPlane{base + width * height + cw * ch, cw, cw, ch}};
+    return std::make_shared<Engine::VideoFrame>(width, height, p, Engine::VideoColorMatrix::Bt601, false, 0, 0.0,
+                                                planes);
+}
+
 TEST_F(UiTest, AVideoSurfaceShowsTheNewestFrameFittedWithBars) {
     // A bright 160 x 90 frame in a full-screen portrait surface: bars above and below.
-    auto frame = std::make_shared<Engine::YuvImage>(Engine::YuvImage::Black(160, 90));
-    std::fill(frame->y.begin(), frame->y.end(), 235);
+    auto frame = SolidFrame(160, 90, 235);
     auto* surface = MakeRect("Video", nullptr)->AddComponent<Engine::VideoSurface>();
     surface->SetFrame(frame);
     // The frame is 1080 x 607.5 in the middle of the canvas.
@@ -89,7 +102,7 @@ TEST_F(UiTest, AVideoSurfaceShowsTheNewestFrameFittedWithBars) {
     EXPECT_EQ(PixelAt(540, 300).r, 0);
     EXPECT_EQ(PixelAt(540, 1700).r, 0);
 
-    auto dark = std::make_shared<Engine::YuvImage>(Engine::YuvImage::Black(160, 90));
+    auto dark = SolidFrame(160, 90, 16);
     surface->SetFrame(dark);
     EXPECT_LT(PixelAt(540, 960).r, 10);
 }

@@ -72,13 +72,9 @@ TEST_F(StartupTest, AComponentInstallerWithoutATemplateRegistersNothing) {
 }
 
 TEST_F(StartupTest, TheFirstSceneStartsTheMachineOnceAndTheStarterRemovesItself) {
-    // The bootstrap state installs the game's component services from their templates,
-    // the window system with the UI root they refer to.
-    for (const char* folder : {"Services", "UI"})
-        std::filesystem::copy(std::filesystem::path(VL_RESOURCES_DIR) / folder, TempDir() / "resources" / folder,
-                              std::filesystem::copy_options::recursive);
-    std::filesystem::copy(std::filesystem::path(VL_RESOURCES_DIR) / "project_settings.json",
-                          TempDir() / "resources" / "project_settings.json");
+    // The whole start-up runs: every packed template, setting and clip is needed.
+    std::filesystem::copy(VL_RESOURCES_DIR, TempDir() / "resources",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     TestSupport::ScopedEnv dataHome("XDG_DATA_HOME", TempDir().c_str());
     Engine::Preferences::Open(*runtime, TempDir() / "prefs.json");
     WriteResource("Scenes/Main.json", R"({ "objects": [ { "name": "GameStarter", "components": [ { "type": "GameStarter" } ] } ] })");
@@ -95,6 +91,22 @@ TEST_F(StartupTest, TheFirstSceneStartsTheMachineOnceAndTheStarterRemovesItself)
     Step();
     EXPECT_EQ(World().FindRoot("GameStarter"), nullptr);
     EXPECT_NE(World().FindRoot("Infrastructure"), nullptr);  // survived the load
+}
+
+TEST_F(StartupTest, AFailedStartLeavesTheStarterInPlaceAndTheFlagDown) {
+    // No service templates: the first component installer fails.
+    TestSupport::ScopedEnv dataHome("XDG_DATA_HOME", TempDir().c_str());
+    Engine::Preferences::Open(*runtime, TempDir() / "prefs.json");
+    WriteResource("Scenes/Main.json", R"({ "objects": [ { "name": "GameStarter", "components": [ { "type": "GameStarter" } ] } ] })");
+    EXPECT_THROW(World().LoadScene("Main"), Engine::IndexOutOfRangeError);
+    // The next starter tries again: the flag stayed down.
+    std::filesystem::copy(VL_RESOURCES_DIR, TempDir() / "resources",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    WriteResource("Scenes/Main.json", R"({ "objects": [ { "name": "GameStarter", "components": [ { "type": "GameStarter" } ] } ] })");
+    DiContainer::ResetForTests();
+    runtime->GetResources().ClearCache();
+    World().LoadScene("Main");
+    EXPECT_NE(GameStarter::Machine(), nullptr);
 }
 
 }  // namespace

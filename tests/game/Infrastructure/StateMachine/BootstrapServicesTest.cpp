@@ -21,9 +21,7 @@ protected:
 };
 
 TEST_F(BootstrapServicesTest, InstallsTheServicesAndTheirObjectsUnderTheKeptRootInOrder) {
-    Scripts::Infrastructure::StateMachine::Machine::GameStateMachine machine(
-        Scripts::Infrastructure::StateMachine::Machine::GameStateMachine::Empty{});
-    machine.AddState<Scripts::Infrastructure::StateMachine::States::BootstrapState>();
+    Scripts::Infrastructure::StateMachine::Machine::GameStateMachine machine;
     machine.Enter<Scripts::Infrastructure::StateMachine::States::BootstrapState>();
 
     EXPECT_TRUE(DiContainer::IsRegistered<CoroutineRunner::ICoroutineRunnerService>());

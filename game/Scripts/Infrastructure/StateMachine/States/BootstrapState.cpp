@@ -1,11 +1,16 @@
 #include "game/Scripts/Infrastructure/StateMachine/States/BootstrapState.h"
 
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "game/Scripts/Config/Settings.h"
+
 #include "game/Scripts/Infrastructure/Initialization/Installers/AdsInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/AnalyticsInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/ApplicationCycleInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/AssetsInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/BalanceInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/CoroutineRunnerInstaller.h"
+#include "game/Scripts/Infrastructure/Initialization/Installers/FPSInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/InstantiatorInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/PoolInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/PoolInstantiatorInstaller.h"
@@ -13,8 +18,13 @@
 #include "game/Scripts/Infrastructure/Initialization/Installers/TimeInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/UISystemInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/VibrationInstaller.h"
+#include "game/Scripts/Infrastructure/Services/Balance/OfflineBalanceService.h"
+#include "game/Scripts/Infrastructure/Services/Balance/OnlineBalanceService.h"
 #include "game/Scripts/Infrastructure/Services/DiContainer.h"
+#include "game/Scripts/Infrastructure/StateMachine/Machine/IGameStateMachine.h"
+#include "game/Scripts/Infrastructure/StateMachine/States/LoadLevelState.h"
 #include "game/Scripts/UI/Screens/LoadingScreen.h"
+#include "game/Scripts/UI/Screens/LostConnectionScreen.h"
 #include "game/Scripts/UI/System/UISystem.h"
 
 namespace Scripts::Infrastructure::StateMachine::States {
@@ -22,6 +32,13 @@ namespace Scripts::Infrastructure::StateMachine::States {
 using Initialization::InstallersBase::Installer;
 using Services::DiContainer;
 using Services::IInstantiatorService;
+using Services::Balance::IBalanceService;
+using Services::Balance::OfflineBalanceService;
+using Services::Balance::OnlineBalanceService;
+
+BootstrapState::BootstrapState(Machine::IGameStateMachine& stateMachine) : SimpleState(stateMachine) {}
+
+BootstrapState::~BootstrapState() = default;
 
 void BootstrapState::OnEnter() {
     // The instantiator first: every component installer fetches it when constructed.
@@ -47,13 +64,43 @@ void BootstrapState::OnEnter() {
     // AudioInstaller(root)
     services.push_back(std::make_unique<BalanceInstaller>());
     services.push_back(std::make_unique<ApplicationCycleInstaller>(root));
-    // FPSInstaller
+    services.push_back(std::make_unique<FPSInstaller>());
     services.push_back(std::make_unique<AnalyticsInstaller>(root));
     services.push_back(std::make_unique<AdsInstaller>(root));
     Installer::InstallBindings(services);
 
     _loadingScreen = UI::System::UISystem::Get<UI::Screens::LoadingScreen>();
     _loadingScreen->Open();
+
+    switch (_buildTypeOverride.value_or(Config::Settings::BuildType)) {
+        case Config::BuildType::GetVideosFromResources: {
+            auto offline = std::make_shared<OfflineBalanceService>();
+            offline->Load();
+            DiContainer::Register<IBalanceService>(std::shared_ptr<IBalanceService>(offline));
+            EnterLoadLevelState();
+            break;
+        }
+        case Config::BuildType::DownloadVideosOnStart:
+            _onlineBalance = std::make_shared<OnlineBalanceService>();
+            TryGetConfig();  // only starts the download; its callback moves on, on a later frame
+            DiContainer::Register<IBalanceService>(std::shared_ptr<IBalanceService>(_onlineBalance));
+            break;
+        default: throw Engine::InvalidOperationError();
+    }
+}
+
+void BootstrapState::TryGetConfig() {
+    auto* lostConnection = UI::System::UISystem::Get<UI::Screens::LostConnectionScreen>();
+    _onlineBalance->Load([this] { EnterLoadLevelState(); },
+                         [this, lostConnection] {
+                             Engine::Log::Error("Error loading config");
+                             lostConnection->Open([this] { TryGetConfig(); });
+                         });
+}
+
+void BootstrapState::EnterLoadLevelState() {
+    _loadingScreen->Close();
+    _stateMachine.Enter<LoadLevelState>();
 }
 
 }  // namespace Scripts::Infrastructure::StateMachine::States
