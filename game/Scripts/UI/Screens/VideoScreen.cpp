@@ -91,7 +91,7 @@ void VideoScreen::Finish(Engine::VideoPlayer*) {
 }
 
 void VideoScreen::OnError(Engine::VideoPlayer*, std::string message) {
-    Engine::Log::Info("error " + message);
+    Engine::Log::Error("error " + message);
     // Hosted here: closing the screen before the second is up cancels the reopening.
     ComponentExtensions::RunWithDelay(*this, 1.0f, [this] {
         Close();

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -23,9 +24,15 @@ public:
     explicit GameStateMachine(Empty) {}
     template <typename TState>
     TState& AddState() {
+        return AddStateAs<TState, TState>();
+    }
+    // A state found under the key of its base TKey: a test's recording stand-in.
+    template <typename TKey, typename TState>
+    TState& AddStateAs() {
+        static_assert(std::is_base_of_v<TKey, TState>);
         auto state = std::unique_ptr<TState>(new TState(*this));
         TState& ref = *state;
-        _states.emplace_back(std::type_index(typeid(TState)), std::move(state));
+        _states.emplace_back(std::type_index(typeid(TKey)), std::move(state));
         return ref;
     }
 

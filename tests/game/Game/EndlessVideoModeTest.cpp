@@ -1,0 +1,104 @@
+#include "engine/video/VideoClip.h"
+#include "engine/video/VideoPlayer.h"
+#include "game/Scripts/Data/Progress.h"
+#include "game/Scripts/Game/Controllers/IGameController.h"
+#include "game/Scripts/Infrastructure/Initialization/GameStarter.h"
+#include "game/Scripts/Infrastructure/StateMachine/States/InfinityVideoLevelState.h"
+#include "game/Scripts/UI/Screens/LoadingScreen.h"
+#include "game/Scripts/UI/Screens/VideoScreen.h"
+#include "game/Scripts/UI/System/UISystem.h"
+#include "support/GameFlowFixture.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using Scripts::Infrastructure::Initialization::GameStarter;
+using Scripts::Infrastructure::StateMachine::States::InfinityVideoLevelState;
+using Scripts::UI::Screens::VideoScreen;
+using Scripts::UI::System::UISystem;
+using ::testing::DoubleNear;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// Interstitials that complete at once: the ad network never fills.
+constexpr const char* NoFill = R"({ "fillChance": 0, "loadLatency": 0.2 })";
+// Every interstitial fills and stays up for half a minute.
+constexpr const char* LongAds = R"({ "fillChance": 1, "loadLatency": 0.2, "interstitialDisplayTime": 30 })";
+
+class EndlessVideoModeTest : public GameTests::GameFlowFixture {
+protected:
+    Scripts::Game::Controllers::IGameController* Controller() {
+        auto* state = dynamic_cast<InfinityVideoLevelState*>(GameStarter::Machine()->ActiveState());
+        return state ? state->GameController() : nullptr;
+    }
+    VideoScreen* Screen() { return UISystem::Get<VideoScreen>(); }
+    std::vector<double> SinceFirstReady(const std::string& text) {
+        const double ready = TimesOf("ready").at(0);
+        std::vector<double> times;
+        for (double t : TimesOf(text))
+            if (t > ready && (TimesOf("finish").empty() || t <= TimesOf("finish")[0])) times.push_back(t - ready);
+        return times;
+    }
+};
+
+TEST_F(EndlessVideoModeTest, AThirtyFiveSecondClipOffersAnInterstitialEveryTenSecondsThenReplaysTheSameLevel) {
+    WriteResource("Sdk/mediation_test.json", NoFill);
+    StartGame(1);  // Level_1 is the 35-second clip
+    ASSERT_TRUE(StepUntil([&] { return Count("ready") == 2; }, 45));
+
+    EXPECT_THAT(SinceFirstReady("SHOW INTER"), ElementsAre(DoubleNear(10, 0.05), DoubleNear(20, 0.05), DoubleNear(30, 0.05)));
+    const double played = TimesOf("finish").at(0) - TimesOf("ready").at(0);
+    EXPECT_NEAR(played, 35, 0.2);
+    // The next game plays the same stored level's clip.
+    EXPECT_EQ(Screen()->VideoPlayer().Clip(), Runtime().GetResources().Load<Engine::VideoClip>("Balance/Level_1"));
+    EXPECT_EQ(Scripts::Data::Progress::CurrentLevel().Value(), 1);
+    EXPECT_THAT(Errors(), IsEmpty());
+}
+
+TEST_F(EndlessVideoModeTest, AClipShorterThanTheIntervalOffersNone) {
+    WriteResource("Sdk/mediation_test.json", NoFill);
+    StartGame(5);  // Level_5 lasts 6 seconds
+    ASSERT_TRUE(StepUntil([&] { return Count("ready") == 2; }, 12));
+    EXPECT_EQ(Count("SHOW INTER"), 0);
+    EXPECT_EQ(Count("finish"), 1);
+}
+
+TEST_F(EndlessVideoModeTest, TheVideoEndingDuringAnInterstitialCancelsItQuietlyAndEndsTheGameOnce) {
+    WriteResource("Sdk/mediation_test.json", LongAds);
+    StartGame(2);  // Level_2 lasts 12 seconds: its end comes while the first ad is up
+    ASSERT_TRUE(StepUntil([&] { return Count("ready") == 1; }, 2));
+    int ended = 0;
+    Controller()->GameEnded().Add([&] { ++ended; });
+    ASSERT_TRUE(StepUntil([&] { return Count("finish") == 1; }, 15));
+    const size_t linesAtEnd = Lines().size();
+    ASSERT_TRUE(StepUntil([&] { return Count("ready") == 2; }, 2));
+    Step(120);
+
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(Count("SHOW INTER"), 1);
+    // Between the end and the next game: nothing but the next game's lines.
+    std::vector<std::string> after;
+    for (size_t i = linesAtEnd; i < Lines().size(); ++i) after.push_back(Lines()[i].text);
+    EXPECT_THAT(after, ElementsAre("ready"));
+    EXPECT_THAT(Errors(), IsEmpty());
+}
+
+TEST_F(EndlessVideoModeTest, AStoredLevelBeyondTheListPlaysTheWrappedClipAndStartsOnlyOnceReady) {
+    WriteResource("Sdk/mediation_test.json", NoFill);
+    StartGame(12);
+    auto* controller = Controller();
+    ASSERT_NE(controller, nullptr);
+    std::vector<std::string> seen;
+    controller->GameStarted().Add([&] {
+        seen.push_back(Screen()->VideoPlayer().IsPlaying() ? "started while playing" : "started while paused");
+        seen.push_back(Count("ready") == 1 ? "after ready" : "before ready");
+    });
+    ASSERT_TRUE(StepUntil([&] { return !seen.empty(); }, 2));
+    EXPECT_THAT(seen, ElementsAre("started while playing", "after ready"));
+    EXPECT_FALSE(UISystem::Get<Scripts::UI::Screens::LoadingScreen>()->Object().ActiveSelf());
+    EXPECT_EQ(Screen()->VideoPlayer().Clip(), Runtime().GetResources().Load<Engine::VideoClip>("Balance/Level_2"));
+    EXPECT_EQ(Scripts::Data::Progress::CurrentLevel().Value(), 12);
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#pragma once
+#include "engine/core/Log.h"
+#include "engine/loop/Drivers.h"
+#include "engine/platform/EventPump.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/render/Renderer.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/ui/UIModule.h"
+#include "engine/video/VideoSettings.h"
+#include "game/Scripts/Config/ConfigDocument.h"
+#include "game/Scripts/Config/Settings.h"
+#include "game/Scripts/Data/Prefs.h"
+#include "game/Scripts/Data/Progress.h"
+#include "game/Scripts/GameComponents.h"
+#include "game/Scripts/Infrastructure/Initialization/GameStarter.h"
+#include "game/Scripts/Infrastructure/Services/DiContainer.h"
+#include "game/Scripts/Infrastructure/StateMachine/States/BootstrapState.h"
+#include "game/Scripts/Utilities/LoaderUtility.h"
+#include "support/ScopedEnv.h"
+#include "support/TempFolder.h"
+#include "support/WallClockWait.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace GameTests {
+
+// The whole game as the program runs it, headless on a private copy of the packed
+// resources, stepped by hand at 1/60 s with decoding followed exactly. Preferences, the
+// analytics outbox and downloads live in the test's own folder. Each log line is stamped
+// with the game time of the frame that wrote it.
+class GameFlowFixture : public ::testing::Test {
+protected:
+    static constexpr float FrameSeconds = 1.0f / 60.0f;
+
+    struct Stamped {
+        double time;  // seconds of game time since start
+        std::string text;
+    };
+
+    GameFlowFixture() : _dataHome("XDG_DATA_HOME", _temp.Path().c_str()) {
+        Engine::Log::SetConsoleEnabled(false);
+        std::filesystem::copy(VL_RESOURCES_DIR, Resources(), std::filesystem::copy_options::recursive);
+        ClearStatics();
+    }
+    ~GameFlowFixture() override {
+        _driver.reset();
+        _runtime.reset();
+        ClearStatics();
+    }
+
+    std::filesystem::path Resources() const { return _temp.Path() / "resources"; }
+    void WriteResource(const std::string& relativePath, const std::string& text) {
+        std::ofstream(Resources() / relativePath, std::ios::binary | std::ios::trunc) << text;
+    }
+    // The packed clips become exactly these files, as Level_1, Level_2, ...
+    void UseClips(const std::vector<std::filesystem::path>& clips) {
+        std::filesystem::remove_all(Resources() / "Balance");
+        std::filesystem::create_directories(Resources() / "Balance");
+        for (size_t i = 0; i < clips.size(); ++i)
+            std::filesystem::copy_file(clips[i], Resources() / "Balance" / ("Level_" + std::to_string(i + 1) + ".mp4"));
+    }
+
+    // Starts the engine and the first scene, with `storedLevel` in the preferences.
+    void StartGame(int storedLevel = 1) {
+        _runtime = std::make_unique<Engine::Runtime>(Resources());
+        Engine::Preferences::Open(*_runtime, _temp.Path() / "prefs.json").SetInt("CurrentLevel", storedLevel);
+        _runtime->Attach(std::make_unique<Engine::VideoSettings>()).waitForDecoder = true;
+        Engine::EventPump::Of(*_runtime);
+        Engine::Renderer::Start(*_runtime, {.headless = true});
+        Engine::UIModule::Start(*_runtime);
+        _runtime->Loop().AddHook(Engine::FramePhase::EndOfFrame, [this] { StampNewLines(); });
+        _driver.emplace(_runtime->Loop(), FrameSeconds);
+        Scripts::RegisterGameComponents();
+        _runtime->GetWorld().LoadScene("Main");
+        StampNewLines();
+    }
+
+    void Step(int frames = 1) { _driver->Step(frames); }
+    // Steps until `done` holds, for at most `seconds` of game time; returns whether it held.
+    bool StepUntil(const std::function<bool()>& done, double seconds) {
+        const auto frames = static_cast<long long>(seconds / FrameSeconds);
+        for (long long i = 0; i < frames; ++i) {
+            if (done()) return true;
+            Step();
+        }
+        return done();
+    }
+    // Lines written so far that equal `text`, this frame's included.
+    // For work outside the frame loop (HTTP, sockets): steps a frame each millisecond of
+    // the wall clock until `done` holds, for at most `wallSeconds`.
+    bool StepUntilOnWallClock(const std::function<bool()>& done, double wallSeconds) {
+        return TestSupport::WaitFor([&] {
+            Step();
+            return done();
+        }, wallSeconds);
+    }
+    int Count(const std::string& text) const { return _log.Count(text); }
+    // Game times of the lines that equal `text`.
+    std::vector<double> TimesOf(const std::string& text) const {
+        std::vector<double> times;
+        for (const auto& line : _stamped)
+            if (line.text == text) times.push_back(line.time);
+        return times;
+    }
+    std::vector<std::string> Errors() const {
+        std::vector<std::string> errors;
+        for (const auto& line : _log.Lines())
+            if (line.level == Engine::LogLevel::Error) errors.push_back(line.text);
+        return errors;
+    }
+
+    Engine::Runtime& Runtime() { return *_runtime; }
+    const std::vector<Stamped>& Lines() const { return _stamped; }
+
+private:
+    void StampNewLines() {
+        const double now = _runtime->GetClock().TimeSinceStart();
+        for (size_t i = _stamped.size(); i < _log.Lines().size(); ++i) _stamped.push_back({now, _log.Lines()[i].text});
+    }
+    static void ClearStatics() {
+        Scripts::Infrastructure::Services::DiContainer::ResetForTests();
+        Scripts::Infrastructure::Initialization::GameStarter::ResetForTests();
+        Scripts::Infrastructure::StateMachine::States::BootstrapState::OverrideBuildTypeForTests(std::nullopt);
+        Scripts::Data::Progress::ResetForTests();
+        Scripts::Data::Prefs::ResetForTests();
+        Scripts::Config::Settings::ResetForTests();
+        Scripts::Config::ConfigDocument::ResetForTests();
+        Scripts::Utilities::LoaderUtility::ResetForTests();
+    }
+
+    TestSupport::TempFolder _temp;
+    TestSupport::ScopedEnv _dataHome;
+    Engine::LogCapture _log;
+    std::vector<Stamped> _stamped;
+    std::unique_ptr<Engine::Runtime> _runtime;
+    std::optional<Engine::ManualDriver> _driver;
+};
+
+}  // namespace GameTests
