@@ -1,0 +1,32 @@
+#pragma once
+#include "engine/core/Ref.h"
+#include "game/Quenby/ToolKit/Reactive/Field.h"
+#include "game/Quenby/ToolKit/Reactive/IReactiveAction.h"
+
+namespace Quenby::ToolKit {
+
+// The plain event source. Subscribing appends to the shared callback list and takes an
+// unsubscription item from the pool: no allocation once the list and the pool have grown.
+template <typename... Args>
+class ReactiveAction : public IReactiveAction<Args...> {
+public:
+    ReactiveAction() = default;
+    ReactiveAction(const ReactiveAction&) = delete;
+    ReactiveAction& operator=(const ReactiveAction&) = delete;
+    // The list lets go of its observers with the source; handles still out then find it empty.
+    ~ReactiveAction() override { _actionField->field.Clear(); }
+
+    DisposableStruct SubscribeWithoutCancellationToken(Callback<Args...> action) override {
+        _actionField->field.Add(action);
+        return DisposableStruct::UnsubscribeOnDispose(_actionField, action);
+    }
+
+    void Invoke(Args... args) const { _actionField->field.Invoke(args...); }
+
+    int ObserverCount() const { return _actionField->field.Count(); }
+
+private:
+    Engine::Ref<Field<Action<Args...>>> _actionField = Engine::MakeRef<Field<Action<Args...>>>();
+};
+
+}  // namespace Quenby::ToolKit
