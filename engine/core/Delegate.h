@@ -27,9 +27,9 @@ const char* OfCallable() {
 }
 template <auto Member>
 const char* OfMember() {
-    static const std::string name = [] {
-        // "... [with auto Member = &Type::Function; ...]" (GCC) or "[..., Member = &Type::Function]" (Clang)
-        std::string_view text = __PRETTY_FUNCTION__;
+    // "... [with auto Member = &Type::Function; ...]" (GCC) or "[..., Member = &Type::Function]" (Clang)
+    constexpr std::string_view signature = __PRETTY_FUNCTION__;
+    static const std::string name = [text = signature] {
         const std::string_view marker = "Member = ";
         auto begin = text.find(marker);
         if (begin == std::string_view::npos) return std::string(text);
