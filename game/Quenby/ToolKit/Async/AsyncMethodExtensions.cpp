@@ -26,7 +26,9 @@ Engine::Task<> AsyncMethodExtensions::WaitUntilStop(IReadOnlyAsyncMethod& asyncM
 Engine::Task<> AsyncMethodExtensions::ClampMaxWaitTime(IReadOnlyAsyncMethod& asyncMethod, float seconds,
                                                         CancellationToken token) {
     const int milliseconds = static_cast<int>(seconds * 1000);
-    co_await Engine::Tasks::WhenAny(WaitUntilStop(asyncMethod, token), Engine::Tasks::DelayMilliseconds(milliseconds, token));
+    Engine::Task<int> first =
+        Engine::Tasks::WhenAny(WaitUntilStop(asyncMethod, token), Engine::Tasks::DelayMilliseconds(milliseconds, token));
+    co_await std::move(first);
 }
 
 }  // namespace Quenby::ToolKit

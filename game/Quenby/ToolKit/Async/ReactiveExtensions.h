@@ -42,7 +42,9 @@ struct ReactiveExtensions {
                 closure->result = std::move(value);
             }),
             token);
-        co_await Engine::Tasks::WaitUntil([closure] { return closure->result.has_value(); }, std::move(token));
+        // Named before awaiting (see the untyped form).
+        Task<> called = Engine::Tasks::WaitUntil([closure] { return closure->result.has_value(); }, std::move(token));
+        co_await std::move(called);
         co_return std::move(*closure->result);
     }
 

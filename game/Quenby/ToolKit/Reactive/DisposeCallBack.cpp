@@ -13,13 +13,6 @@ DisposeCallBack::~DisposeCallBack() {
                        LeakReport::Target(key));
 }
 
-void DisposeCallBack::OnDispose() {
-    // Cleared before the call, so a callback that disposes its own handle again ends.
-    Callback<> callBack = std::move(_callBack);
-    _callBack = {};
-    if (callBack) callBack();
-}
-
 DisposableStruct DisposableStruct::CallBackOnDispose(Callback<> onDisposeCallBack) {
     auto item = InternalFactory::Create<DisposeCallBack>();
     return DisposableStruct(item->Setup(std::move(onDisposeCallBack)));

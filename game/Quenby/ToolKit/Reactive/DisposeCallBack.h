@@ -14,7 +14,13 @@ public:
     ~DisposeCallBack() override;
 
 protected:
-    void OnDispose() override;
+    void OnDispose() override {
+        if (!_callBack) return;
+        // Cleared before the call, so a callback that disposes its own handle again ends.
+        Callback<> callBack = std::move(_callBack);
+        _callBack = {};
+        callBack();
+    }
 
 private:
     Callback<> _callBack;

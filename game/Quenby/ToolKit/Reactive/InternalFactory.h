@@ -5,10 +5,40 @@
 #include "game/Quenby/ToolKit/ObjectContainer/ZContainer.h"
 #include "game/Quenby/ToolKit/Reactive/InternalFactoryItemBase.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace Quenby::ToolKit {
+
+// The released items of one type, last released on top. Growing is kept out of line so
+// that taking and releasing stay a few instructions.
+template <typename T>
+class FreeItemList {
+public:
+    FreeItemList() = default;
+    FreeItemList(FreeItemList&& other) noexcept : _items(std::move(other._items)), _count(std::exchange(other._count, 0)) {}
+    FreeItemList& operator=(FreeItemList&& other) noexcept {
+        _items = std::move(other._items);
+        _count = std::exchange(other._count, 0);
+        return *this;
+    }
+
+    bool Empty() const { return _count == 0; }
+    std::size_t Count() const { return _count; }
+    T* Pop() { return _items[--_count]; }
+    void Push(T* item) {
+        if (_count == _items.size()) [[unlikely]]
+            Grow();
+        _items[_count++] = item;
+    }
+
+private:
+    [[gnu::noinline]] void Grow() { _items.resize(_items.empty() ? 16 : _items.size() * 2); }
+    std::vector<T*> _items;
+    std::size_t _count = 0;
+};
 
 // Hands out pooled items, last released first, each with a fresh id. A released item sits
 // on its type's free list, which holds it.
@@ -18,12 +48,10 @@ public:
     static Engine::Ref<T> Create() {
         auto& freeList = FreeList<T>();
         Engine::Ref<T> item;
-        if (freeList.empty()) {
+        if (freeList.Empty())
             item = Engine::Ref<T>(new T());
-        } else {
-            item = Engine::Ref<T>::Adopt(freeList.back());  // takes over the free list's share
-            freeList.pop_back();
-        }
+        else
+            item = Engine::Ref<T>::Adopt(freeList.Pop());  // takes over the free list's share
         item->SetInstanceID(NextID());
         item->SetOnDisposeFactoryCallback(&Dispose<T>);
         return item;
@@ -32,14 +60,14 @@ public:
     // Releases an item to its free list; reached through the item's factory callback.
     template <typename T>
     static void Dispose(InternalFactoryItemBase& item) {
-        if (item.InstanceID() == InternalFactoryItemBase::ReleasedID) {
-            Engine::Log::Error("you try dispose already disposed item");
+        if (item.InstanceID() == InternalFactoryItemBase::ReleasedID) [[unlikely]] {
+            ReportDoubleRelease();
             return;
         }
         item.SetInstanceID(InternalFactoryItemBase::ReleasedID);
         item.SetOnDisposeFactoryCallback(nullptr);
         item.Retain();
-        FreeList<T>().push_back(static_cast<T*>(&item));
+        FreeList<T>().Push(static_cast<T*>(&item));
     }
 
     // One free list per item type, kept in the pool container under the type of the list.
@@ -50,11 +78,24 @@ public:
     }
 
 private:
+    // Found once and kept: the container's entry stays where it is while the pool lives.
     template <typename T>
-    static std::vector<T*>& FreeList() {
-        // Found once: the container's entry stays where it is while the pool lives.
-        static std::vector<T*>& list = ObjectContainerExtensions::GetOrCreate<std::vector<T*>>(Pool());
-        return list;
+    inline static FreeItemList<T>* _freeList = nullptr;
+
+    template <typename T>
+    static FreeItemList<T>& FreeList() {
+        FreeItemList<T>* list = _freeList<T>;
+        if (!list) [[unlikely]]
+            list = FindFreeList<T>();
+        return *list;
+    }
+    template <typename T>
+    [[gnu::noinline]] static FreeItemList<T>* FindFreeList() {
+        _freeList<T> = &ObjectContainerExtensions::GetOrCreate<FreeItemList<T>>(Pool());
+        return _freeList<T>;
+    }
+    [[gnu::noinline, gnu::cold]] static void ReportDoubleRelease() {
+        Engine::Log::Error("you try dispose already disposed item");
     }
     // Counts up without a bound; wraps around past the largest value, never to -1.
     static std::int32_t NextID() {

@@ -11,17 +11,17 @@ class InternalFactoryItemBase : public IInternalFactoryItem, public IDisposableS
 public:
     static constexpr std::int32_t ReleasedID = -1;
 
-    void SetInstanceID(std::int32_t id) override { _instanceID = id; }
-    void SetOnDisposeFactoryCallback(FactoryCallback callback) override { _onDisposeFactoryCallback = callback; }
-    std::int32_t InstanceID() const override { return _instanceID; }
+    void SetInstanceID(std::int32_t id) final { _instanceID = id; }
+    void SetOnDisposeFactoryCallback(FactoryCallback callback) final { _onDisposeFactoryCallback = callback; }
+    std::int32_t InstanceID() const final { return _instanceID; }
     // Does the item's work and hands it back to the factory; nothing once released.
-    void Dispose() override {
+    void Dispose() final {
         if (_instanceID == ReleasedID) return;
         OnDispose();
         if (_onDisposeFactoryCallback) _onDisposeFactoryCallback(*this);
     }
-    void Retain() override { ++_holders; }
-    void Release() override {
+    void Retain() final { ++_holders; }
+    void Release() final {
         if (--_holders == 0) delete this;
     }
 
