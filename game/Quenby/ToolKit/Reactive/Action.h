@@ -63,7 +63,8 @@ public:
         // Holding the list keeps it unchanged: changes copy it while it is shared.
         ++list->holders;
         Hold hold{list};
-        for (std::size_t i = 0; i < count; ++i) list->entries[i](args...);
+        for (const Callback<Args...>* entry = list->entries.data(), *end = entry + count; entry != end; ++entry)
+            (*entry)(args...);
     }
     void operator()(Args... args) const { Invoke(args...); }
 

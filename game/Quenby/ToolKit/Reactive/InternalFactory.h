@@ -47,14 +47,10 @@ public:
     template <typename T>
     static Engine::Ref<T> Create() {
         auto& freeList = FreeList<T>();
-        Engine::Ref<T> item;
-        if (freeList.Empty())
-            item = Engine::Ref<T>(new T());
-        else
-            item = Engine::Ref<T>::Adopt(freeList.Pop());  // takes over the free list's share
+        T* item = freeList.Empty() ? NewItem<T>() : freeList.Pop();
         item->SetInstanceID(NextID());
         item->SetOnDisposeFactoryCallback(&Dispose<T>);
-        return item;
+        return Engine::Ref<T>::Adopt(item);  // takes over the free list's share
     }
 
     // Releases an item to its free list; reached through the item's factory callback.
@@ -93,6 +89,13 @@ private:
     [[gnu::noinline]] static FreeItemList<T>* FindFreeList() {
         _freeList<T> = &ObjectContainerExtensions::GetOrCreate<FreeItemList<T>>(Pool());
         return _freeList<T>;
+    }
+    // A new item with the share a free list would hold.
+    template <typename T>
+    [[gnu::noinline]] static T* NewItem() {
+        T* item = new T();
+        item->Retain();
+        return item;
     }
     [[gnu::noinline, gnu::cold]] static void ReportDoubleRelease() {
         Engine::Log::Error("you try dispose already disposed item");
