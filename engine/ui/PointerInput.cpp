@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UIGraphic.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Engine {
@@ -91,10 +92,30 @@ SceneObject* PointerInput::HitTest(Vec2 design) const {
     return nullptr;
 }
 
+void PointerInput::AddOverlay(IPointerOverlay& overlay) { _overlays.push_back(&overlay); }
+
+void PointerInput::RemoveOverlay(IPointerOverlay& overlay) {
+    std::erase(_overlays, &overlay);
+    for (auto it = _pressed.begin(); it != _pressed.end();)
+        it = it->second.overlay == &overlay ? _pressed.erase(it) : std::next(it);
+}
+
 void PointerInput::Down(std::int64_t id, Vec2 position) {
+    const PointerEventData data{id, position, position, false};
+    // A copy: an overlay may add or remove overlays while it handles the press.
+    const std::vector<IPointerOverlay*> overlays = _overlays;
+    for (auto it = overlays.rbegin(); it != overlays.rend(); ++it) {
+        if (std::find(_overlays.begin(), _overlays.end(), *it) == _overlays.end()) continue;
+        if (!(*it)->OnOverlayPointerDown(data)) continue;
+        Press press;
+        press.data = data;
+        press.overlay = *it;
+        _pressed[id] = press;
+        return;
+    }
     SceneObject* hit = HitTest(position);
     Press press;
-    press.data = {id, position, position, false};
+    press.data = data;
     press.up = FindHandler<IPointerUpHandler>(hit);
     press.click = FindHandler<IPointerClickHandler>(hit);
     press.drag = FindHandler<IDragHandler>(hit);
@@ -122,6 +143,10 @@ void PointerInput::Up(std::int64_t id, Vec2 position) {
     if (it == _pressed.end()) return;
     const Press press = it->second;
     _pressed.erase(it);
+    if (press.overlay) {
+        press.overlay->OnOverlayPointerUp(press.data);
+        return;
+    }
     if (auto* handler = As<IPointerUpHandler>(press.up)) handler->OnPointerUp(press.data);
     if (press.data.dragging) {
         if (auto* handler = As<IEndDragHandler>(press.drag)) handler->OnEndDrag(press.data);

@@ -2,6 +2,7 @@
 #include "engine/core/Event.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/ui/PointerHandlers.h"
+#include "engine/ui/PointerOverlay.h"
 #include "engine/ui/UITree.h"
 
 #include <SDL.h>
@@ -21,6 +22,7 @@ class SceneObject;
 // then up, click and end of drag follow that press. Window coordinates go through the
 // renderer's letterbox to design pixels. Reads SDL events from the event pump, so
 // scripted input (ScriptedPointer) takes exactly the path of real input.
+// Overlays (IPointerOverlay) are asked before the UI, the one added last first.
 class PointerInput {
 public:
     // Design pixels a pressed pointer must move before it counts as dragging.
@@ -37,12 +39,17 @@ public:
     SceneObject* HitTest(Vec2 design) const;
     int PressedCount() const { return static_cast<int>(_pressed.size()); }
 
+    // The overlay must be removed before it dies; a press it holds then ends unseen.
+    void AddOverlay(IPointerOverlay& overlay);
+    void RemoveOverlay(IPointerOverlay& overlay);
+
 private:
     struct Press {
         PointerEventData data;
         WeakRef<Component> up;
         WeakRef<Component> click;
         WeakRef<Component> drag;
+        IPointerOverlay* overlay = nullptr;  // took the press; the UI gets none of it
     };
 
     void OnRawEvent(const SDL_Event& event);
@@ -54,6 +61,7 @@ private:
     Runtime& _runtime;
     Event<const SDL_Event&>::Handler _handler;
     std::map<std::int64_t, Press> _pressed;
+    std::vector<IPointerOverlay*> _overlays;
     mutable std::vector<UINode> _nodes;
 };
 

@@ -2,7 +2,9 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
+#include "sdk/Mediation/AdCardView.h"
 
 #include <algorithm>
 
@@ -31,9 +33,17 @@ MediationSdk& MediationSdk::Current() {
 MediationSdk::MediationSdk(Engine::Runtime& runtime, TestSettings settings)
     : _runtime(runtime), _settings(std::move(settings)), _random(_settings.seed) {
     _hook = runtime.Loop().AddHook(Engine::FramePhase::Update, [this] { Tick(); });
+    AttachView();
 }
 
-MediationSdk::~MediationSdk() { _runtime.Loop().RemoveHook(_hook); }
+MediationSdk::~MediationSdk() {
+    _view.reset();
+    _runtime.Loop().RemoveHook(_hook);
+}
+
+void MediationSdk::AttachView() {
+    if (!_view && Engine::Renderer::Find(_runtime)) _view = std::make_unique<AdCardView>(_runtime, *this);
+}
 
 void MediationSdk::SetTestSettings(const TestSettings& settings) {
     _settings = settings;
@@ -166,6 +176,7 @@ void MediationSdk::Open() {
 }
 
 void MediationSdk::Tick() {
+    AttachView();  // a renderer started after the SDK
     const double now = Now();
     const long long frame = Frame();
     std::vector<Pending> due;
@@ -187,7 +198,7 @@ void MediationSdk::AdvanceCard() {
     const bool watched = _showing->kind == AdKind::Rewarded && elapsed + Tolerance >= _settings.rewardWatchTime;
     if (watched && !_showing->rewarded && !_settings.rewardAfterHidden) GrantReward();
     if (!_showing) return;
-    const bool timeUp = _settings.autoClose && elapsed + Tolerance >= DisplayTime(_showing->kind);
+    const bool timeUp = ClosesBySelf() && elapsed + Tolerance >= DisplayTime(_showing->kind);
     if (_showing->closeRequested || timeUp) CloseCard();
 }
 
@@ -215,6 +226,11 @@ void MediationSdk::CloseCard() {
 
 float MediationSdk::DisplayTime(AdKind kind) const {
     return kind == AdKind::Rewarded ? _settings.rewardedDisplayTime : _settings.interstitialDisplayTime;
+}
+
+bool MediationSdk::ClosesBySelf() const {
+    const Engine::Renderer* renderer = Engine::Renderer::Find(_runtime);
+    return _settings.autoClose || !renderer || !renderer->Windowed();
 }
 
 float MediationSdk::Elapsed() const { return static_cast<float>(Now() - _showing->openedAt); }
@@ -275,9 +291,19 @@ void MediationSdk::ReportBannerRevenue(const std::string& adUnitId) {
 std::optional<AdCard> MediationSdk::Card() const {
     if (!_showing || !_showing->displayed) return std::nullopt;
     const float elapsed = Elapsed();
-    return AdCard{_showing->kind, _showing->adUnitId, _showing->info.placement,
-                  std::max(0.0f, DisplayTime(_showing->kind) - elapsed),
-                  elapsed + Tolerance >= _settings.closableAfter};
+    AdCard card;
+    card.kind = _showing->kind;
+    card.adUnitId = _showing->adUnitId;
+    card.placement = _showing->info.placement;
+    card.secondsLeft = std::max(0.0f, DisplayTime(_showing->kind) - elapsed);
+    card.closesBySelf = ClosesBySelf();
+    card.closable = elapsed + Tolerance >= _settings.closableAfter;
+    if (card.kind == AdKind::Rewarded) {
+        card.rewardSecondsLeft = std::max(0.0f, _settings.rewardWatchTime - elapsed);
+        if (card.rewardSecondsLeft < Tolerance) card.rewardSecondsLeft = 0;
+        card.reward = {_settings.rewardLabel, _settings.rewardAmount};
+    }
+    return card;
 }
 
 std::vector<BannerStrip> MediationSdk::VisibleBanners() const {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -17,11 +18,15 @@ class Runtime;
 
 namespace Sdk::Mediation {
 
+class AdCardView;
+
 // The ad-mediation SDK in its test mode, one per engine runtime. Loads complete after a
 // latency with a fill chance; a shown ad is a full-screen card that closes by its button
 // or by itself after its display time; a rewarded card grants its reward once watched
 // long enough. All times are unscaled, so a game that stops its time scale during an ad
 // still sees the ad end. Every callback comes in the update phase of a later frame.
+// Where a renderer runs, the ads are drawn and pressed through an AdCardView; without a
+// window nobody can press a close button, so a card then always closes by itself.
 class MediationSdk : public IAdSurface {
 public:
     // The SDK of the current runtime; made on first use with the settings of the
@@ -74,6 +79,9 @@ public:
     bool PressCard() override;
     bool PressBanner(const std::string& adUnitId) override;
 
+    // What draws the ads; null while no renderer runs.
+    AdCardView* View() const { return _view.get(); }
+
 private:
     enum class UnitStatus { Empty, Loading, Loaded, Showing };
     struct Showing {
@@ -111,6 +119,8 @@ private:
     void GrantReward();
     void CloseCard();
     float DisplayTime(AdKind kind) const;
+    bool ClosesBySelf() const;
+    void AttachView();
     float Elapsed() const;  // since the card went up
     void ReportBannerRevenue(const std::string& adUnitId);
 
@@ -133,6 +143,7 @@ private:
     std::optional<Showing> _showing;
     std::vector<Pending> _pending;
     long long _nextOrder = 0;
+    std::unique_ptr<AdCardView> _view;
 };
 
 }  // namespace Sdk::Mediation
