@@ -2,18 +2,25 @@
 // writes a PNG of each packed window that can be shown without a level:
 //   loading-screen.png           the loading screen the bootstrap state opens
 //   lost-connection-screen.png   the lost-connection screen over it
+//   test-interstitial.png        the mediation stand-in's test interstitial over the game,
+//                                shown through the game's ads service
 #include "engine/core/Log.h"
 #include "engine/loop/Drivers.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/UIModule.h"
+#include "game/Quenby/ToolKit/ProjectSettings.h"
 #include "game/Scripts/GameComponents.h"
+#include "game/Scripts/Infrastructure/Services/Ads/IAdsService.h"
+#include "game/Scripts/Infrastructure/Services/DiContainer.h"
 #include "game/Scripts/UI/Screens/LostConnectionScreen.h"
 #include "game/Scripts/UI/System/UISystem.h"
+#include "sdk/Mediation/MediationSdk.h"
 
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3) {
@@ -27,6 +34,13 @@ int main(int argc, char** argv) {
         Engine::Runtime runtime(resources);
         Engine::Renderer& renderer = Engine::Renderer::Start(runtime, {.headless = true});
         Engine::UIModule::Start(runtime);
+        // Every load fills and every show displays, so the picture does not depend on the draw.
+        Sdk::Mediation::MediationSdk& sdk = Sdk::Mediation::MediationSdk::Current();
+        Sdk::Mediation::TestSettings adSettings = sdk.GetTestSettings();
+        adSettings.fillChance = 1;
+        adSettings.loadFailureChance = 0;
+        adSettings.displayFailureChance = 0;
+        sdk.SetTestSettings(adSettings);
         Scripts::RegisterGameComponents();
         runtime.GetWorld().LoadScene("Main");
         Engine::ManualDriver driver(runtime.Loop(), 1.0f / 60.0f);
@@ -38,6 +52,19 @@ int main(int argc, char** argv) {
             [] { Engine::Log::Info("retry"); });
         driver.Advance(0.5);
         renderer.SaveScreenshot(out / "lost-connection-screen.png");
+
+        using Scripts::Infrastructure::Services::Ads::IAdsService;
+        auto ads = Scripts::Infrastructure::Services::DiContainer::Get<IAdsService>();
+        for (int frame = 0; !(ads->IsReady() && ads->IsInterstitialAvailable()); ++frame) {
+            if (frame > 600) throw std::runtime_error("no interstitial was ready after 10 seconds");
+            driver.Step();
+        }
+        ads->AsyncShowInterstitial(Quenby::ToolKit::ProjectSettings::I().GetInterstitialKey(0),
+                                   Engine::CancellationToken::None())
+            .Forget();
+        driver.Advance(1.5);  // the countdown running, the close button not yet live
+        if (!sdk.Card()) throw std::runtime_error("the test interstitial did not show");
+        renderer.SaveScreenshot(out / "test-interstitial.png");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ui-snapshot: %s\n", e.what());
         return 1;

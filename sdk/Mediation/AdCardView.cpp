@@ -38,13 +38,15 @@ std::string UnitText(const std::string& adUnitId) {
     return "Ad unit \u2026" + adUnitId.substr(adUnitId.size() - Shown);
 }
 
-void Text(Engine::Painter& painter, const std::string& text, int size, bool bold, const RectF& box, Engine::Color color,
-          TextAlign align = TextAlign::Center) {
+// One line, made smaller until it fits the box's width (ids and placements can be long).
+void Text(Engine::Painter& painter, const std::string& text, int size, bool bold, const RectF& box,
+          Engine::Color color, TextAlign align = TextAlign::Center) {
+    constexpr int SmallestSize = 24;
     Engine::TextStyle style;
     style.size = size;
     style.bold = bold;
     style.align = align;
-    style.wrapWidth = static_cast<int>(box.w);
+    while (style.size > SmallestSize && painter.MeasureText(text, style).x > box.w) style.size -= 4;
     painter.DrawText(text, style, box, VerticalAlign::Middle, color);
 }
 
@@ -162,7 +164,8 @@ void AdCardView::DrawCard(Engine::Painter& painter, const AdCard& card) {
     Text(painter, "Test Network", 36, false, {badge.x + badge.w + 32, badge.y, 360, badge.h}, Muted, TextAlign::Left);
     DrawCloseButton(painter, card.closable);
 
-    const RectF panel{80, 400, w - 160, 1040};
+    const float panelHeight = rewarded ? 1000 : 900;
+    const RectF panel{80, (area.h - panelHeight) / 2 - 40, w - 160, panelHeight};
     painter.FillRoundedRect(panel, 48, Panel);
     const RectF icon{(w - 200) / 2, panel.y + 80, 200, 200};
     painter.FillRoundedRect(icon, 44, accent);
@@ -177,14 +180,14 @@ void AdCardView::DrawCard(Engine::Painter& painter, const AdCard& card) {
     Text(painter, UnitText(card.adUnitId), 38, false, {textX, panel.y + 600, textW, 50}, Muted);
     painter.FillRect({panel.x + 120, panel.y + 690, panel.w - 240, 3}, Muted.WithAlpha(0.35f));
 
-    Text(painter, CountdownText(card), 56, true, {textX, panel.y + 730, textW, 80}, Bright);
+    Text(painter, CountdownText(card), 56, true, {textX, panel.y + 740, textW, 80}, Bright);
     if (rewarded) {
         const std::string what = fmt::format("{} {}", card.reward.amount, card.reward.label);
         if (card.rewardSecondsLeft > 0)
             Text(painter, fmt::format("Reward ({}) in {} s", what, WholeSeconds(card.rewardSecondsLeft)), 46, false,
-                 {textX, panel.y + 840, textW, 70}, RewardedAccent);
+                 {textX, panel.y + 850, textW, 70}, RewardedAccent);
         else
-            Text(painter, fmt::format("\u2714 Reward granted: {}", what), 46, true, {textX, panel.y + 840, textW, 70},
+            Text(painter, fmt::format("\u2714 Reward granted: {}", what), 46, true, {textX, panel.y + 850, textW, 70},
                  Granted);
     }
 
