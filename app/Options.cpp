@@ -1,8 +1,11 @@
 #include "app/Options.h"
 
+#include "sdk/Mediation/TestSettings.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -20,6 +23,35 @@ double ParseSeconds(const std::string& option, const std::string& text) {
     if (used != text.size() || !std::isfinite(value) || value < 0)
         throw std::invalid_argument(fmt::format("{} needs a number of seconds, not '{}'", option, text));
     return value;
+}
+
+float ParseChance(const std::string& option, const std::string& text) {
+    size_t used = 0;
+    float value = 0;
+    try {
+        value = std::stof(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || !std::isfinite(value) || value < 0 || value > 1)
+        throw std::invalid_argument(fmt::format("{} needs a chance from 0 to 1, not '{}'", option, text));
+    return value;
+}
+
+// The test settings each --ad-... option replaces; true when `arg` was one.
+bool ParseAdOption(const std::string& arg, const std::function<const std::string&()>& value, AdTestOptions& ads) {
+    const auto seconds = [&] { return static_cast<float>(ParseSeconds(arg, value())); };
+    if (arg == "--ad-fill-chance") ads.fillChance = ParseChance(arg, value());
+    else if (arg == "--ad-load-latency") ads.loadLatency = seconds();
+    else if (arg == "--ad-load-failure-chance") ads.loadFailureChance = ParseChance(arg, value());
+    else if (arg == "--ad-display-failure-chance") ads.displayFailureChance = ParseChance(arg, value());
+    else if (arg == "--ad-interstitial-time") ads.interstitialDisplayTime = seconds();
+    else if (arg == "--ad-rewarded-time") ads.rewardedDisplayTime = seconds();
+    else if (arg == "--ad-reward-watch-time") ads.rewardWatchTime = seconds();
+    else if (arg == "--ad-closable-after") ads.closableAfter = seconds();
+    else if (arg == "--ad-auto-close") ads.autoClose = true;
+    else return false;
+    return true;
 }
 
 std::array<float, 4> ParseArea(const std::string& option, const std::string& text) {
@@ -50,12 +82,24 @@ std::array<float, 4> ParseArea(const std::string& option, const std::string& tex
 
 }  // namespace
 
+void AdTestOptions::ApplyTo(Sdk::Mediation::TestSettings& settings) const {
+    if (fillChance) settings.fillChance = *fillChance;
+    if (loadLatency) settings.loadLatency = *loadLatency;
+    if (loadFailureChance) settings.loadFailureChance = *loadFailureChance;
+    if (displayFailureChance) settings.displayFailureChance = *displayFailureChance;
+    if (interstitialDisplayTime) settings.interstitialDisplayTime = *interstitialDisplayTime;
+    if (rewardedDisplayTime) settings.rewardedDisplayTime = *rewardedDisplayTime;
+    if (rewardWatchTime) settings.rewardWatchTime = *rewardWatchTime;
+    if (closableAfter) settings.closableAfter = *closableAfter;
+    if (autoClose) settings.autoClose = *autoClose;
+}
+
 Options ParseOptions(const std::vector<std::string>& args) {
     Options options;
     bool everyGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        auto value = [&]() -> const std::string& {
+        const std::function<const std::string&()> value = [&]() -> const std::string& {
             if (i + 1 >= args.size()) throw std::invalid_argument(fmt::format("{} needs a value", arg));
             return args[++i];
         };
@@ -72,7 +116,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
             everyGiven = true;
         }
         else if (arg == "--safe-area") options.safeArea = ParseArea(arg, value());
-        else throw std::invalid_argument(fmt::format("unknown option '{}' (see --help)", arg));
+        else if (arg == "--offline") options.offline = true;
+        else if (arg == "--outbox") options.outbox = value();
+        else if (!ParseAdOption(arg, value, options.ads))
+            throw std::invalid_argument(fmt::format("unknown option '{}' (see --help)", arg));
     }
     if (everyGiven && options.screenshotDir.empty())
         throw std::invalid_argument("--screenshot-every needs --screenshot-dir");
@@ -91,7 +138,21 @@ std::string UsageText() {
            "  --screenshot-every SECONDS  time between screenshots (default 1)\n"
            "  --safe-area X,Y,W,H   the display's safe area in pixels from its bottom-left corner\n"
            "                        (default: the whole window)\n"
-           "  --help                show this text\n";
+           "  --offline             behave as if the device had no network\n"
+           "  --outbox FILE         keep the attribution events waiting to be sent in FILE\n"
+           "                        (default: the user's data folder)\n"
+           "  --help                show this text\n"
+           "Test ads (replacing resources/Sdk/mediation_test.json; chances 0 to 1, times in seconds):\n"
+           "  --ad-fill-chance P              share of ad loads that get an ad\n"
+           "  --ad-load-latency SECONDS       time an ad load takes\n"
+           "  --ad-load-failure-chance P      share of ad loads that fail with an error\n"
+           "  --ad-display-failure-chance P   share of shows that fail instead of displaying\n"
+           "  --ad-interstitial-time SECONDS  how long a test interstitial stays up\n"
+           "  --ad-rewarded-time SECONDS      how long a test rewarded ad stays up\n"
+           "  --ad-reward-watch-time SECONDS  how long a rewarded ad must be watched for its reward\n"
+           "  --ad-closable-after SECONDS     when the close button of a test ad becomes live\n"
+           "  --ad-auto-close                 test ads close by themselves in a window too\n"
+           "                                  (headless they always do)\n";
 }
 
 }  // namespace App

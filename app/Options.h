@@ -5,7 +5,27 @@
 #include <string>
 #include <vector>
 
+namespace Sdk::Mediation {
+struct TestSettings;
+}
+
 namespace App {
+
+// Replacements for the ad-mediation stand-in's test settings, to try each ad path by
+// hand. Chances 0 to 1, times in unscaled seconds; absent: the packed setting.
+struct AdTestOptions {
+    std::optional<float> fillChance;
+    std::optional<float> loadLatency;
+    std::optional<float> loadFailureChance;
+    std::optional<float> displayFailureChance;
+    std::optional<float> interstitialDisplayTime;
+    std::optional<float> rewardedDisplayTime;
+    std::optional<float> rewardWatchTime;
+    std::optional<float> closableAfter;
+    std::optional<bool> autoClose;
+
+    void ApplyTo(Sdk::Mediation::TestSettings& settings) const;
+};
 
 // What the command line asked for.
 struct Options {
@@ -18,6 +38,9 @@ struct Options {
     std::filesystem::path screenshotDir;    // empty: no screenshots
     double screenshotEvery = 1;             // seconds of unscaled time between screenshots
     std::optional<std::array<float, 4>> safeArea;  // x, y, width, height in display pixels, from the bottom left
+    bool offline = false;                   // the network counts as unreachable
+    std::filesystem::path outbox;           // empty: the attribution outbox in the user's data folder
+    AdTestOptions ads;
 };
 
 // Parses the arguments after the program name. Fails with std::invalid_argument

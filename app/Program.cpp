@@ -3,6 +3,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Drivers.h"
+#include "engine/net/Reachability.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/EventPump.h"
 #include "engine/prefs/Preferences.h"
@@ -12,6 +13,8 @@
 #include "engine/ui/UIModule.h"
 #include "engine/video/VideoSettings.h"
 #include "game/Scripts/GameComponents.h"
+#include "sdk/Attribution/Attribution.h"
+#include "sdk/Mediation/MediationSdk.h"
 
 #include <unistd.h>
 
@@ -40,6 +43,15 @@ void StartDisplay(Engine::Runtime& runtime, const Options& options) {
     Engine::UIModule::Start(runtime);
 }
 
+// After the display: the mediation stand-in draws its ads through the renderer.
+void ConfigureSdks(const Options& options) {
+    Sdk::Mediation::MediationSdk& mediation = Sdk::Mediation::MediationSdk::Current();
+    Sdk::Mediation::TestSettings settings = mediation.GetTestSettings();
+    options.ads.ApplyTo(settings);
+    mediation.SetTestSettings(settings);
+    if (!options.outbox.empty()) Sdk::Attribution::Attribution::SetDefaultOutboxFile(options.outbox);
+}
+
 }  // namespace
 
 std::filesystem::path DefaultResourcesFolder() {
@@ -65,6 +77,7 @@ int RunProgram(const Options& options) {
 
     auto runtime = std::make_unique<Engine::Runtime>(resources);
     Engine::Preferences::Open(*runtime, options.prefs.empty() ? Engine::Preferences::DefaultFile() : options.prefs);
+    if (options.offline) Engine::Reachability::SetForcedOffline(true);
     Engine::FrameLoop& loop = runtime->Loop();
     loop.AddHook(Engine::FramePhase::Input, [&loop] {
         if (g_stopSignal) loop.RequestQuit(0);
@@ -83,6 +96,7 @@ int RunProgram(const Options& options) {
     Scripts::RegisterGameComponents();
     try {
         StartDisplay(*runtime, options);
+        ConfigureSdks(options);
         runtime->GetWorld().LoadScene(FirstScene);
     } catch (const std::exception& e) {
         Engine::Log::Error("start-up failed: {}", e.what());

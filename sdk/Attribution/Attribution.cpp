@@ -18,6 +18,7 @@ namespace {
 struct AttributionSession {
     std::optional<AttributionConfig> config;
     std::unique_ptr<Outbox> outbox;
+    std::filesystem::path defaultOutbox;  // empty: Outbox::DefaultFile()
 };
 
 AttributionSession* FindSession() {
@@ -75,7 +76,8 @@ void Attribution::Start(const AttributionConfig& config) {
         return;
     }
     session.config = config;
-    const std::filesystem::path file = config.OutboxFile().empty() ? Outbox::DefaultFile() : config.OutboxFile();
+    std::filesystem::path file = config.OutboxFile();
+    if (file.empty()) file = session.defaultOutbox.empty() ? Outbox::DefaultFile() : session.defaultOutbox;
     session.outbox = std::make_unique<Outbox>(file, config.OutboxCapacity());
     const Outbox::LoadResult loaded = session.outbox->Load();
     if (loaded.damaged > 0)
@@ -83,6 +85,15 @@ void Attribution::Start(const AttributionConfig& config) {
     SdkLog::Write(LogLevel::Info, "started: environment {}, app token {}, {} events pending",
                   EnvironmentName(config.GetEnvironment()),
                   SdkLog::DescribeToken(config.AppToken(), config.GetEnvironment()), loaded.kept);
+}
+
+void Attribution::SetDefaultOutboxFile(std::filesystem::path file) {
+    AttributionSession& session = Session();
+    if (session.config) {
+        SdkLog::Write(LogLevel::Warn, "already started; outbox file not changed");
+        return;
+    }
+    session.defaultOutbox = std::move(file);
 }
 
 bool Attribution::IsStarted() {

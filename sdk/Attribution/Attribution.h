@@ -16,6 +16,9 @@ struct Attribution {
     // ignored with a warning.
     static void Start(const AttributionConfig& config);
     static bool IsStarted();
+    // Where the outbox of a session started later on this runtime lives when its config
+    // names no file (the program's --outbox option). Ignored with a warning once started.
+    static void SetDefaultOutboxFile(std::filesystem::path file);
 
     // Refused with an error line before Start or without an event token.
     static void TrackEvent(const AttributionEvent& event);
