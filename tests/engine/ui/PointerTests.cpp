@@ -146,6 +146,86 @@ TEST_F(PointerTest, AButtonDestroyedWhilePressedIsForgotten) {
     EXPECT_EQ(clicks, 0);
 }
 
+// Takes the presses inside its area and records what it gets.
+class AreaOverlay : public Engine::IPointerOverlay {
+public:
+    explicit AreaOverlay(Engine::RectF area) : area(area) {}
+    bool OnOverlayPointerDown(const Engine::PointerEventData& data) override {
+        if (!area.Contains(data.position)) return false;
+        events.push_back("down");
+        return true;
+    }
+    void OnOverlayPointerUp(const Engine::PointerEventData& data) override {
+        events.push_back(data.dragging ? "up dragged" : "up");
+        released = data.position;
+    }
+    Engine::RectF area;
+    std::vector<std::string> events;
+    Vec2 released;
+};
+
+class PointerOverlayTest : public PointerTest {
+protected:
+    void TearDown() override {
+        for (AreaOverlay* overlay : {&top, &whole}) input().RemoveOverlay(*overlay);
+        PointerTest::TearDown();
+    }
+    Engine::PointerInput& input() { return Engine::PointerInput::Of(*runtime); }
+
+    AreaOverlay whole{{0, 0, 1080, 1920}};
+    AreaOverlay top{{0, 0, 1080, 300}};
+};
+
+TEST_F(PointerOverlayTest, AnOverlayTakesThePressesInItsAreaBeforeTheUi) {
+    input().AddOverlay(whole);
+    pointer->Click(centre);
+    driver->Step();
+    EXPECT_EQ(whole.events, (std::vector<std::string>{"down", "up"}));
+    EXPECT_EQ(whole.released, centre);
+    EXPECT_EQ(clicks, 0) << "the button under the overlay never saw the press";
+    EXPECT_FALSE(button->IsPressed());
+
+    input().RemoveOverlay(whole);
+    pointer->Click(centre);
+    driver->Step();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(whole.events.size(), 2u);
+}
+
+TEST_F(PointerOverlayTest, PressesOutsideEveryOverlayReachTheUiAndTheLastAddedIsAskedFirst) {
+    input().AddOverlay(whole);
+    input().AddOverlay(top);
+    pointer->Click({540, 100});
+    driver->Step();
+    EXPECT_EQ(top.events, (std::vector<std::string>{"down", "up"}));
+    EXPECT_TRUE(whole.events.empty());
+
+    input().RemoveOverlay(whole);
+    pointer->Click(centre);
+    driver->Step();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(top.events.size(), 2u);
+}
+
+TEST_F(PointerOverlayTest, ATakenPressTellsTheOverlayItWasDraggedAndEndsUnseenWhenTheOverlayGoes) {
+    input().AddOverlay(whole);
+    pointer->Press(centre);
+    pointer->MoveTo(centre + Vec2{0, 200});
+    pointer->Release(centre + Vec2{0, 200});
+    driver->Step();
+    EXPECT_EQ(whole.events, (std::vector<std::string>{"down", "up dragged"}));
+
+    pointer->Press(centre);
+    driver->Step();
+    EXPECT_EQ(input().PressedCount(), 1);
+    input().RemoveOverlay(whole);
+    EXPECT_EQ(input().PressedCount(), 0);
+    pointer->Release(centre);
+    driver->Step();
+    EXPECT_EQ(whole.events.size(), 3u) << "no release for a removed overlay";
+    EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(UiTest, ASliderFollowsThePointerAndShowsItsValueInTheFill) {
     auto source = Engine::Template::FromText(R"({ "name": "Track", "components": [
         { "type": "UIRect", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "offsetMin": [100, -20], "offsetMax": [900, 20] },

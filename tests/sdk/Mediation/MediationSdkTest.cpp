@@ -266,6 +266,24 @@ INSTANTIATE_TEST_SUITE_P(
                       RewardedCase{"ClosedEarly", 6, false, {"rewarded.hidden:rewarded"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(MediationSdkTest, ARewardedCardCountsDownToItsRewardAndNamesIt) {
+    InitializeSdk();
+    LoadedRewarded("rewarded");
+    Sdk().ShowRewarded("rewarded", "p");
+    driver->Step();
+    auto card = Sdk().Card();
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->closesBySelf) << "nobody could press the button without a window";
+    EXPECT_FLOAT_EQ(card->rewardSecondsLeft, 10);
+    EXPECT_EQ(card->reward.label, "coins");
+    EXPECT_EQ(card->reward.amount, 1);
+    driver->Advance(4);
+    EXPECT_NEAR(Sdk().Card()->rewardSecondsLeft, 6, 1e-3);
+    driver->Advance(6);
+    EXPECT_EQ(Sdk().Card()->rewardSecondsLeft, 0);
+    EXPECT_EQ(_calls.back(), "rewarded.reward:rewarded:coins");
+}
+
 TEST_F(MediationSdkTest, RewardedClosedByItsButtonBeforeTheWatchTimeGetsNoReward) {
     InitializeSdk();
     LoadedRewarded("rewarded");
