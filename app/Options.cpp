@@ -20,7 +20,7 @@ double ParseSeconds(const std::string& option, const std::string& text) {
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used != text.size() || !std::isfinite(value) || value < 0)
+    if (text.empty() || used != text.size() || !std::isfinite(value) || value < 0)
         throw std::invalid_argument(fmt::format("{} needs a number of seconds, not '{}'", option, text));
     return value;
 }
@@ -33,7 +33,7 @@ float ParseChance(const std::string& option, const std::string& text) {
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used != text.size() || !std::isfinite(value) || value < 0 || value > 1)
+    if (text.empty() || used != text.size() || !std::isfinite(value) || value < 0 || value > 1)
         throw std::invalid_argument(fmt::format("{} needs a chance from 0 to 1, not '{}'", option, text));
     return value;
 }

@@ -67,6 +67,24 @@ TEST_F(AttributionTest, TrackedEventIsOneJsonLineInTheOutboxAndSurvivesARestart)
     EXPECT_TRUE(records[1].callbackParameters.empty());
 }
 
+TEST_F(AttributionTest, ADefaultOutboxFileServesAConfigThatNamesNoneAndIsFixedOnceStarted) {
+    const std::filesystem::path chosen = TempDir() / "chosen/outbox.jsonl";
+    Attribution::SetDefaultOutboxFile(chosen);
+    Attribution::Start(AttributionConfig("abcdefgh1234", Environment::Sandbox));
+    EXPECT_EQ(Attribution::OutboxFile(), chosen);
+    Attribution::TrackEvent(Event("event_token_start", {}));
+    EXPECT_EQ(Outbox::ReadFile(chosen).size(), 1u);
+
+    Attribution::SetDefaultOutboxFile(TempDir() / "other.jsonl");
+    EXPECT_EQ(Attribution::OutboxFile(), chosen);
+    EXPECT_TRUE(log.Contains("outbox file not changed"));
+
+    Restart();
+    Attribution::SetDefaultOutboxFile(TempDir() / "other.jsonl");
+    Attribution::Start(Config());
+    EXPECT_EQ(Attribution::OutboxFile(), OutboxPath()) << "a file named by the config wins";
+}
+
 TEST_F(AttributionTest, FullOutboxDropsTheOldestWithAWarning) {
     AttributionConfig config = Config();
     config.SetOutboxCapacity(3);
