@@ -21,13 +21,17 @@ InfinityVideoGameController::InfinityVideoGameController(std::shared_ptr<Videos:
     : _videoScreen(UI::System::UISystem::Get<UI::Screens::VideoScreen>()),
       _closeableUI(DiContainer::Get<UI::System::ICloseableUIService>()),
       _adsService(DiContainer::Get<IAdsService>()),
-      _videoData(std::move(videoData)) {}
+      _videoData(std::move(videoData)) {
+    _videoScreenAlive = _videoScreen->Weak<UI::Screens::VideoScreen>();
+}
 
 InfinityVideoGameController::~InfinityVideoGameController() {
-    // A controller dropped mid-game (the machine replaced it) leaves the screen's events clean.
-    _videoScreen->Finished.Remove(Engine::Delegate<void()>::Bind<&Self::VideoScreen_OnVideoFinished>(this));
-    _videoScreen->Ready.Remove(Engine::Delegate<void()>::Bind<&Self::VideoScreen_OnVideoReady>(this));
     _endGameCancellation.Cancel();
+    // A controller dropped mid-game leaves the screen's events clean, if the screen is still there.
+    if (auto* screen = _videoScreenAlive.Get()) {
+        screen->Finished.Remove(Engine::Delegate<void()>::Bind<&Self::VideoScreen_OnVideoFinished>(this));
+        screen->Ready.Remove(Engine::Delegate<void()>::Bind<&Self::VideoScreen_OnVideoReady>(this));
+    }
 }
 
 void InfinityVideoGameController::StartGame() {

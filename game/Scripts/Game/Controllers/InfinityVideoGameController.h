@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Event.h"
+#include "engine/scene/WeakRef.h"
 #include "engine/tasks/CancellationTokenSource.h"
 #include "engine/tasks/Task.h"
 #include "game/Scripts/Game/Controllers/IGameController.h"
@@ -47,7 +48,8 @@ private:
     static Engine::Task<> AsyncInterstitialLoop(std::shared_ptr<InfinityVideoGameController> self,
                                                 Engine::CancellationToken token);
 
-    UI::Screens::VideoScreen* _videoScreen;
+    UI::Screens::VideoScreen* _videoScreen;  // a window: lives as long as the scene
+    Engine::WeakRef<UI::Screens::VideoScreen> _videoScreenAlive;  // the loop may keep this controller past the scene
     std::shared_ptr<UI::System::ICloseableUIService> _closeableUI;
     std::shared_ptr<Infrastructure::Services::Ads::IAdsService> _adsService;
     Engine::CancellationTokenSource _endGameCancellation;
