@@ -82,10 +82,15 @@ def main():
     slope, stderr = least_squares_slope(xs, ys)
     print(f"soak: {len(samples)} replays; RSS {samples[0]} KiB after the first, {samples[args.warmup]} KiB after "
           f"warm-up ({args.warmup}), {samples[-1]} KiB at the end")
-    print(f"soak: slope after warm-up {slope:.3f} KiB per replay (standard error {stderr:.3f}); "
-          f"{'indistinguishable from zero' if abs(slope) <= 2 * stderr or abs(slope) < 0.05 else 'GROWING'}")
+    # Flat: what the fitted slope would add over the measured replays stays under 0.5 % of
+    # the resident memory (allocator pages settling, not objects piling up).
+    projected = (abs(slope) + 2 * stderr) * len(xs)
+    share = 100.0 * projected / samples[-1]
+    verdict = "flat" if share < 0.5 else "GROWING"
+    print(f"soak: slope after warm-up {slope:.4f} KiB per replay (standard error {stderr:.4f}); "
+          f"at most {projected:.0f} KiB over {len(xs)} replays, {share:.2f} % of RSS: {verdict}")
     print(f"soak: program exit code {code}")
-    return 0 if code == 0 else 1
+    return 0 if code == 0 and verdict == "flat" else 1
 
 
 if __name__ == "__main__":

@@ -23,18 +23,15 @@ World::~World() {
 }
 
 SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
-    auto object = std::make_unique<SceneObject>(*this, std::move(name));
-    SceneObject* raw = object.get();
-    if (parent)
-        parent->AdoptChild(std::move(object));
-    else
-        AddRoot(std::move(object));
-    return raw;
+    return Place(std::make_unique<SceneObject>(*this, std::move(name)), parent);
 }
 
 SceneObject* World::Instantiate(const Template& source, SceneObject* parent) {
     TemplateBuilder builder(*this, _resources);
-    std::unique_ptr<SceneObject> object = builder.Build(source);
+    return Place(builder.Build(source), parent);
+}
+
+SceneObject* World::Place(std::unique_ptr<SceneObject> object, SceneObject* parent) {
     SceneObject* raw = object.get();
     if (parent)
         parent->AdoptChild(std::move(object));

@@ -61,6 +61,8 @@ public:
 private:
     friend class SceneObject;
 
+    // Puts a detached object under `parent`, or at the root, where it becomes active.
+    SceneObject* Place(std::unique_ptr<SceneObject> object, SceneObject* parent);
     void AddRoot(std::unique_ptr<SceneObject> object);
     void Enlist(Component* component);
     void Delist(Component* component);
