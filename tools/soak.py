@@ -5,6 +5,9 @@ one the script reads the program's resident memory. The slope is a least-squares
 over the replays after warm-up.
 
 usage: tools/soak.py PROGRAM [--replays 1000] [--warmup 100] [--clip tests/data/clip_1s.mp4]
+
+With the sanitiser build, run it with ASAN_OPTIONS=quarantine_size_mb=1: the sanitiser
+otherwise keeps freed memory back on purpose, and the resident memory grows by design.
 """
 import argparse
 import os
@@ -62,13 +65,18 @@ def main():
              "--prefs", os.path.join(work, "prefs.json")],
             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, env=env)
         samples = []
+        sanitizer_reports = 0
         for line in proc.stdout:
+            if "Sanitizer" in line or "runtime error:" in line:
+                sanitizer_reports += 1
+                print(line.rstrip())
             if line.rstrip().endswith("] finish") or line.rstrip().endswith(" finish"):
                 samples.append(rss_kib(proc.pid))
                 if len(samples) >= args.replays:
                     break
         proc.send_signal(signal.SIGTERM)
-        tail = proc.communicate(timeout=60)[0]
+        tail = proc.communicate(timeout=120)[0]
+        sanitizer_reports += sum(1 for l in tail.splitlines() if "Sanitizer" in l or "runtime error:" in l)
         code = proc.returncode
     finally:
         shutil.rmtree(work, ignore_errors=True)
@@ -89,8 +97,8 @@ def main():
     verdict = "flat" if share < 0.5 else "GROWING"
     print(f"soak: slope after warm-up {slope:.4f} KiB per replay (standard error {stderr:.4f}); "
           f"at most {projected:.0f} KiB over {len(xs)} replays, {share:.2f} % of RSS: {verdict}")
-    print(f"soak: program exit code {code}")
-    return 0 if code == 0 and verdict == "flat" else 1
+    print(f"soak: program exit code {code}, sanitizer reports {sanitizer_reports}")
+    return 0 if code == 0 and verdict == "flat" and sanitizer_reports == 0 else 1
 
 
 if __name__ == "__main__":
