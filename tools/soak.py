@@ -6,8 +6,10 @@ over the replays after warm-up.
 
 usage: tools/soak.py PROGRAM [--replays 1000] [--warmup 100] [--clip tests/data/clip_1s.mp4]
 
-With the sanitiser build, run it with ASAN_OPTIONS=quarantine_size_mb=1: the sanitiser
-otherwise keeps freed memory back on purpose, and the resident memory grows by design.
+With the sanitiser build, run it with
+ASAN_OPTIONS=quarantine_size_mb=0:thread_local_quarantine_size_kb=0:malloc_context_size=2:
+the sanitiser otherwise keeps freed memory back and every allocation's stack on purpose,
+and the resident memory grows by design.
 """
 import argparse
 import os
