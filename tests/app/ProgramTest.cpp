@@ -35,6 +35,39 @@ TEST(ProgramTest, BadOptionsAreRefusedWithAReason) {
     }
 }
 
+// A copy of the packed resources that a test may change.
+struct ResourcesCopy {
+    std::filesystem::path dir;
+    ResourcesCopy() : dir(std::filesystem::temp_directory_path() / ("vl-resources-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::copy(VL_RESOURCES_DIR, dir, std::filesystem::copy_options::recursive);
+    }
+    ~ResourcesCopy() { std::filesystem::remove_all(dir); }
+};
+
+TEST(ProgramTest, TheShippedFlowPlaysOffersInterstitialsAndReplaysTheLevel) {
+    auto result = RunProgram({"--headless", "--fast", "--quit-after", "120"}, 120);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    const auto ready = result.output.find("] ready");
+    const auto inter = result.output.find("] SHOW INTER", ready);
+    const auto finish = result.output.find("] finish", inter);
+    const auto nextReady = result.output.find("] ready", finish);
+    EXPECT_NE(ready, std::string::npos) << result.output;
+    EXPECT_NE(inter, std::string::npos) << result.output;
+    EXPECT_NE(finish, std::string::npos) << result.output;
+    EXPECT_NE(nextReady, std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("[error]"), std::string::npos) << result.output;
+}
+
+TEST(ProgramTest, AGapInThePackedClipsStopsStartUpNamingTheMissingLevel) {
+    ResourcesCopy copy;
+    std::filesystem::remove(copy.dir / "Balance" / "Level_3.mp4");
+    auto result = RunProgram({"--headless", "--fast", "--quit-after", "1", "--resources", copy.dir.string()});
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_NE(result.output.find("Level 3 balance not found"), std::string::npos) << result.output;
+    EXPECT_EQ(CountLines(result.output), 1) << result.output;
+}
+
 TEST(ProgramTest, AMalformedFirstSceneIsOneLineNamingTheFile) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("vl-bad-resources-" + std::to_string(::getpid()));
