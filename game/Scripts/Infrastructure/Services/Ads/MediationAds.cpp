@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/tasks/Waits.h"
+#include "game/Quenby/ToolKit/Async/AsyncMethodExtensions.h"
 #include "game/Quenby/ToolKit/ProjectSettings.h"
 
 #include <algorithm>
@@ -22,20 +23,10 @@ void Complete(AdsBase::ResultCallback& pending, bool result) {
 
 }  // namespace
 
-Engine::CancellationToken MediationAds::DelayedRun::Restart() {
-    source.Cancel();
-    source = Engine::CancellationTokenSource();
-    return source.Token();
-}
-
 MediationAds::~MediationAds() {
+    // The async methods cancel their runs as they are destroyed; this ends the wait on the lazy loading.
     lazyAdsLoadingToken.Cancel();
-    _interstitialDelayedLoad.source.Cancel();
-    _rewardedDelayedLoad.source.Cancel();
-    if (_sdk) {
-        _sdk->Initialized.Remove(Engine::Delegate<void(const Sdk::Mediation::SdkConfiguration&)>::Bind<&MediationAds::OnInitialized>(this));
-        Subscribe(false);
-    }
+    Unsubscribe();
 }
 
 MediationAds& MediationAds::Init(std::shared_ptr<Analytics::IAnalyticsService> analytics) {
@@ -43,14 +34,23 @@ MediationAds& MediationAds::Init(std::shared_ptr<Analytics::IAnalyticsService> a
     _analytics = std::move(analytics);
     settings = Quenby::ToolKit::ProjectSettings::I().MediationSettings;
     _sdk = &Sdk::Mediation::MediationSdk::Current();
-    _sdk->Initialized.Add(
-        Engine::Delegate<void(const Sdk::Mediation::SdkConfiguration&)>::Bind<&MediationAds::OnInitialized>(this));
+    _sdk->Initialized.Add(InitializedHandler());
     if (!_sdk->IsInitialized()) {
         _sdk->SetSdkKey(settings.SDKKey);
         _sdk->Initialize();
     }
     Subscribe(true);
     return *this;
+}
+
+MediationAds::InitializedDelegate MediationAds::InitializedHandler() {
+    return InitializedDelegate::Bind<&MediationAds::OnInitialized>(this);
+}
+
+void MediationAds::Unsubscribe() {
+    if (!_sdk) return;
+    _sdk->Initialized.Remove(InitializedHandler());
+    Subscribe(false);
 }
 
 void MediationAds::Subscribe(bool subscribe) {
@@ -82,16 +82,14 @@ void MediationAds::Subscribe(bool subscribe) {
 void MediationAds::OnInitialized(const Sdk::Mediation::SdkConfiguration&) { OnInitializedAsync().Forget(); }
 
 Engine::Task<> MediationAds::OnInitializedAsync() {
-    const Engine::CancellationToken alive = lazyAdsLoadingToken.Token();
-    Engine::Task<> loading = AsyncLazyAdsLoading(alive);
+    // Completes at the first frame after the loading finished.
+    Engine::Task<> loading =
+        Quenby::ToolKit::AsyncMethodExtensions::AsyncInvoke(_asyncLazyAdsLoadingMethod, lazyAdsLoadingToken.Token());
     co_await loading;
-    // Waiting on the loading from outside notices its end at the next frame.
-    Engine::Task<> frame = Engine::Tasks::NextFrame(alive);
-    co_await frame;
     _isReady = true;
 }
 
-Engine::Task<> MediationAds::AsyncLazyAdsLoading(Engine::CancellationToken token) {
+Engine::Task<> MediationAds::AsyncLazyAdsLoading(TokenContainer token) {
     Engine::Task<> first = Engine::Tasks::Delay(LazyLoadingStep, token);
     co_await first;
     _sdk->LoadRewarded(settings.RewardedId());
@@ -105,13 +103,13 @@ Engine::Task<> MediationAds::AsyncLazyAdsLoading(Engine::CancellationToken token
     _sdk->SetBannerBackgroundColor(settings.BannerId(), Sdk::Mediation::Color{0, 0, 0, 0});
 }
 
-Engine::Task<> MediationAds::AsyncLoadInterstitialDelayed(float delay, Engine::CancellationToken token) {
+Engine::Task<> MediationAds::AsyncLoadInterstitialDelayed(float delay, TokenContainer token) {
     Engine::Task<> pause = Engine::Tasks::Delay(delay, token);
     co_await pause;
     _sdk->LoadInterstitial(settings.InterstitialId());
 }
 
-Engine::Task<> MediationAds::AsyncLoadRewardedAdDelayed(float delay, Engine::CancellationToken token) {
+Engine::Task<> MediationAds::AsyncLoadRewardedAdDelayed(float delay, TokenContainer token) {
     Engine::Task<> pause = Engine::Tasks::Delay(delay, token);
     co_await pause;
     _sdk->LoadRewarded(settings.RewardedId());
@@ -150,17 +148,14 @@ void MediationAds::HideBannerInternal() { _sdk->HideBanner(settings.BannerId());
 void MediationAds::OnReset() {
     Engine::Log::Info("mediation ads reset");
     _isReady = false;
-    if (!_sdk) return;
-    _sdk->Initialized.Remove(
-        Engine::Delegate<void(const Sdk::Mediation::SdkConfiguration&)>::Bind<&MediationAds::OnInitialized>(this));
-    Subscribe(false);
+    Unsubscribe();
 }
 
 void MediationAds::OnInterstitialLoaded(const std::string&, const AdInfo&) { _retryAttempt = 0; }
 
 void MediationAds::OnInterstitialLoadFailed(const std::string&, const ErrorInfo&) {
     ++_retryAttempt;
-    AsyncLoadInterstitialDelayed(RetryDelay(_retryAttempt), _interstitialDelayedLoad.Restart()).Forget();
+    _asyncLoadInterstitialDelayedMethod.Invoke(RetryDelay(_retryAttempt));
 }
 
 void MediationAds::OnInterstitialDisplayed(const std::string&, const AdInfo&) {
@@ -186,7 +181,7 @@ void MediationAds::OnRewardedLoaded(const std::string&, const AdInfo&) { _reward
 
 void MediationAds::OnRewardedLoadFailed(const std::string&, const ErrorInfo&) {
     ++_rewardRetryAttempt;
-    AsyncLoadRewardedAdDelayed(RetryDelay(_rewardRetryAttempt), _rewardedDelayedLoad.Restart()).Forget();
+    _asyncLoadRewardedAdDelayedMethod.Invoke(RetryDelay(_rewardRetryAttempt));
 }
 
 void MediationAds::OnRewardedReceivedReward(const std::string&, const Sdk::Mediation::Reward&, const AdInfo&) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Event.h"
 #include "engine/tasks/CancellationTokenSource.h"
+#include "game/Quenby/ToolKit/Async/AsyncMethod.h"
 #include "game/Quenby/ToolKit/MediationSettings.h"
 #include "game/Scripts/Infrastructure/Services/Ads/AdsBase.h"
 #include "sdk/Mediation/MediationSdk.h"
@@ -50,20 +51,20 @@ protected:
 private:
     using AdInfo = Sdk::Mediation::AdInfo;
     using ErrorInfo = Sdk::Mediation::ErrorInfo;
-
-    // One replaceable delayed run: a new one cancels the one still waiting.
-    struct DelayedRun {
-        Engine::CancellationTokenSource source;
-        Engine::CancellationToken Restart();
-    };
+    using TokenContainer = Quenby::ToolKit::TokenContainer;
+    using InitializedDelegate = Engine::Delegate<void(const Sdk::Mediation::SdkConfiguration&)>;
 
     void OnInitialized(const Sdk::Mediation::SdkConfiguration& configuration);
     Engine::Task<> OnInitializedAsync();
-    Engine::Task<> AsyncLazyAdsLoading(Engine::CancellationToken token);
-    Engine::Task<> AsyncLoadInterstitialDelayed(float delay, Engine::CancellationToken token);
-    Engine::Task<> AsyncLoadRewardedAdDelayed(float delay, Engine::CancellationToken token);
+    Engine::Task<> AsyncLazyAdsLoading(TokenContainer token);
+    Engine::Task<> AsyncLoadInterstitialDelayed(float delay, TokenContainer token);
+    Engine::Task<> AsyncLoadRewardedAdDelayed(float delay, TokenContainer token);
     static float RetryDelay(int attempt);
+    InitializedDelegate InitializedHandler();
+    // Adds or removes the interstitial and rewarded handlers.
     void Subscribe(bool subscribe);
+    // Removes every handler, the initialised one included.
+    void Unsubscribe();
 
     void OnInterstitialLoaded(const std::string& adUnitId, const AdInfo& info);
     void OnInterstitialLoadFailed(const std::string& adUnitId, const ErrorInfo& error);
@@ -85,8 +86,13 @@ private:
     Sdk::Mediation::MediationSdk* _sdk = nullptr;              // the runtime's; outlives the scene
     // Never cancelled while the adapter lives; cancelled with it so that nothing resumes into it.
     Engine::CancellationTokenSource lazyAdsLoadingToken;
-    DelayedRun _interstitialDelayedLoad;
-    DelayedRun _rewardedDelayedLoad;
+    // A new invocation of a delayed load cancels the one still waiting.
+    Quenby::ToolKit::AsyncMethod<> _asyncLazyAdsLoadingMethod{
+        [this](TokenContainer token) { return AsyncLazyAdsLoading(std::move(token)); }};
+    Quenby::ToolKit::AsyncMethod<float> _asyncLoadRewardedAdDelayedMethod{
+        [this](float delay, TokenContainer token) { return AsyncLoadRewardedAdDelayed(delay, std::move(token)); }};
+    Quenby::ToolKit::AsyncMethod<float> _asyncLoadInterstitialDelayedMethod{
+        [this](float delay, TokenContainer token) { return AsyncLoadInterstitialDelayed(delay, std::move(token)); }};
     bool _isReady = false;
     bool bannerIsShowing = false;
 };
