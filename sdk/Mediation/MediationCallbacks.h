@@ -19,15 +19,9 @@ struct InterstitialCallbacks {
     Engine::Event<const std::string&, const AdInfo&> RevenuePaid;
 };
 
-struct RewardedCallbacks {
-    Engine::Event<const std::string&, const AdInfo&> Loaded;
-    Engine::Event<const std::string&, const ErrorInfo&> LoadFailed;
-    Engine::Event<const std::string&, const AdInfo&> Displayed;
-    Engine::Event<const std::string&, const ErrorInfo&, const AdInfo&> DisplayFailed;
-    Engine::Event<const std::string&, const AdInfo&> Hidden;
+// A full-screen ad like an interstitial that may also grant a reward.
+struct RewardedCallbacks : InterstitialCallbacks {
     Engine::Event<const std::string&, const Reward&, const AdInfo&> ReceivedReward;
-    Engine::Event<const std::string&, const AdInfo&> Clicked;
-    Engine::Event<const std::string&, const AdInfo&> RevenuePaid;
 };
 
 struct BannerCallbacks {

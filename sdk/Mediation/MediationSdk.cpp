@@ -98,30 +98,18 @@ void MediationSdk::AnswerLoad(AdKind kind, const std::string& adUnitId) {
     }
     status = UnitStatus::Loaded;
     const AdInfo info = Info(kind, adUnitId);
-    switch (kind) {
-        case AdKind::Interstitial: Interstitial.Loaded.Invoke(adUnitId, info); break;
-        case AdKind::Rewarded: Rewarded.Loaded.Invoke(adUnitId, info); break;
-        case AdKind::Banner: {
-            auto it = _banners.find(adUnitId);
-            if (it == _banners.end()) return;
-            it->second.loaded = true;
-            Banner.Loaded.Invoke(adUnitId, info);
-            if (it->second.visible) ReportBannerRevenue(adUnitId);
-            break;
-        }
-    }
+    if (kind != AdKind::Banner) return FullscreenCallbacks(kind).Loaded.Invoke(adUnitId, info);
+    auto it = _banners.find(adUnitId);
+    if (it == _banners.end()) return;
+    it->second.loaded = true;
+    Banner.Loaded.Invoke(adUnitId, info);
+    if (it->second.visible) ReportBannerRevenue(adUnitId);
 }
 
 void MediationSdk::ReportLoadFailed(AdKind kind, const std::string& adUnitId, const ErrorInfo& error) {
-    switch (kind) {
-        case AdKind::Interstitial: Interstitial.LoadFailed.Invoke(adUnitId, error); break;
-        case AdKind::Rewarded: Rewarded.LoadFailed.Invoke(adUnitId, error); break;
-        case AdKind::Banner:
-            Banner.LoadFailed.Invoke(adUnitId, error);
-            if (_banners.count(adUnitId))
-                Schedule(BannerRetrySeconds, [this, adUnitId] { Load(AdKind::Banner, adUnitId); });
-            break;
-    }
+    if (kind != AdKind::Banner) return FullscreenCallbacks(kind).LoadFailed.Invoke(adUnitId, error);
+    Banner.LoadFailed.Invoke(adUnitId, error);
+    if (_banners.count(adUnitId)) Schedule(BannerRetrySeconds, [this, adUnitId] { Load(AdKind::Banner, adUnitId); });
 }
 
 bool MediationSdk::IsReady(AdKind kind, const std::string& adUnitId) const {
@@ -135,7 +123,9 @@ bool MediationSdk::IsReady(AdKind kind, const std::string& adUnitId) const {
 void MediationSdk::Show(AdKind kind, const std::string& adUnitId, const std::string& placement) {
     const AdInfo info = Info(kind, adUnitId, placement);
     auto fail = [&](ErrorInfo error) {
-        Schedule(0, [this, kind, adUnitId, error, info] { ReportDisplayFailed(kind, adUnitId, error, info); });
+        Schedule(0, [this, kind, adUnitId, error, info] {
+            FullscreenCallbacks(kind).DisplayFailed.Invoke(adUnitId, error, info);
+        });
     };
     if (!IsReady(kind, adUnitId)) return fail({ErrorInfo::AdNotReady, "Ad not ready"});
     if (_showing) return fail({ErrorInfo::FullscreenAdShowing, "Another full-screen ad is showing"});
@@ -152,27 +142,15 @@ void MediationSdk::Show(AdKind kind, const std::string& adUnitId, const std::str
     Schedule(0, [this] { Open(); });
 }
 
-void MediationSdk::ReportDisplayFailed(AdKind kind, const std::string& adUnitId, const ErrorInfo& error,
-                                       const AdInfo& info) {
-    if (kind == AdKind::Interstitial)
-        Interstitial.DisplayFailed.Invoke(adUnitId, error, info);
-    else
-        Rewarded.DisplayFailed.Invoke(adUnitId, error, info);
-}
-
 void MediationSdk::Open() {
     _showing->displayed = true;
     _showing->openedAt = Now();
     const Showing shown = *_showing;
     AdInfo paid = shown.info;
     paid.revenue = _settings.revenue;
-    if (shown.kind == AdKind::Interstitial) {
-        Interstitial.Displayed.Invoke(shown.adUnitId, shown.info);
-        Interstitial.RevenuePaid.Invoke(shown.adUnitId, paid);
-    } else {
-        Rewarded.Displayed.Invoke(shown.adUnitId, shown.info);
-        Rewarded.RevenuePaid.Invoke(shown.adUnitId, paid);
-    }
+    InterstitialCallbacks& callbacks = FullscreenCallbacks(shown.kind);
+    callbacks.Displayed.Invoke(shown.adUnitId, shown.info);
+    callbacks.RevenuePaid.Invoke(shown.adUnitId, paid);
 }
 
 void MediationSdk::Tick() {
@@ -214,11 +192,7 @@ void MediationSdk::CloseCard() {
                             Elapsed() + Tolerance >= _settings.rewardWatchTime;
     _showing.reset();
     StatusOf(shown.kind, shown.adUnitId) = UnitStatus::Empty;
-    if (shown.kind == AdKind::Interstitial) {
-        Interstitial.Hidden.Invoke(shown.adUnitId, shown.info);
-        return;
-    }
-    Rewarded.Hidden.Invoke(shown.adUnitId, shown.info);
+    FullscreenCallbacks(shown.kind).Hidden.Invoke(shown.adUnitId, shown.info);
     if (owesReward)
         Rewarded.ReceivedReward.Invoke(shown.adUnitId, Reward{_settings.rewardLabel, _settings.rewardAmount},
                                        shown.info);
@@ -323,12 +297,7 @@ bool MediationSdk::PressClose() {
 bool MediationSdk::PressCard() {
     if (!Card()) return false;
     const Showing shown = *_showing;
-    Schedule(0, [this, shown] {
-        if (shown.kind == AdKind::Interstitial)
-            Interstitial.Clicked.Invoke(shown.adUnitId, shown.info);
-        else
-            Rewarded.Clicked.Invoke(shown.adUnitId, shown.info);
-    });
+    Schedule(0, [this, shown] { FullscreenCallbacks(shown.kind).Clicked.Invoke(shown.adUnitId, shown.info); });
     return true;
 }
 

@@ -112,7 +112,6 @@ private:
     void Show(AdKind kind, const std::string& adUnitId, const std::string& placement);
     void AnswerLoad(AdKind kind, const std::string& adUnitId);
     void ReportLoadFailed(AdKind kind, const std::string& adUnitId, const ErrorInfo& error);
-    void ReportDisplayFailed(AdKind kind, const std::string& adUnitId, const ErrorInfo& error, const AdInfo& info);
     void Open();
     void Tick();
     void AdvanceCard();
@@ -130,6 +129,10 @@ private:
     float Draw();  // uniform in [0, 1)
     AdInfo Info(AdKind kind, const std::string& adUnitId, const std::string& placement = {}) const;
     UnitStatus& StatusOf(AdKind kind, const std::string& adUnitId) { return _units[{kind, adUnitId}]; }
+    // The callbacks both full-screen kinds have; `kind` is not a banner.
+    InterstitialCallbacks& FullscreenCallbacks(AdKind kind) {
+        return kind == AdKind::Rewarded ? Rewarded : Interstitial;
+    }
 
     Engine::Runtime& _runtime;
     Engine::FrameLoop::HookId _hook;
