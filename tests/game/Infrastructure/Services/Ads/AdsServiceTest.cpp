@@ -201,6 +201,26 @@ TEST_F(AdsServiceTest, FailedLoadsRetryWithADoublingDelayCappedAt64Seconds) {
     expectGaps(gapsAfter(beforeShow), {2, 4});
 }
 
+TEST_F(AdsServiceTest, DestroyedMidLoadingRequestsNothingMore) {
+    _sdkSettings.fillChance = 0;
+    _sdkSettings.loadLatency = 0;
+    Install();
+    int failures = 0;
+    auto count = [&](const std::string&, const auto&) { ++failures; };
+    Sdk().Interstitial.LoadFailed.Add(count);
+    Sdk().Rewarded.LoadFailed.Add(count);
+    Advance(0.4);  // the rewarded load failed and waits to retry; the lazy loading waits for its next step
+    ASSERT_EQ(failures, 1);
+    ASSERT_FALSE(Service().IsReady());
+
+    _service->Object().Destroy();
+    _service = nullptr;
+    DiContainer::ResetForTests();
+    Advance(70);
+    EXPECT_EQ(failures, 1) << "a load asked for by the destroyed adapter";
+    EXPECT_EQ(Sdk().BannerExtraParameter("banner-unit", "adaptive_banner"), "") << "the lazy loading went on";
+}
+
 TEST_F(AdsServiceTest, RewardThenHiddenEarnsTheRewardAndStopsTimeWhileOpen) {
     InstallReady();
     Engine::Task<bool> show = Service().AsyncShowRewarded(RewardedPlace, {});
