@@ -6,7 +6,15 @@
 
 namespace Engine {
 
-bool Reachability::IsReachable() { return _forced ? *_forced : InterfacesReachable(); }
+bool Reachability::IsReachable() {
+    if (_forced) return *_forced;
+    const auto now = std::chrono::steady_clock::now();
+    if (!_readAt || now - *_readAt >= RefreshInterval) {
+        _lastRead = InterfacesReachable();
+        _readAt = now;
+    }
+    return _lastRead;
+}
 
 bool Reachability::InterfacesReachable() {
     ifaddrs* list = nullptr;

@@ -1,8 +1,6 @@
 #pragma once
 #include "engine/render/Rect.h"
 
-#include <algorithm>
-
 namespace Engine {
 
 // Where a canvas of `canvas` size sits, as large as it fits and centred, in an area of
@@ -11,11 +9,7 @@ struct Letterbox {
     RectF box;
     Vec2 canvas;
 
-    static Letterbox Fit(Vec2 area, Vec2 canvas) {
-        const float scale = std::min(area.x / canvas.x, area.y / canvas.y);
-        const float w = canvas.x * scale, h = canvas.y * scale;
-        return {{(area.x - w) / 2, (area.y - h) / 2, w, h}, canvas};
-    }
+    static Letterbox Fit(Vec2 area, Vec2 canvas) { return {RectF{0, 0, area.x, area.y}.CenteredFit(canvas), canvas}; }
     Vec2 ToCanvas(Vec2 area) const { return {(area.x - box.x) * canvas.x / box.w, (area.y - box.y) * canvas.y / box.h}; }
     Vec2 ToArea(Vec2 point) const { return {box.x + point.x * box.w / canvas.x, box.y + point.y * box.h / canvas.y}; }
 };

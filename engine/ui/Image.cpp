@@ -15,11 +15,8 @@ void Image::Draw(Painter& painter, const UINode& node) {
         return;
     }
     RectF target = node.screen;
-    if (_preserveAspect && _sprite->Width() > 0 && _sprite->Height() > 0) {
-        const float scale = std::min(target.w / _sprite->Width(), target.h / _sprite->Height());
-        const float w = _sprite->Width() * scale, h = _sprite->Height() * scale;
-        target = {target.x + (target.w - w) / 2, target.y + (target.h - h) / 2, w, h};
-    }
+    if (_preserveAspect && _sprite->Width() > 0 && _sprite->Height() > 0)
+        target = target.CenteredFit({static_cast<float>(_sprite->Width()), static_cast<float>(_sprite->Height())});
     painter.DrawSprite(_sprite, target, color);
 }
 

@@ -44,8 +44,7 @@ void VideoSurface::Draw(Painter& painter, const UINode& node) {
     SDL_Rect source{0, 0, width, height};
     RectF target = box;
     if (_fit == Fit::Contain) {
-        const float scale = std::min(box.w / fw, box.h / fh);
-        target = {box.x + (box.w - fw * scale) / 2, box.y + (box.h - fh * scale) / 2, fw * scale, fh * scale};
+        target = box.CenteredFit({fw, fh});
     } else if (_fit == Fit::Cover) {
         // Crop the frame to the box's proportions.
         const float scale = std::max(box.w / fw, box.h / fh);

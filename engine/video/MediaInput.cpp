@@ -118,7 +118,7 @@ std::unique_ptr<MediaInput> MediaInput::Open(const OpenRequest& request, std::st
         return nullptr;
     }
 
-    StreamInfo& info = input->_info;
+    VideoStreamInfo& info = input->_info;
     info.width = codec->width;
     info.height = codec->height;
     AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;

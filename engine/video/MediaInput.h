@@ -4,6 +4,8 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include "engine/video/VideoStreamInfo.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -11,15 +13,6 @@ extern "C" {
 #include <string>
 
 namespace Engine::Media {
-
-// What the player learns when a source opens.
-struct StreamInfo {
-    int width = 0;              // pixels
-    int height = 0;             // pixels
-    std::uint64_t frameCount = 0;
-    double frameRate = 0;       // frames a second
-    double length = 0;          // seconds
-};
 
 struct OpenRequest {
     std::string address;  // an http(s) address, or a file path when isFile
@@ -44,7 +37,7 @@ public:
     AVFormatContext* Format() const { return _format; }
     AVStream* Video() const { return _format->streams[_videoIndex]; }
     int VideoIndex() const { return _videoIndex; }
-    const StreamInfo& Info() const { return _info; }
+    const VideoStreamInfo& Info() const { return _info; }
 
     // Back to the first frame. False with `error` set when the source cannot seek.
     bool Rewind(std::string& error);
@@ -57,7 +50,7 @@ private:
 
     AVFormatContext* _format = nullptr;
     int _videoIndex = -1;
-    StreamInfo _info;
+    VideoStreamInfo _info;
     const std::atomic<bool>* _abort = nullptr;
     std::chrono::steady_clock::time_point _openDeadline{};
     bool _opening = false;

@@ -26,12 +26,7 @@ std::shared_ptr<VideoClip> VideoClip::FromFile(const std::filesystem::path& file
     std::shared_ptr<VideoClip> clip(new VideoClip());
     clip->_name = name.empty() ? absolute.stem().string() : std::move(name);
     clip->_file = std::move(absolute);
-    const Media::StreamInfo& info = input->Info();
-    clip->_frameCount = info.frameCount;
-    clip->_frameRate = info.frameRate;
-    clip->_length = info.length;
-    clip->_width = info.width;
-    clip->_height = info.height;
+    clip->_info = input->Info();
     return clip;
 }
 

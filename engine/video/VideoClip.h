@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/video/VideoStreamInfo.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -21,21 +23,18 @@ public:
 
     const std::string& Name() const { return _name; }  // resource path, e.g. "Balance/Level_1"
     const std::filesystem::path& File() const { return _file; }
-    std::uint64_t FrameCount() const { return _frameCount; }
-    double FrameRate() const { return _frameRate; }  // frames a second
-    double Length() const { return _length; }        // seconds
-    int Width() const { return _width; }             // pixels
-    int Height() const { return _height; }           // pixels
+    const VideoStreamInfo& Info() const { return _info; }
+    std::uint64_t FrameCount() const { return _info.frameCount; }
+    double FrameRate() const { return _info.frameRate; }  // frames a second
+    double Length() const { return _info.length; }        // seconds
+    int Width() const { return _info.width; }             // pixels
+    int Height() const { return _info.height; }           // pixels
 
 private:
     VideoClip() = default;
     std::string _name;
     std::filesystem::path _file;
-    std::uint64_t _frameCount = 0;
-    double _frameRate = 0;
-    double _length = 0;
-    int _width = 0;
-    int _height = 0;
+    VideoStreamInfo _info;
 };
 
 }  // namespace Engine

@@ -218,7 +218,7 @@ struct VideoDecoder::Shared {
     std::deque<Item> queue;
     size_t capacity = 4;
     bool openEnded = false;
-    std::optional<Info> opened;
+    std::optional<VideoStreamInfo> opened;
     std::optional<std::string> error;
     std::uint64_t generation = 0;  // bumped by every rewind; older frames are dropped
     bool rewindRequested = false;
@@ -269,8 +269,7 @@ void VideoDecoder::Run(std::shared_ptr<Shared> shared, Source source, Options op
     std::uint64_t generation;
     {
         std::lock_guard lock(shared->mutex);
-        const Media::StreamInfo& info = input->Info();
-        shared->opened = Info{info.width, info.height, info.frameCount, info.frameRate, info.length};
+        shared->opened = input->Info();
         shared->openEnded = true;
         generation = shared->generation;
         shared->ownerWake.notify_all();
@@ -317,7 +316,7 @@ void VideoDecoder::Run(std::shared_ptr<Shared> shared, Source source, Options op
     }
 }
 
-std::optional<VideoDecoder::Info> VideoDecoder::TakeOpened() {
+std::optional<VideoStreamInfo> VideoDecoder::TakeOpened() {
     std::lock_guard lock(_shared->mutex);
     return std::exchange(_shared->opened, std::nullopt);
 }

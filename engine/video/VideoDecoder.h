@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/video/VideoFrame.h"
+#include "engine/video/VideoStreamInfo.h"
 
 #include <atomic>
 #include <chrono>
@@ -30,13 +31,6 @@ public:
         double openTimeoutSeconds = 15;
         bool looping = false;
     };
-    struct Info {
-        int width = 0;
-        int height = 0;
-        std::uint64_t frameCount = 0;
-        double frameRate = 0;
-        double length = 0;
-    };
     // In playback order: frames, then an end marker after the last frame of a pass.
     struct Item {
         std::shared_ptr<const VideoFrame> frame;  // null for the end marker
@@ -50,7 +44,7 @@ public:
     VideoDecoder& operator=(const VideoDecoder&) = delete;
 
     // What the worker has delivered; each is reported once.
-    std::optional<Info> TakeOpened();
+    std::optional<VideoStreamInfo> TakeOpened();
     std::optional<std::string> TakeError();
 
     // The next item, without taking it.

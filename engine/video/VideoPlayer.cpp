@@ -97,31 +97,21 @@ void VideoPlayer::Stop() {
 
 long long VideoPlayer::Frame() const { return _shown ? _shown->Index() : -1; }
 
-std::uint64_t VideoPlayer::FrameCount() const {
-    if (_prepared) return _frameCount;
-    return _source == VideoSource::Clip && _clip ? _clip->FrameCount() : 0;
+const VideoStreamInfo* VideoPlayer::KnownInfo() const {
+    if (_info) return &*_info;
+    return _source == VideoSource::Clip && _clip ? &_clip->Info() : nullptr;
 }
-double VideoPlayer::FrameRate() const {
-    if (_prepared) return _frameRate;
-    return _source == VideoSource::Clip && _clip ? _clip->FrameRate() : 0;
-}
-double VideoPlayer::Length() const {
-    if (_prepared) return _length;
-    return _source == VideoSource::Clip && _clip ? _clip->Length() : 0;
-}
-int VideoPlayer::Width() const {
-    if (_prepared) return _width;
-    return _source == VideoSource::Clip && _clip ? _clip->Width() : 0;
-}
-int VideoPlayer::Height() const {
-    if (_prepared) return _height;
-    return _source == VideoSource::Clip && _clip ? _clip->Height() : 0;
-}
+
+std::uint64_t VideoPlayer::FrameCount() const { return KnownInfo() ? KnownInfo()->frameCount : 0; }
+double VideoPlayer::FrameRate() const { return KnownInfo() ? KnownInfo()->frameRate : 0; }
+double VideoPlayer::Length() const { return KnownInfo() ? KnownInfo()->length : 0; }
+int VideoPlayer::Width() const { return KnownInfo() ? KnownInfo()->width : 0; }
+int VideoPlayer::Height() const { return KnownInfo() ? KnownInfo()->height : 0; }
 double VideoPlayer::Time() const { return _shown ? _shown->Time() : 0; }
 
 void VideoPlayer::Close() {
     _decoder.reset();  // the worker is told to stop and ends by itself
-    _prepared = false;
+    _info.reset();
     _failed = false;
     _playing = false;
     _ended = false;
@@ -158,20 +148,15 @@ void VideoPlayer::OnDestroy() { Close(); }
 
 void VideoPlayer::Update() {
     Poll();
-    if (_decoder && _playing && _prepared) Advance();
+    if (_decoder && _playing && _info) Advance();
     RaisePending();
 }
 
 void VideoPlayer::Poll() {
     if (!_decoder) return;
-    if (!_prepared && VideoSettings::Current().waitForDecoder) _decoder->WaitForOpen(WaitLimit());
-    if (std::optional<VideoDecoder::Info> info = _decoder->TakeOpened()) {
-        _prepared = true;
-        _frameCount = info->frameCount;
-        _frameRate = info->frameRate;
-        _length = info->length;
-        _width = info->width;
-        _height = info->height;
+    if (!_info && VideoSettings::Current().waitForDecoder) _decoder->WaitForOpen(WaitLimit());
+    if (std::optional<VideoStreamInfo> info = _decoder->TakeOpened()) {
+        _info = info;
         _raisePrepared = true;
     }
     if (std::optional<std::string> error = _decoder->TakeError()) Fail(std::move(*error));
@@ -205,7 +190,7 @@ void VideoPlayer::Advance() {
     }
 
     _clock->Advance(Runtime::Current().GetClock().DeltaTime());
-    const double frameSeconds = _frameRate > 0 ? 1.0 / _frameRate : 0;
+    const double frameSeconds = _info->frameRate > 0 ? 1.0 / _info->frameRate : 0;
     std::shared_ptr<const VideoFrame> due;
     bool loopedThisFrame = false;
     for (;;) {

@@ -46,7 +46,7 @@ public:
     // Opens the source in the background; the frame loop never waits for it (unless
     // VideoSettings::waitForDecoder). Prepared follows once the stream is known.
     void Prepare();
-    bool IsPrepared() const { return _prepared; }
+    bool IsPrepared() const { return _info.has_value(); }
 
     // Plays from where it is (preparing first if needed; from the start after the end).
     void Play();
@@ -94,6 +94,8 @@ private:
     void Poll();
     void Advance();
     void RaisePending();
+    // The prepared stream's, else the clip's; null while neither is known.
+    const VideoStreamInfo* KnownInfo() const;
 
     VideoSource _source = VideoSource::Clip;
     std::string _url;
@@ -102,16 +104,11 @@ private:
     bool _playOnAwake = false;
 
     std::unique_ptr<VideoDecoder> _decoder;
-    bool _prepared = false;
+    std::optional<VideoStreamInfo> _info;  // set once prepared
     bool _failed = false;
     bool _playing = false;
     bool _ended = false;        // reached the end without looping
     bool _awaitingFirst = true; // the next frame shown starts a pass: shown at once, the clock follows it
-    std::uint64_t _frameCount = 0;
-    double _frameRate = 0;
-    double _length = 0;
-    int _width = 0;
-    int _height = 0;
     std::shared_ptr<const VideoFrame> _shown;
     std::unique_ptr<IPlaybackClock> _clock;
 

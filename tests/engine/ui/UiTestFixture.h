@@ -1,15 +1,11 @@
 #pragma once
-#include "engine/core/Log.h"
-#include "engine/loop/Drivers.h"
 #include "engine/render/Renderer.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScriptedPointer.h"
 #include "engine/ui/UIModule.h"
 #include "engine/ui/UIRect.h"
-
-#include <gtest/gtest.h>
+#include "support/EngineFixture.h"
 
 #include <filesystem>
 #include <memory>
@@ -18,27 +14,20 @@
 namespace EngineTests {
 
 // A headless engine with the renderer and the UI, stepped at 1/60 s, on an empty
-// resource folder of its own.
-class UiTest : public ::testing::Test {
+// resource folder of its own (`folder`).
+class UiTest : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
-        Engine::Log::SetConsoleEnabled(false);
-        folder = std::filesystem::temp_directory_path() /
-                 ("vl-ui-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        runtime = std::make_unique<Engine::Runtime>(folder);
+        EngineFixture::SetUp();
+        folder = ResourcesRoot();
         Engine::RegisterUIComponents();
         renderer = &Engine::Renderer::Start(*runtime, {.headless = true});
         Engine::UIModule::Start(*runtime);
-        driver = std::make_unique<Engine::ManualDriver>(runtime->Loop(), 1.0f / 60.0f);
         pointer = std::make_unique<Engine::ScriptedPointer>(*runtime);
     }
     void TearDown() override {
         pointer.reset();
-        driver.reset();
-        runtime.reset();
-        std::filesystem::remove_all(folder);
+        EngineFixture::TearDown();
     }
 
     // A UI object covering `anchorMin`..`anchorMax` of its parent (the canvas when null).
@@ -63,11 +52,8 @@ protected:
     }
 
     std::filesystem::path folder;
-    std::unique_ptr<Engine::Runtime> runtime;
     Engine::Renderer* renderer = nullptr;
-    std::unique_ptr<Engine::ManualDriver> driver;
     std::unique_ptr<Engine::ScriptedPointer> pointer;
-    Engine::LogCapture log;
 };
 
 }  // namespace EngineTests
