@@ -6,36 +6,43 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 namespace App {
 namespace {
 
-double ParseSeconds(const std::string& option, const std::string& text) {
+// The whole of `text` as a finite number, or nothing.
+template <typename T>
+std::optional<T> ParseNumber(const std::string& text) {
     size_t used = 0;
-    double value = 0;
+    T value{};
     try {
-        value = std::stod(text, &used);
+        if constexpr (std::is_same_v<T, float>)
+            value = std::stof(text, &used);
+        else
+            value = std::stod(text, &used);
     } catch (const std::exception&) {
-        used = 0;
+        return std::nullopt;
     }
-    if (text.empty() || used != text.size() || !std::isfinite(value) || value < 0)
-        throw std::invalid_argument(fmt::format("{} needs a number of seconds, not '{}'", option, text));
+    if (used != text.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 
+double ParseSeconds(const std::string& option, const std::string& text) {
+    const auto value = ParseNumber<double>(text);
+    if (!value || *value < 0)
+        throw std::invalid_argument(fmt::format("{} needs a number of seconds, not '{}'", option, text));
+    return *value;
+}
+
 float ParseChance(const std::string& option, const std::string& text) {
-    size_t used = 0;
-    float value = 0;
-    try {
-        value = std::stof(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (text.empty() || used != text.size() || !std::isfinite(value) || value < 0 || value > 1)
+    const auto value = ParseNumber<float>(text);
+    if (!value || *value < 0 || *value > 1)
         throw std::invalid_argument(fmt::format("{} needs a chance from 0 to 1, not '{}'", option, text));
-    return value;
+    return *value;
 }
 
 // The test settings each --ad-... option replaces; true when `arg` was one.
@@ -68,13 +75,9 @@ std::array<float, 4> ParseArea(const std::string& option, const std::string& tex
     if (parts.size() != 4) throw fail();
     std::array<float, 4> area{};
     for (size_t i = 0; i < 4; ++i) {
-        size_t used = 0;
-        try {
-            area[i] = std::stof(parts[i], &used);
-        } catch (const std::exception&) {
-            throw fail();
-        }
-        if (used != parts[i].size() || !std::isfinite(area[i]) || area[i] < 0) throw fail();
+        const auto value = ParseNumber<float>(parts[i]);
+        if (!value || *value < 0) throw fail();
+        area[i] = *value;
     }
     if (area[2] <= 0 || area[3] <= 0) throw fail();
     return area;

@@ -3,10 +3,8 @@
 #include "engine/loop/Drivers.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/runtime/Runtime.h"
-#include "game/Scripts/Data/Prefs.h"
-#include "game/Scripts/Data/Progress.h"
 #include "game/Scripts/GameComponents.h"
-#include "game/Scripts/Infrastructure/Services/DiContainer.h"
+#include "support/GameStatics.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -25,12 +23,12 @@ protected:
     explicit GameFixture(std::filesystem::path resources = VL_RESOURCES_DIR)
         : _resources(std::move(resources)), _runtime(std::make_unique<Engine::Runtime>(_resources)) {
         Engine::Log::SetConsoleEnabled(false);
-        ClearStatics();
+        TestSupport::ResetGameStatics();
         Scripts::RegisterGameComponents();
         Engine::Preferences::Open(*_runtime, PrefsFile());
     }
     ~GameFixture() override {
-        ClearStatics();
+        TestSupport::ResetGameStatics();
         _runtime.reset();
         Engine::Log::SetConsoleEnabled(true);
     }
@@ -44,7 +42,7 @@ protected:
     // Ends this engine and starts another on the same preferences file, as a new
     // process would, with the statics forgotten.
     void Restart() {
-        ClearStatics();
+        TestSupport::ResetGameStatics();
         _runtime.reset();
         _runtime = std::make_unique<Engine::Runtime>(_resources);
         _driver.emplace(_runtime->Loop(), FrameSeconds);
@@ -56,13 +54,6 @@ protected:
     std::filesystem::path _resources;
     std::unique_ptr<Engine::Runtime> _runtime;
     std::optional<Engine::ManualDriver> _driver{std::in_place, _runtime->Loop(), FrameSeconds};
-
-private:
-    static void ClearStatics() {
-        Scripts::Infrastructure::Services::DiContainer::ResetForTests();
-        Scripts::Data::Progress::ResetForTests();
-        Scripts::Data::Prefs::ResetForTests();
-    }
 };
 
 }  // namespace GameTests

@@ -7,15 +7,11 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/UIModule.h"
 #include "engine/video/VideoSettings.h"
-#include "game/Scripts/Config/ConfigDocument.h"
-#include "game/Scripts/Config/Settings.h"
-#include "game/Scripts/Data/Prefs.h"
-#include "game/Scripts/Data/Progress.h"
 #include "game/Scripts/GameComponents.h"
-#include "game/Scripts/Infrastructure/Initialization/GameStarter.h"
-#include "game/Scripts/Infrastructure/Services/DiContainer.h"
+#include "game/Scripts/Infrastructure/StateMachine/Machine/GameStateMachine.h"
 #include "game/Scripts/Infrastructure/StateMachine/States/BootstrapState.h"
-#include "game/Scripts/Utilities/LoaderUtility.h"
+#include "support/CountingLoadLevel.h"
+#include "support/GameStatics.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
 #include "support/WallClockWait.h"
@@ -48,12 +44,12 @@ protected:
     GameFlowFixture() : _dataHome("XDG_DATA_HOME", _temp.Path().c_str()) {
         Engine::Log::SetConsoleEnabled(false);
         std::filesystem::copy(VL_RESOURCES_DIR, Resources(), std::filesystem::copy_options::recursive);
-        ClearStatics();
+        TestSupport::ResetGameStatics();
     }
     ~GameFlowFixture() override {
         _driver.reset();
         _runtime.reset();
-        ClearStatics();
+        TestSupport::ResetGameStatics();
     }
 
     std::filesystem::path Resources() const { return _temp.Path() / "resources"; }
@@ -82,6 +78,18 @@ protected:
         _runtime->GetWorld().LoadScene("Main");
         StampNewLines();
     }
+    // Starts the game on an empty first scene and runs the bootstrap through `machine`
+    // (the test's own) up to where the first level would load.
+    TestSupport::CountingLoadLevel& BootstrapUpToFirstLevel(
+        Scripts::Infrastructure::StateMachine::Machine::GameStateMachine& machine) {
+        using namespace Scripts::Infrastructure::StateMachine::States;
+        WriteResource("Scenes/Main.json", R"({ "objects": [] })");
+        StartGame();
+        machine.AddState<BootstrapState>();
+        auto& loadLevel = machine.AddStateAs<LoadLevelState, TestSupport::CountingLoadLevel>();
+        machine.Enter<BootstrapState>();
+        return loadLevel;
+    }
 
     void Step(int frames = 1) { _driver->Step(frames); }
     // Steps until `done` holds, for at most `seconds` of game time; returns whether it held.
@@ -93,7 +101,6 @@ protected:
         }
         return done();
     }
-    // Lines written so far that equal `text`, this frame's included.
     // For work outside the frame loop (HTTP, sockets): steps a frame each millisecond of
     // the wall clock until `done` holds, for at most `wallSeconds`.
     bool StepUntilOnWallClock(const std::function<bool()>& done, double wallSeconds) {
@@ -102,6 +109,7 @@ protected:
             return done();
         }, wallSeconds);
     }
+    // Lines written so far that equal `text`, this frame's included.
     int Count(const std::string& text) const { return _log.Count(text); }
     // Game times of the lines that equal `text`.
     std::vector<double> TimesOf(const std::string& text) const {
@@ -124,16 +132,6 @@ private:
     void StampNewLines() {
         const double now = _runtime->GetClock().TimeSinceStart();
         for (size_t i = _stamped.size(); i < _log.Lines().size(); ++i) _stamped.push_back({now, _log.Lines()[i].text});
-    }
-    static void ClearStatics() {
-        Scripts::Infrastructure::Services::DiContainer::ResetForTests();
-        Scripts::Infrastructure::Initialization::GameStarter::ResetForTests();
-        Scripts::Infrastructure::StateMachine::States::BootstrapState::OverrideBuildTypeForTests(std::nullopt);
-        Scripts::Data::Progress::ResetForTests();
-        Scripts::Data::Prefs::ResetForTests();
-        Scripts::Config::Settings::ResetForTests();
-        Scripts::Config::ConfigDocument::ResetForTests();
-        Scripts::Utilities::LoaderUtility::ResetForTests();
     }
 
     TestSupport::TempFolder _temp;

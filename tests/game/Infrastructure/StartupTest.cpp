@@ -1,12 +1,12 @@
 #include "engine/core/Errors.h"
 #include "engine/prefs/Preferences.h"
-#include "game/Scripts/Data/Prefs.h"
 #include "engine/templates/ComponentTypes.h"
 #include "game/Scripts/Infrastructure/Initialization/GameStarter.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/InstantiatorInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/InstallersBase/MonoServiceInstaller.h"
 #include "game/Scripts/GameComponents.h"
 #include "support/EngineFixture.h"
+#include "support/GameStatics.h"
 #include "support/ScopedEnv.h"
 
 namespace {
@@ -31,15 +31,12 @@ class StartupTest : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        DiContainer::ResetForTests();
-        GameStarter::ResetForTests();
+        TestSupport::ResetGameStatics();
         Scripts::RegisterGameComponents();
         Engine::ComponentTypes::Register<ClockService>("ClockService");
     }
     void TearDown() override {
-        GameStarter::ResetForTests();
-        Scripts::Data::Prefs::ResetForTests();
-        DiContainer::ResetForTests();
+        TestSupport::ResetGameStatics();
         EngineFixture::TearDown();
     }
 };

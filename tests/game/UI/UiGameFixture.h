@@ -9,11 +9,11 @@
 #include "engine/ui/ScriptedPointer.h"
 #include "engine/ui/UIModule.h"
 #include "game/Scripts/GameComponents.h"
-#include "game/Scripts/Infrastructure/Initialization/GameStarter.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/ApplicationCycleInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/InstantiatorInstaller.h"
 #include "game/Scripts/Infrastructure/Services/DiContainer.h"
 #include "game/Scripts/Infrastructure/Services/Times/ITimeService.h"
+#include "support/GameStatics.h"
 
 #include <gtest/gtest.h>
 
@@ -54,8 +54,7 @@ class UiGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Log::SetConsoleEnabled(false);
-        Scripts::Infrastructure::Services::DiContainer::ResetForTests();
-        Scripts::Infrastructure::Initialization::GameStarter::ResetForTests();
+        TestSupport::ResetGameStatics();
         runtime = std::make_unique<Engine::Runtime>(VL_RESOURCES_DIR);
         Scripts::RegisterGameComponents();
         Engine::Renderer::Start(*runtime, {.headless = true});
@@ -69,8 +68,7 @@ protected:
         Scripts::Infrastructure::Initialization::Installers::ApplicationCycleInstaller(infrastructure).InstallBindings();
     }
     void TearDown() override {
-        Scripts::Infrastructure::Initialization::GameStarter::ResetForTests();
-        Scripts::Infrastructure::Services::DiContainer::ResetForTests();
+        TestSupport::ResetGameStatics();
         pointer.reset();
         driver.reset();
         runtime.reset();

@@ -5,7 +5,6 @@
 #include "game/Scripts/Game/Videos/OfflineVideoData.h"
 #include "game/Scripts/Game/Videos/OnlineVideoData.h"
 #include "game/Scripts/Infrastructure/StateMachine/Machine/GameStateMachine.h"
-#include "game/Scripts/Infrastructure/StateMachine/States/LoadLevelState.h"
 #include "game/Scripts/UI/Screens/LoadingScreen.h"
 #include "game/Scripts/UI/Screens/LostConnectionScreen.h"
 #include "game/Scripts/UI/Screens/VideoScreen.h"
@@ -20,32 +19,16 @@ namespace {
 using Scripts::Game::Videos::OfflineVideoData;
 using Scripts::Game::Videos::OnlineVideoData;
 using Scripts::Infrastructure::StateMachine::Machine::GameStateMachine;
-using Scripts::Infrastructure::StateMachine::Machine::IGameStateMachine;
-using Scripts::Infrastructure::StateMachine::States::BootstrapState;
-using Scripts::Infrastructure::StateMachine::States::LoadLevelState;
 using Scripts::UI::Screens::LoadingScreen;
 using Scripts::UI::Screens::LostConnectionScreen;
 using Scripts::UI::Screens::VideoScreen;
 using Scripts::UI::System::UISystem;
 using ::testing::HasSubstr;
 
-// Start-up stops before the first level: the tests drive the video screen themselves.
-class NoLevel : public LoadLevelState {
-public:
-    explicit NoLevel(IGameStateMachine& machine) : LoadLevelState(machine) {}
-
-protected:
-    void OnEnter() override {}
-};
-
 class VideoScreenTest : public GameTests::GameFlowFixture {
 protected:
     void SetUp() override {
-        WriteResource("Scenes/Main.json", R"({ "objects": [] })");
-        StartGame();
-        machine.AddState<BootstrapState>();
-        machine.AddStateAs<LoadLevelState, NoLevel>();
-        machine.Enter<BootstrapState>();
+        BootstrapUpToFirstLevel(machine);  // the tests drive the video screen themselves
         screen = UISystem::Get<VideoScreen>();
         screen->Ready.Add([this] {
             ++ready;
@@ -54,7 +37,6 @@ protected:
         screen->Finished.Add([this] { ++finished; });
         screen->ProgressChanged().Add([this](float p) { progress.push_back(p); });
     }
-    void TearDown() override { Engine::Reachability::SetForced(std::nullopt); }
 
     std::shared_ptr<OfflineVideoData> Clip(const std::string& name) {
         return std::make_shared<OfflineVideoData>(

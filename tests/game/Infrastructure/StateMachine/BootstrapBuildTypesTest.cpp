@@ -4,7 +4,6 @@
 #include "game/Scripts/Infrastructure/Services/Balance/OnlineBalanceService.h"
 #include "game/Scripts/Infrastructure/StateMachine/Machine/GameStateMachine.h"
 #include "game/Scripts/Infrastructure/StateMachine/States/InfinityVideoLevelState.h"
-#include "game/Scripts/Infrastructure/StateMachine/States/LoadLevelState.h"
 #include "game/Scripts/UI/Screens/LoadingScreen.h"
 #include "game/Scripts/UI/Screens/LostConnectionScreen.h"
 #include "game/Scripts/UI/System/UISystem.h"
@@ -21,38 +20,21 @@ using Scripts::Infrastructure::Services::Balance::IBalanceService;
 using Scripts::Infrastructure::Services::Balance::OfflineBalanceService;
 using Scripts::Infrastructure::Services::Balance::OnlineBalanceService;
 using Scripts::Infrastructure::StateMachine::Machine::GameStateMachine;
-using Scripts::Infrastructure::StateMachine::Machine::IGameStateMachine;
 using Scripts::Infrastructure::StateMachine::States::BootstrapState;
-using Scripts::Infrastructure::StateMachine::States::LoadLevelState;
 using Scripts::UI::Screens::LoadingScreen;
 using Scripts::UI::Screens::LostConnectionScreen;
 using Scripts::UI::System::UISystem;
-
-// Counts its entries instead of loading a level.
-class CountingLoadLevel : public LoadLevelState {
-public:
-    explicit CountingLoadLevel(IGameStateMachine& machine) : LoadLevelState(machine) {}
-    int entries = 0;
-
-protected:
-    void OnEnter() override { ++entries; }
-};
 
 class BootstrapBuildTypesTest : public GameTests::GameFlowFixture {
 protected:
     void Start(BuildType type) {
         BootstrapState::OverrideBuildTypeForTests(type);
-        WriteResource("Scenes/Main.json", R"({ "objects": [] })");
-        StartGame();
-        machine.AddState<BootstrapState>();
-        loadLevel = &machine.AddStateAs<LoadLevelState, CountingLoadLevel>();
-        machine.Enter<BootstrapState>();
+        loadLevel = &BootstrapUpToFirstLevel(machine);
     }
-    void TearDown() override { Engine::Reachability::SetForced(std::nullopt); }
     static bool IsOpen(Scripts::UI::WindowBase::Window* window) { return window->Object().ActiveSelf(); }
 
     GameStateMachine machine{GameStateMachine::Empty{}};
-    CountingLoadLevel* loadLevel = nullptr;
+    TestSupport::CountingLoadLevel* loadLevel = nullptr;
 };
 
 TEST_F(BootstrapBuildTypesTest, PackedClipsCompleteTheStartUpInsideOnEnter) {

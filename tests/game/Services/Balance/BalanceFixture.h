@@ -1,10 +1,7 @@
 #pragma once
-#include "game/Scripts/Config/ConfigDocument.h"
-#include "game/Scripts/Config/Settings.h"
-#include "game/Scripts/Infrastructure/Services/CoroutineRunner/ICoroutineRunnerService.h"
-#include "game/Scripts/Infrastructure/Services/DiContainer.h"
-#include "game/Scripts/Utilities/LoaderUtility.h"
+#include "game/Scripts/Infrastructure/Services/CoroutineRunner/CoroutineRunnerService.h"
 #include "support/EngineFixture.h"
+#include "support/GameStatics.h"
 #include "support/WallClockWait.h"
 
 #include <filesystem>
@@ -12,46 +9,24 @@
 
 namespace BalanceTests {
 
+using Scripts::Infrastructure::Services::CoroutineRunner::CoroutineRunnerService;
 using Scripts::Infrastructure::Services::CoroutineRunner::ICoroutineRunnerService;
 
-// Hosts the routines that services start, as the game's runner does.
-class TestRoutineRunner : public Engine::Component, public ICoroutineRunnerService {
-public:
-    Engine::RoutineHandle StartCoroutine(Engine::Routine routine) override { return StartRoutine(std::move(routine)); }
-    void StopCoroutine(const Engine::RoutineHandle& handle) override { StopRoutine(handle); }
-    Engine::RoutineHandle RunWithDelay(float delay, std::function<void()> action) override {
-        return StartRoutine(Delayed(delay, std::move(action)));
-    }
-
-private:
-    static Engine::Routine Delayed(float delay, std::function<void()> action) {
-        co_await Engine::WaitSeconds{delay};
-        action();
-    }
-};
-
-// A headless engine on a temporary resource folder with a routine runner registered and
+// A headless engine on a temporary resource folder with the routine runner registered and
 // the loader's data folder inside the test's own folder.
 class BalanceFixture : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        ResetStatics();
+        TestSupport::ResetGameStatics();
         Scripts::Utilities::LoaderUtility::SetDataFolder(TempDir() / "data");
-        runner = World().CreateObject("Runner")->AddComponent<TestRoutineRunner>();
+        runner = World().CreateObject("Runner")->AddComponent<CoroutineRunnerService>();
         Scripts::Infrastructure::Services::DiContainer::Register<ICoroutineRunnerService>(
             static_cast<ICoroutineRunnerService*>(runner));
     }
     void TearDown() override {
         EngineFixture::TearDown();
-        ResetStatics();
-    }
-
-    static void ResetStatics() {
-        Scripts::Infrastructure::Services::DiContainer::ResetForTests();
-        Scripts::Config::Settings::ResetForTests();
-        Scripts::Config::ConfigDocument::ResetForTests();
-        Scripts::Utilities::LoaderUtility::ResetForTests();
+        TestSupport::ResetGameStatics();
     }
 
     void WriteConfig(const std::string& json) {
@@ -76,7 +51,7 @@ protected:
             seconds);
     }
 
-    TestRoutineRunner* runner = nullptr;
+    CoroutineRunnerService* runner = nullptr;
 };
 
 }  // namespace BalanceTests
