@@ -1,14 +1,13 @@
 #include "engine/prefs/Preferences.h"
 
+#include "engine/platform/UserDataFolder.h"
+
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/AtomicFile.h"
 #include "engine/runtime/Runtime.h"
 
-#include <pwd.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <system_error>
 
 namespace Engine {
@@ -39,19 +38,7 @@ Preferences& Preferences::Of(Runtime& runtime) {
     return Open(runtime, DefaultFile());
 }
 
-std::filesystem::path Preferences::DefaultFile() {
-    std::filesystem::path data;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
-        data = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !*home) {
-            if (const passwd* pw = ::getpwuid(::getuid())) home = pw->pw_dir;
-        }
-        data = std::filesystem::path(home ? home : ".") / ".local" / "share";
-    }
-    return data / "video-levels" / "prefs.json";
-}
+std::filesystem::path Preferences::DefaultFile() { return UserDataFolder() / "prefs.json"; }
 
 void Preferences::Load() {
     std::string reason;

@@ -1,17 +1,17 @@
 #include "sdk/Attribution/Outbox.h"
 
+#include "engine/platform/UserDataFolder.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
 namespace Sdk::Attribution {
 namespace {
 
-constexpr const char* AppFolder = "video-levels";
 constexpr const char* FileName = "attribution_outbox.jsonl";
 
 std::string ErrnoText(const std::string& what, const std::filesystem::path& path) {
@@ -56,17 +56,7 @@ bool EnsureFolder(const std::filesystem::path& folder, std::string& error) {
 
 }  // namespace
 
-std::filesystem::path Outbox::DefaultFile() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    std::filesystem::path base;
-    if (dataHome && *dataHome && std::filesystem::path(dataHome).is_absolute()) {
-        base = dataHome;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::filesystem::path(home && *home ? home : ".") / ".local" / "share";
-    }
-    return base / AppFolder / FileName;
-}
+std::filesystem::path Outbox::DefaultFile() { return Engine::UserDataFolder() / FileName; }
 
 std::vector<OutboxRecord> Outbox::ReadFile(const std::filesystem::path& file) {
     std::vector<OutboxRecord> records;

@@ -1,12 +1,13 @@
 #include "game/Scripts/Utilities/LoaderUtility.h"
 
+#include "engine/platform/UserDataFolder.h"
+
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/WebUrl.h"
 #include "game/Scripts/Config/ConfigDocument.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <unistd.h>
@@ -176,11 +177,7 @@ void LoaderUtility::DeleteAllFilesInBalanceDirectory() {
 }
 
 std::filesystem::path LoaderUtility::DataFolder() {
-    if (!_dataFolder.empty()) return _dataFolder;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "video-levels";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "video-levels";
-    return std::filesystem::temp_directory_path() / "video-levels";
+    return _dataFolder.empty() ? Engine::UserDataFolder() : _dataFolder;
 }
 
 }  // namespace Scripts::Utilities
