@@ -4,7 +4,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
-#include "engine/prefs/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/runtime/Runtime.h"
 
 

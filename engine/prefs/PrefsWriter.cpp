@@ -1,6 +1,6 @@
 #include "engine/prefs/PrefsWriter.h"
 
-#include "engine/prefs/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 
 #include <system_error>
 

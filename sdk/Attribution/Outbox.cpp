@@ -1,58 +1,15 @@
 #include "sdk/Attribution/Outbox.h"
 
+#include "engine/core/AtomicFile.h"
 #include "engine/platform/UserDataFolder.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <fstream>
+#include <system_error>
 
 namespace Sdk::Attribution {
 namespace {
 
 constexpr const char* FileName = "attribution_outbox.jsonl";
-
-std::string ErrnoText(const std::string& what, const std::filesystem::path& path) {
-    return what + " " + path.string() + ": " + std::strerror(errno);
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// A new or renamed directory entry is durable only once its folder is synced.
-bool SyncFolder(const std::filesystem::path& folder, std::string& error) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        error = ErrnoText("cannot open", folder);
-        return false;
-    }
-    bool ok = ::fsync(fd) == 0;
-    if (!ok) error = ErrnoText("cannot sync", folder);
-    ::close(fd);
-    return ok;
-}
-
-bool EnsureFolder(const std::filesystem::path& folder, std::string& error) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        error = "cannot create " + folder.string() + ": " + ec.message();
-        return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -127,55 +84,24 @@ Outbox::AppendResult Outbox::Append(OutboxRecord record) {
 }
 
 bool Outbox::AppendLine(const std::string& line, std::string& error) {
-    const std::filesystem::path folder = _file.parent_path();
-    if (!EnsureFolder(folder, error)) return false;
-    std::error_code ec;
-    const bool existed = std::filesystem::exists(_file, ec);
-    int fd = ::open(_file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = ErrnoText("cannot open", _file);
+    try {
+        Engine::AtomicFile::Append(_file, line + "\n", 0600);
+        return true;
+    } catch (const std::system_error& e) {
+        error = e.what();
         return false;
     }
-    bool ok = WriteAll(fd, line + "\n");
-    if (!ok) error = ErrnoText("cannot write", _file);
-    if (ok && ::fsync(fd) != 0) {
-        error = ErrnoText("cannot sync", _file);
-        ok = false;
-    }
-    ::close(fd);
-    if (ok && !existed) ok = SyncFolder(folder, error);
-    return ok;
 }
 
 bool Outbox::Rewrite(std::string& error) {
-    const std::filesystem::path folder = _file.parent_path();
-    if (!EnsureFolder(folder, error)) return false;
-    std::filesystem::path temporary = _file;
-    temporary += ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = ErrnoText("cannot open", temporary);
-        return false;
-    }
     std::string content;
     for (const auto& line : _lines) content += line + "\n";
-    bool ok = WriteAll(fd, content);
-    if (!ok) error = ErrnoText("cannot write", temporary);
-    if (ok && ::fsync(fd) != 0) {
-        error = ErrnoText("cannot sync", temporary);
-        ok = false;
-    }
-    ::close(fd);
-    if (ok && ::rename(temporary.c_str(), _file.c_str()) != 0) {
-        error = ErrnoText("cannot replace", _file);
-        ok = false;
-    }
-    if (!ok) {
-        std::error_code ec;
-        std::filesystem::remove(temporary, ec);
+    try {
+        Engine::AtomicFile::Write(_file, content, 0600);
+    } catch (const std::system_error& e) {
+        error = e.what();
         return false;
     }
-    if (!SyncFolder(folder, error)) return false;
     _fileStale = false;
     return true;
 }

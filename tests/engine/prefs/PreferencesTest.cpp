@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/loop/Clock.h"
 #include "engine/loop/FrameLoop.h"
-#include "engine/prefs/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/prefs/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 
 #include <fmt/format.h>
 
@@ -57,17 +57,21 @@ void SyncFolder(const std::filesystem::path& folder) {
     if (::fsync(dir.Get()) != 0 && errno != EINVAL) Fail("cannot flush folder", folder);
 }
 
-}  // namespace
-
-void Write(const std::filesystem::path& file, const std::string& content) {
+std::filesystem::path EnsureFolderOf(const std::filesystem::path& file) {
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) throw std::system_error(ec, fmt::format("cannot create folder {}", folder.string()));
+    return folder;
+}
 
+}  // namespace
+
+void Write(const std::filesystem::path& file, const std::string& content, unsigned mode) {
+    const std::filesystem::path folder = EnsureFolderOf(file);
     std::filesystem::path temporary = file;
     temporary += ".tmp";
-    Fd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    Fd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode)));
     if (fd.Get() < 0) Fail("cannot create", temporary);
     try {
         WriteAll(fd.Get(), content, temporary);
@@ -79,6 +83,18 @@ void Write(const std::filesystem::path& file, const std::string& content) {
         throw;
     }
     SyncFolder(folder);
+}
+
+void Append(const std::filesystem::path& file, const std::string& text, unsigned mode) {
+    const std::filesystem::path folder = EnsureFolderOf(file);
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(file, ec);
+    Fd fd(::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, static_cast<mode_t>(mode)));
+    if (fd.Get() < 0) Fail("cannot open", file);
+    WriteAll(fd.Get(), text, file);
+    if (::fsync(fd.Get()) != 0) Fail("cannot flush", file);
+    if (::close(fd.Release()) != 0) Fail("cannot close", file);
+    if (!existed) SyncFolder(folder);
 }
 
 std::string Read(const std::filesystem::path& file) {

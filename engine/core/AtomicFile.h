@@ -9,7 +9,13 @@ namespace Engine::AtomicFile {
 // renames it over `file`, then flushes the folder so the rename itself is durable.
 // Creates the folder if needed. Fails with std::system_error saying which step failed.
 // One writer per file: two processes saving the same file share the temporary name.
-void Write(const std::filesystem::path& file, const std::string& content);
+// `mode`: the permissions of a new file (0600 for what only the user may read).
+void Write(const std::filesystem::path& file, const std::string& content, unsigned mode = 0644);
+
+// Appends `text` to `file` and flushes it to disk before returning; a new file's folder
+// is flushed too, so the file itself survives a crash. Creates the folder if needed.
+// Fails with std::system_error. A failure may leave part of `text` at the end of the file.
+void Append(const std::filesystem::path& file, const std::string& text, unsigned mode = 0644);
 
 // The whole file. Fails with std::system_error; a missing file is errc::no_such_file_or_directory.
 std::string Read(const std::filesystem::path& file);
