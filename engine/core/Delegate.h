@@ -72,26 +72,17 @@ public:
     // A member function bound to an object: equal to every delegate of the same pair.
     template <auto Member, typename T>
     static Delegate Bind(T* target) {
-        Delegate d;
-        d._call = [target](Args... args) -> R { return (target->*Member)(std::forward<Args>(args)...); };
-        d._function = MemberKey<Member>();
-        d._target = target;
-        d._name = &DelegateNames::OfMember<Member>;
-        return d;
+        return Bound<Member>(target,
+                             [target](Args... args) -> R { return (target->*Member)(std::forward<Args>(args)...); });
     }
 
     // The same, also holding `keep` (say, an owning pointer to the target) for as long as
     // this delegate or a copy of it lives. Equal to Bind<Member>(target).
     template <auto Member, typename T, typename Keep>
     static Delegate Bind(T* target, Keep keep) {
-        Delegate d;
-        d._call = [target, keep = std::move(keep)](Args... args) -> R {
+        return Bound<Member>(target, [target, keep = std::move(keep)](Args... args) -> R {
             return (target->*Member)(std::forward<Args>(args)...);
-        };
-        d._function = MemberKey<Member>();
-        d._target = target;
-        d._name = &DelegateNames::OfMember<Member>;
-        return d;
+        });
     }
 
     // Any callable; equal only to copies of this delegate.
@@ -115,6 +106,15 @@ public:
     const void* Target() const { return _target; }
 
 private:
+    template <auto Member, typename F>
+    static Delegate Bound(const void* target, F&& call) {
+        Delegate d;
+        d._call = std::forward<F>(call);
+        d._function = MemberKey<Member>();
+        d._target = target;
+        d._name = &DelegateNames::OfMember<Member>;
+        return d;
+    }
     template <auto Member>
     static const void* MemberKey() {
         static const char key = 0;

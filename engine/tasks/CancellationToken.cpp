@@ -96,7 +96,7 @@ void CancellationRegistration::Dispose() {
 }
 
 void CancellationToken::ThrowIfCancellationRequested() const {
-    if (IsCancellationRequested()) throw OperationCanceledError("The operation was canceled.");
+    if (IsCancellationRequested()) throw TaskDetail::CanceledError();
 }
 
 CancellationRegistration CancellationToken::Register(std::function<void()> callback) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Errors.h"
 #include "engine/core/Ref.h"
 
 #include <cstdint>
@@ -12,17 +13,15 @@ class CancellationRegistration;
 
 namespace TaskDetail {
 
+// What every cancelled wait, task and token throws.
+inline OperationCanceledError CanceledError() { return OperationCanceledError("The operation was canceled."); }
+
 // The shared state of one cancellation source, its copies and its tokens. Holders (sources,
 // tokens, registrations) keep the object; `_sources` counts the source handles alone, and
 // when it falls to zero without a request the state can never be cancelled and lets go of
 // its callbacks. One thread: plain counters.
-class CancellationState {
+class CancellationState : public RefCounted {
 public:
-    void Retain() { ++_holders; }
-    void Release() {
-        if (--_holders == 0) delete this;
-    }
-
     void AddSource() { ++_sources; }
     void RemoveSource();
 
@@ -40,7 +39,7 @@ public:
     void AddParentLink(CancellationRegistration registration);
 
 private:
-    ~CancellationState();
+    ~CancellationState() override;
 
     struct Entry {
         std::uint64_t id;
@@ -48,7 +47,6 @@ private:
     };
     void DropParentLinks();
 
-    int _holders = 0;
     int _sources = 0;
     bool _requested = false;
     bool _closed = false;

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Errors.h"
 #include "engine/core/Ref.h"
+#include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
 
 #include <coroutine>
@@ -14,7 +15,7 @@ namespace Engine {
 namespace TaskDetail {
 
 template <typename T>
-class CompletionState {
+class CompletionState : public RefCounted {
 public:
     using Value = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
@@ -43,10 +44,6 @@ public:
         bool _waiting = false;
     };
 
-    void Retain() { ++_holders; }
-    void Release() {
-        if (--_holders == 0) delete this;
-    }
     void AddProducer() { ++_producers; }
     // The last producer gone without an outcome: its waiters can never resume.
     void RemoveProducer() {
@@ -87,7 +84,6 @@ private:
             return *_value;
     }
 
-    int _holders = 0;
     int _producers = 0;
     bool _completed = false;
     std::optional<Value> _value;
@@ -125,7 +121,7 @@ public:
     }
     bool TrySetException(std::exception_ptr error) { return _state->Complete(std::nullopt, std::move(error)); }
     bool TrySetCanceled() {
-        return TrySetException(std::make_exception_ptr(OperationCanceledError("The operation was canceled.")));
+        return TrySetException(std::make_exception_ptr(TaskDetail::CanceledError()));
     }
 
 private:

@@ -21,7 +21,7 @@ PollingWait::~PollingWait() {
 void PollingWait::Register() { _poller->Add(*this); }
 
 void PollingWait::await_resume() {
-    if (_canceled || (!_handle && _token.IsCancellationRequested())) throw OperationCanceledError("The operation was canceled.");
+    if (_canceled || (!_handle && _token.IsCancellationRequested())) throw TaskDetail::CanceledError();
     if (_error) std::rethrow_exception(_error);
 }
 
@@ -52,9 +52,7 @@ TaskPoller::~TaskPoller() {
     for (std::size_t i = 0; i < _waits.size(); ++i) {
         TaskDetail::PollingWait* wait = _waits[i];
         if (!wait) continue;
-        _waits[i] = nullptr;
-        wait->_registered = false;
-        --_pending;
+        Remove(*wait);
         TaskDetail::Abandon(*wait->_promise);
     }
     g_closing = previous;
@@ -96,9 +94,7 @@ void TaskPoller::Poll() {
             continue;
         }
         if (!wait->Check()) continue;
-        _waits[i] = nullptr;
-        wait->_registered = false;
-        --_pending;
+        Remove(*wait);
         ended = true;
         wait->_handle.resume();
     }

@@ -70,7 +70,7 @@ Task<> FromException(std::exception_ptr error) {
 }
 
 Task<> FromCanceled() {
-    throw OperationCanceledError("The operation was canceled.");
+    throw TaskDetail::CanceledError();
     co_return;
 }
 

@@ -10,10 +10,10 @@ CtsContainer::CtsContainer(Engine::CancellationToken parentToken)
     : CtsContainer(std::vector<Engine::CancellationToken>{std::move(parentToken)}) {}
 
 CtsContainer::CtsContainer(std::vector<Engine::CancellationToken> parentTokens)
-    : _hasParentCancellationTokens(!parentTokens.empty()), _parentTokens(std::move(parentTokens)), _cts(MakeSource()) {}
+    : _parentTokens(std::move(parentTokens)), _cts(MakeSource()) {}
 
 Engine::CancellationTokenSource CtsContainer::MakeSource() const {
-    if (!_hasParentCancellationTokens) return {};
+    if (_parentTokens.empty()) return {};
     return Engine::CancellationTokenSource::CreateLinked(_parentTokens);
 }
 

@@ -28,7 +28,6 @@ public:
 private:
     Engine::CancellationTokenSource MakeSource() const;
 
-    bool _hasParentCancellationTokens;
     std::vector<Engine::CancellationToken> _parentTokens;
     Engine::CancellationTokenSource _cts;
     bool _isDisposed = false;

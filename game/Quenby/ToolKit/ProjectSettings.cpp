@@ -127,16 +127,18 @@ namespace {
 
 constexpr const char* Unknown = "unknown";
 
+// The text of the entry with that id, else of the list's first entry; "unknown" for an
+// empty list.
 template <typename TEntry>
-const TEntry* EntryFor(const std::vector<TEntry>& list, int id) {
-    if (list.empty()) return nullptr;
+std::string TextOf(const std::vector<TEntry>& list, int id, std::string TEntry::*text = &TEntry::key) {
+    if (list.empty()) return Unknown;
     const TEntry* entry = ListExtensions::FindById(list, id);
-    return entry ? entry : &list.front();
+    return (entry ? *entry : list.front()).*text;
 }
 
-std::string KeyOf(const std::vector<KeyContainer>& list, int id) {
-    const KeyContainer* entry = EntryFor(list, id);
-    return entry ? entry->key : Unknown;
+template <typename TEntry>
+void AddWithNewId(std::vector<TEntry>& list) {
+    list.emplace_back(ListExtensions::FindNewId(list, 0));
 }
 
 }  // namespace
@@ -183,25 +185,18 @@ void ProjectSettings::Init() {
     }
 }
 
-std::string ProjectSettings::GetInterstitialKey(int id) const { return _interstitialPrefix + KeyOf(_interstitialKeys, id); }
-std::string ProjectSettings::GetInterstitialToken(int id) const { return KeyOf(_interstitialKeys, id); }
-std::string ProjectSettings::GetRewardedKey(int id) const { return _rewardedPrefix + KeyOf(_rewardedKeys, id); }
-std::string ProjectSettings::GetRewardedToken(int id) const { return KeyOf(_rewardedKeys, id); }
-
-std::string ProjectSettings::GetEventTokenKey(int id) const {
-    const KeyTokenContainer* entry = EntryFor(_eventTokenKeys, id);
-    return _eventTokenPrefix + (entry ? entry->key : Unknown);
-}
-
+std::string ProjectSettings::GetInterstitialKey(int id) const { return _interstitialPrefix + TextOf(_interstitialKeys, id); }
+std::string ProjectSettings::GetInterstitialToken(int id) const { return TextOf(_interstitialKeys, id); }
+std::string ProjectSettings::GetRewardedKey(int id) const { return _rewardedPrefix + TextOf(_rewardedKeys, id); }
+std::string ProjectSettings::GetRewardedToken(int id) const { return TextOf(_rewardedKeys, id); }
+std::string ProjectSettings::GetEventTokenKey(int id) const { return _eventTokenPrefix + TextOf(_eventTokenKeys, id); }
 std::string ProjectSettings::GetEventToken(int id) const {
-    const KeyTokenContainer* entry = EntryFor(_eventTokenKeys, id);
-    return entry ? entry->token : Unknown;
+    return TextOf(_eventTokenKeys, id, &KeyTokenContainer::token);
 }
-
-std::string ProjectSettings::GetEventParamKey(int id) const { return _eventParamPrefix + KeyOf(_eventParamKeys, id); }
-std::string ProjectSettings::GetEventParamToken(int id) const { return KeyOf(_eventParamKeys, id); }
-std::string ProjectSettings::GetSoftCurrencyKey(int id) const { return _softCurrencyPrefix + KeyOf(_softCurrencyKeys, id); }
-std::string ProjectSettings::GetSoftCurrencyToken(int id) const { return KeyOf(_softCurrencyKeys, id); }
+std::string ProjectSettings::GetEventParamKey(int id) const { return _eventParamPrefix + TextOf(_eventParamKeys, id); }
+std::string ProjectSettings::GetEventParamToken(int id) const { return TextOf(_eventParamKeys, id); }
+std::string ProjectSettings::GetSoftCurrencyKey(int id) const { return _softCurrencyPrefix + TextOf(_softCurrencyKeys, id); }
+std::string ProjectSettings::GetSoftCurrencyToken(int id) const { return TextOf(_softCurrencyKeys, id); }
 
 std::string ProjectSettings::GetLevelKey(int level) const { return fmt::format("{} {}", _levelKey, level); }
 
@@ -210,19 +205,11 @@ std::string ProjectSettings::GetFallbackLocalizationString(const std::string& ke
     return it == _localizationFallbackMap.end() ? key : it->second;
 }
 
-void ProjectSettings::AddInterstitialKey() {
-    _interstitialKeys.emplace_back(ListExtensions::FindNewId(_interstitialKeys, 0));
-}
-void ProjectSettings::AddRewardedKey() { _rewardedKeys.emplace_back(ListExtensions::FindNewId(_rewardedKeys, 0)); }
-void ProjectSettings::AddEventTokenKey() {
-    _eventTokenKeys.emplace_back(ListExtensions::FindNewId(_eventTokenKeys, 0));
-}
-void ProjectSettings::AddEventParamKey() {
-    _eventParamKeys.emplace_back(ListExtensions::FindNewId(_eventParamKeys, 0));
-}
-void ProjectSettings::AddSoftCurrencyKey() {
-    _softCurrencyKeys.emplace_back(ListExtensions::FindNewId(_softCurrencyKeys, 0));
-}
+void ProjectSettings::AddInterstitialKey() { AddWithNewId(_interstitialKeys); }
+void ProjectSettings::AddRewardedKey() { AddWithNewId(_rewardedKeys); }
+void ProjectSettings::AddEventTokenKey() { AddWithNewId(_eventTokenKeys); }
+void ProjectSettings::AddEventParamKey() { AddWithNewId(_eventParamKeys); }
+void ProjectSettings::AddSoftCurrencyKey() { AddWithNewId(_softCurrencyKeys); }
 
 void ProjectSettings::SetupAttributionSettings(const Quenby::AttributionSettings& settings,
                                                std::vector<KeyTokenContainer> eventTokenKeys,

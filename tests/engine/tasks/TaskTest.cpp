@@ -28,7 +28,17 @@ struct FrameProbe {
 
 class TaskTest : public TestSupport::EngineFixture {
 protected:
+    // A frame that counts its destruction in `destroyed` and awaits `wait`.
+    template <typename T>
+    Task<> Probed(Task<T> wait) {
+        FrameProbe probe{&destroyed};
+        co_await std::move(wait);
+    }
+    // Two probed frames, the outer awaiting the inner, which waits for what never comes.
+    Task<> StuckChain() { return Probed(Probed(Tasks::WaitUntil([] { return false; }))); }
+
     std::vector<std::string> calls;
+    int destroyed = 0;
 };
 
 }  // namespace
@@ -258,28 +268,14 @@ TEST_F(TaskTest, ForgottenCancellationIsNotAFailure) {
 }
 
 TEST_F(TaskTest, ForgottenTaskFinishesAndGoesOnce) {
-    int destroyed = 0;
-    auto body = [&destroyed]() -> Task<> {
-        FrameProbe probe{&destroyed};
-        co_await Tasks::NextFrame();
-    };
-    body().Forget();
+    Probed(Tasks::NextFrame()).Forget();
     EXPECT_EQ(destroyed, 0);
     Step();
     EXPECT_EQ(destroyed, 1);
 }
 
 TEST_F(TaskTest, FrameThatOutlivesItsCallerIsDestroyedOnceWhenTheRuntimeGoes) {
-    int destroyed = 0;
-    auto inner = [&destroyed]() -> Task<> {
-        FrameProbe probe{&destroyed};
-        co_await Tasks::WaitUntil([] { return false; });
-    };
-    auto outer = [&destroyed, inner]() -> Task<> {
-        FrameProbe probe{&destroyed};
-        co_await inner();
-    };
-    outer().Forget();
+    StuckChain().Forget();
     Step(2);
     EXPECT_EQ(destroyed, 0);
     runtime.reset();
@@ -287,12 +283,7 @@ TEST_F(TaskTest, FrameThatOutlivesItsCallerIsDestroyedOnceWhenTheRuntimeGoes) {
 }
 
 TEST_F(TaskTest, OwnedTaskStuckOnAWaitIsDestroyedOnceByItsOwnerAfterTheRuntimeGoes) {
-    int destroyed = 0;
-    auto body = [&destroyed]() -> Task<> {
-        FrameProbe probe{&destroyed};
-        co_await Tasks::NextFrame();
-    };
-    Task<> task = body();
+    Task<> task = Probed(Tasks::NextFrame());
     runtime.reset();
     EXPECT_EQ(destroyed, 0) << "the owner still holds it";
     task = Task<>();
@@ -300,16 +291,7 @@ TEST_F(TaskTest, OwnedTaskStuckOnAWaitIsDestroyedOnceByItsOwnerAfterTheRuntimeGo
 }
 
 TEST_F(TaskTest, DestroyingTheAwaiterTearsDownTheAwaitedFrameAndItsWait) {
-    int destroyed = 0;
-    auto inner = [&destroyed]() -> Task<> {
-        FrameProbe probe{&destroyed};
-        co_await Tasks::WaitUntil([] { return false; });
-    };
-    auto outer = [&destroyed, inner]() -> Task<> {
-        FrameProbe probe{&destroyed};
-        co_await inner();
-    };
-    Task<> task = outer();
+    Task<> task = StuckChain();
     EXPECT_EQ(Engine::TaskPoller::Current().PendingCount(), 1);
     runtime.reset();
     task = Task<>();
@@ -339,14 +321,9 @@ TEST_F(TaskTest, CompletionSourceCarriesFailureAndCancellation) {
 }
 
 TEST_F(TaskTest, AwaiterOfACompletionSourceNobodyCanCompleteIsDestroyedOnce) {
-    int destroyed = 0;
-    auto body = [&destroyed](Task<> wait) -> Task<> {
-        FrameProbe probe{&destroyed};
-        co_await std::move(wait);
-    };
     {
         Engine::TaskCompletionSource<> source;
-        body(source.GetTask()).Forget();
+        Probed(source.GetTask()).Forget();
     }
     EXPECT_EQ(destroyed, 1);
 }
@@ -380,12 +357,7 @@ TEST_F(TaskTest, WhenAnyTakesTheFailureOfTheFirstAndDropsTheOthers) {
 }
 
 TEST_F(TaskTest, WhenAnyStillWaitingWhenTheRuntimeGoesIsDestroyed) {
-    int destroyed = 0;
-    auto body = [&destroyed]() -> Task<> {
-        FrameProbe probe{&destroyed};
-        co_await Tasks::WhenAny(Tasks::Delay(5), Tasks::Delay(6));
-    };
-    body().Forget();
+    Probed(Tasks::WhenAny(Tasks::Delay(5), Tasks::Delay(6))).Forget();
     runtime.reset();
     EXPECT_EQ(destroyed, 1);
 }

@@ -22,29 +22,25 @@ ZContainer::RemovalTable& ZContainer::Removals() {
     return *table;
 }
 
+bool ZContainer::RefusedAsDisposed(const char* call) const {
+    if (_disposed) Engine::Log::Error("cannot call {} on disposed ZContainer", call);
+    return _disposed;
+}
+
 bool ZContainer::HasIn(IValueTable& table) {
-    if (_disposed) {
-        Engine::Log::Error("cannot call Has on disposed ZContainer");
-        return false;
-    }
+    if (RefusedAsDisposed("Has")) return false;
     return table.Find(_instanceID) != nullptr;
 }
 
 void* ZContainer::GetIn(IValueTable& table) {
-    if (_disposed) {
-        Engine::Log::Error("cannot call Get on disposed ZContainer");
-        return table.Default();
-    }
+    if (RefusedAsDisposed("Get")) return table.Default();
     if (void* value = table.Find(_instanceID)) return value;
     Engine::Log::Error("cannot find value of type: " + table.ShortName() + ", to Get");
     return table.Default();
 }
 
 IObjectContainer* ZContainer::AddIn(IValueTable& table, void* value) {
-    if (_disposed) {
-        Engine::Log::Error("cannot call Add on disposed ZContainer");
-        return nullptr;
-    }
+    if (RefusedAsDisposed("Add")) return nullptr;
     if (table.Assign(_instanceID, value)) return this;
     const std::int64_t removalID = ++_lastRemovalID;
     table.Insert(_instanceID, value, removalID);
@@ -53,10 +49,7 @@ IObjectContainer* ZContainer::AddIn(IValueTable& table, void* value) {
 }
 
 bool ZContainer::RemoveIn(IValueTable& table) {
-    if (_disposed) {
-        Engine::Log::Error("cannot call Remove on disposed ZContainer");
-        return false;
-    }
+    if (RefusedAsDisposed("Remove")) return false;
     const std::int64_t removalID = table.Erase(_instanceID);
     if (removalID < 0) return false;
     Removals().erase(removalID);

@@ -59,6 +59,8 @@ protected:
 
 private:
     RemovalTable& Removals();
+    // Logs the refused call when disposed.
+    bool RefusedAsDisposed(const char* call) const;
 
     std::int64_t _instanceID;
     std::int64_t _lastRemovalID = -1;

@@ -51,9 +51,7 @@ public:
     bool Remove(const T& item) override {
         const int index = IndexOf(item);
         if (index < 0) return false;
-        T removed = std::move(_list[index]);
-        _list.erase(_list.begin() + index);
-        _removeObservable.Invoke(removed);
+        RemoveAt(index);
         return true;
     }
 
