@@ -1,8 +1,7 @@
 #pragma once
-#include <cxxabi.h>
+#include "engine/core/TypeName.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,13 +15,7 @@ namespace DelegateNames {
 // Readable names for diagnostics (leak reports), made on first use.
 template <typename F>
 const char* OfCallable() {
-    static const std::string name = [] {
-        int status = 0;
-        char* demangled = abi::__cxa_demangle(typeid(F).name(), nullptr, nullptr, &status);
-        std::string text = status == 0 && demangled ? demangled : typeid(F).name();
-        std::free(demangled);
-        return text;
-    }();
+    static const std::string name = TypeName(typeid(F));
     return name.c_str();
 }
 template <auto Member>

@@ -1,18 +1,11 @@
 #include "game/Quenby/ToolKit/Common/TypeNames.h"
 
-#include <cxxabi.h>
+#include "engine/core/TypeName.h"
 
-#include <cstdlib>
 
 namespace Quenby::ToolKit::TypeNames {
 
-std::string Full(const std::type_info& type) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : type.name();
-    std::free(demangled);
-    return name;
-}
+std::string Full(const std::type_info& type) { return Engine::TypeName(type); }
 
 std::string Short(const std::type_info& type) {
     const std::string full = Full(type);

@@ -1,13 +1,12 @@
 #include "game/Scripts/UI/System/UISystem.h"
 
+#include "engine/core/TypeName.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/TemplateFields.h"
 
-#include <cxxabi.h>
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 
 namespace Scripts::UI::System {
@@ -15,9 +14,7 @@ namespace Scripts::UI::System {
 using WindowBase::Window;
 
 std::string UISystem::ClassName(std::type_index type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+    return Engine::TypeName(type);
 }
 
 void UISystem::Load(const Engine::TemplateFields& fields) { _windowsParent = fields.Object("windowsParent"); }
