@@ -122,6 +122,13 @@ Options ParseOptions(const std::vector<std::string>& args) {
         else if (arg == "--offline") options.offline = true;
         else if (arg == "--outbox") options.outbox = value();
         else if (arg == "--input-script") options.inputScript = value();
+        else if (arg == "--mode") {
+            const auto mode = Scripts::Config::LevelModeFromName(value());
+            if (!mode)
+                throw std::invalid_argument(
+                    fmt::format("--mode needs endless, hold-to-play or start-screen, not '{}'", args[i]));
+            options.mode = *mode;
+        }
         else if (!ParseAdOption(arg, value, options.ads))
             throw std::invalid_argument(fmt::format("unknown option '{}' (see --help)", arg));
     }
@@ -146,6 +153,7 @@ std::string UsageText() {
            "  --outbox FILE         keep the attribution events waiting to be sent in FILE\n"
            "                        (default: the user's data folder)\n"
            "  --input-script FILE   play the timed input events of FILE (JSON) as if a player gave them\n"
+           "  --mode MODE           the game mode: endless (default), hold-to-play or start-screen\n"
            "  --help                show this text\n"
            "Test ads (replacing resources/Sdk/mediation_test.json; chances 0 to 1, times in seconds):\n"
            "  --ad-fill-chance P              share of ad loads that get an ad\n"

@@ -1,4 +1,6 @@
 #pragma once
+#include "game/Scripts/Config/LevelMode.h"
+
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -41,6 +43,7 @@ struct Options {
     bool offline = false;                   // the network counts as unreachable
     std::filesystem::path outbox;           // empty: the attribution outbox in the user's data folder
     std::filesystem::path inputScript;      // empty: no scripted input
+    Scripts::Config::LevelMode mode = Scripts::Config::LevelMode::Endless;
     AdTestOptions ads;
 };
 

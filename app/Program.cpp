@@ -13,6 +13,7 @@
 #include "engine/ui/InputScriptPlayer.h"
 #include "engine/ui/UIModule.h"
 #include "engine/video/VideoSettings.h"
+#include "game/Scripts/Config/Settings.h"
 #include "game/Scripts/GameComponents.h"
 #include "sdk/Attribution/Attribution.h"
 #include "sdk/Mediation/MediationSdk.h"
@@ -111,6 +112,7 @@ int RunProgram(const Options& options) {
     if (options.fast) runtime->Attach(std::make_unique<Engine::VideoSettings>()).waitForDecoder = true;
 
     Scripts::RegisterGameComponents();
+    Scripts::Config::Settings::SetLevelMode(options.mode);
     try {
         StartDisplay(*runtime, options);
         if (inputScript) Engine::InputScriptPlayer::Start(*runtime, std::move(*inputScript));
