@@ -8,7 +8,4 @@ namespace App {
 // frame fails. Every failure is one line on the log.
 int RunProgram(const Options& options);
 
-// The resource folder of an installed or built program.
-std::filesystem::path DefaultResourcesFolder();
-
 }  // namespace App
