@@ -4,11 +4,14 @@
 #include "engine/core/Log.h"
 #include "engine/loop/Drivers.h"
 #include "engine/platform/EventPump.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/InputScriptPlayer.h"
 
 #include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace App {
 namespace {
@@ -34,6 +37,14 @@ void AddQuitHooks(Engine::Runtime& runtime, const Options& options) {
     }
 }
 
+// The script of --input-script, read before anything starts so that a bad one costs nothing.
+std::optional<Engine::InputScript> LoadInputScript(const Options& options) {
+    if (options.inputScript.empty()) return std::nullopt;
+    const Engine::RendererSettings canvas;
+    return Engine::InputScript::Load(options.inputScript,
+                                     {static_cast<float>(canvas.designWidth), static_cast<float>(canvas.designHeight)});
+}
+
 }  // namespace
 
 int RunProgram(const Options& options) {
@@ -43,6 +54,13 @@ int RunProgram(const Options& options) {
         Engine::Log::Error("resource folder not found: {}", resources.string());
         return 1;
     }
+    std::optional<Engine::InputScript> inputScript;
+    try {
+        inputScript = LoadInputScript(options);
+    } catch (const Engine::InputScriptError& e) {
+        Engine::Log::Error("input script {}", e.what());
+        return 64;
+    }
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
@@ -51,6 +69,7 @@ int RunProgram(const Options& options) {
     try {
         game = std::make_unique<Startup>(options);
         AddQuitHooks(game->Runtime(), options);
+        if (inputScript) Engine::InputScriptPlayer::Start(game->Runtime(), std::move(*inputScript));
         game->LoadFirstScene();
     } catch (const std::exception& e) {
         Engine::Log::Error("start-up failed: {}", e.what());
