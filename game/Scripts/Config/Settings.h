@@ -33,7 +33,7 @@ public:
     static Config::LevelMode LevelMode() { return _levelMode; }
     static void SetLevelMode(Config::LevelMode mode) { _levelMode = mode; }
 
-    // Tests: forget the set values.
+    // Through Scripts::ResetProcessState: forget the set values.
     static void ResetForTests() {
         _configUrl.reset();
         _levelMode = Config::LevelMode::Endless;
