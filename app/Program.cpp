@@ -90,8 +90,10 @@ int RunProgram(const Options& options) {
         });
     }
 
+    Engine::VideoSettings& video = runtime->Attach(std::make_unique<Engine::VideoSettings>());
     // Stepped frames follow game time exactly only if playback waits for the decoder.
-    if (options.fast) runtime->Attach(std::make_unique<Engine::VideoSettings>()).waitForDecoder = true;
+    video.waitForDecoder = options.fast;
+    video.decoderThreads = options.decoderThreads;
 
     Scripts::RegisterGameComponents();
     try {
