@@ -129,6 +129,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         else if (arg == "--offline") options.offline = true;
         else if (arg == "--outbox") options.outbox = value();
         else if (arg == "--decoder-threads") options.decoderThreads = ParseThreads(arg, value());
+        else if (arg == "--input-script") options.inputScript = value();
         else if (!ParseAdOption(arg, value, options.ads))
             throw std::invalid_argument(fmt::format("unknown option '{}' (see --help)", arg));
     }
@@ -154,6 +155,7 @@ std::string UsageText() {
            "                        (default: the user's data folder)\n"
            "  --decoder-threads N   decode video on N threads (default: one, more for a clip\n"
            "                        too slow to decode on one)\n"
+           "  --input-script FILE   play the timed input events of FILE (JSON) as if a player gave them\n"
            "  --help                show this text\n"
            "Test ads (replacing resources/Sdk/mediation_test.json; chances 0 to 1, times in seconds):\n"
            "  --ad-fill-chance P              share of ad loads that get an ad\n"

@@ -41,6 +41,7 @@ struct Options {
     bool offline = false;                   // the network counts as unreachable
     std::filesystem::path outbox;           // empty: the attribution outbox in the user's data folder
     int decoderThreads = 0;                 // 0: chosen per clip by what it costs to decode
+    std::filesystem::path inputScript;      // empty: no scripted input
     AdTestOptions ads;
 };
 
