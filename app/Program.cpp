@@ -90,8 +90,13 @@ int RunProgram(const Options& options) {
         });
     }
 
-    // Stepped frames follow game time exactly only if playback waits for the decoder.
-    if (options.fast) runtime->Attach(std::make_unique<Engine::VideoSettings>()).waitForDecoder = true;
+    // Stepped frames follow game time exactly only if playback waits for the decoder; a
+    // quit signal ends such a wait at once.
+    if (options.fast) {
+        Engine::VideoSettings& video = runtime->Attach(std::make_unique<Engine::VideoSettings>());
+        video.waitForDecoder = true;
+        video.stopWaiting = &g_stopSignal;
+    }
 
     Scripts::RegisterGameComponents();
     try {
