@@ -71,12 +71,6 @@ TEST_F(AwkwardSourcesTest, AFailedOpenSaysWhatTheLibrarySaidInItsOneLine) {
 
 class AwkwardStreamsTest : public VideoFixture {
 protected:
-    Engine::VideoPlayer& UrlPlayer(const std::string& url) {
-        Engine::VideoPlayer& player = MakePlayer();
-        player.SetSource(Engine::VideoSource::Url);
-        player.SetUrl(url);
-        return player;
-    }
     TestSupport::LocalHttpServer server;
 };
 
