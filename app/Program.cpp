@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/templates/Template.h"
+#include "engine/ui/InputScriptPlayer.h"
 #include "engine/ui/UIModule.h"
 #include "engine/video/VideoSettings.h"
 #include "game/Scripts/GameComponents.h"
@@ -21,6 +22,7 @@
 #include <atomic>
 #include <csignal>
 #include <memory>
+#include <optional>
 
 namespace App {
 namespace {
@@ -52,6 +54,14 @@ void ConfigureSdks(const Options& options) {
     if (!options.outbox.empty()) Sdk::Attribution::Attribution::SetDefaultOutboxFile(options.outbox);
 }
 
+// The script of --input-script, read before anything starts so that a bad one costs nothing.
+std::optional<Engine::InputScript> LoadInputScript(const Options& options) {
+    if (options.inputScript.empty()) return std::nullopt;
+    const Engine::RendererSettings canvas;
+    return Engine::InputScript::Load(options.inputScript,
+                                     {static_cast<float>(canvas.designWidth), static_cast<float>(canvas.designHeight)});
+}
+
 }  // namespace
 
 std::filesystem::path DefaultResourcesFolder() {
@@ -70,6 +80,13 @@ int RunProgram(const Options& options) {
     if (!std::filesystem::is_directory(resources, ec)) {
         Engine::Log::Error("resource folder not found: {}", resources.string());
         return 1;
+    }
+    std::optional<Engine::InputScript> inputScript;
+    try {
+        inputScript = LoadInputScript(options);
+    } catch (const Engine::InputScriptError& e) {
+        Engine::Log::Error("input script {}", e.what());
+        return 64;
     }
 
     std::signal(SIGINT, OnStopSignal);
@@ -96,6 +113,7 @@ int RunProgram(const Options& options) {
     Scripts::RegisterGameComponents();
     try {
         StartDisplay(*runtime, options);
+        if (inputScript) Engine::InputScriptPlayer::Start(*runtime, std::move(*inputScript));
         ConfigureSdks(options);
         runtime->GetWorld().LoadScene(FirstScene);
     } catch (const std::exception& e) {
