@@ -1,4 +1,4 @@
-#include "tests/engine/ui/UiTestFixture.h"
+#include "support/UiTestFixture.h"
 
 #include "engine/ui/VideoSurface.h"
 #include "engine/video/VideoClip.h"
