@@ -149,7 +149,7 @@ TEST(ProgramModes, HoldingThroughLevelOneAndPressingNextWinsTheLevelAndTheSameSc
     EXPECT_TRUE(shots == second.Screenshots());
 }
 
-TEST(ProgramModes, PlayThenBackOnTheStartScreenModeReturnsToTheStartScreen) {
+TEST(ProgramModes, PlayThenBackOnTheStartScreenModeReturnsToTheStartScreenTheSameWayEachRun) {
     std::string script;
     {
         Layout layout;
@@ -157,7 +157,8 @@ TEST(ProgramModes, PlayThenBackOnTheStartScreenModeReturnsToTheStartScreen) {
                              Tap(4, layout.Point<Scripts::UI::Screens::GameScreen>("BackButton")));
     }
     // No ad fills: the video follows play at once and no interstitial covers the back button.
-    ScriptedRun run(script, {"--mode", "start-screen", "--ad-fill-chance", "0", "--quit-after", "6"});
+    const std::vector<std::string> args{"--mode", "start-screen", "--ad-fill-chance", "0", "--quit-after", "6"};
+    ScriptedRun run(script, args);
     ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
     EXPECT_EQ(run.Lines("ready"), 1) << run.result.output;
     EXPECT_EQ(run.Lines("finish"), 0) << run.result.output;
@@ -165,6 +166,10 @@ TEST(ProgramModes, PlayThenBackOnTheStartScreenModeReturnsToTheStartScreen) {
     ASSERT_EQ(shots.size(), 6u);
     EXPECT_NE(shots[2], shots[0]) << "the video is on screen at 3 s";
     EXPECT_TRUE(shots[5] == shots[0]) << "the start screen again at 6 s";
+
+    ScriptedRun again(script, args);
+    EXPECT_EQ(again.Log(), run.Log());
+    EXPECT_TRUE(again.Screenshots() == shots);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/TemplateFields.h"
 
+#include <SDL.h>
+
 namespace Scripts::UI::Screens {
 
 void InputScreen::Load(const Engine::TemplateFields& fields) {

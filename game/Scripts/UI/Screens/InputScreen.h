@@ -3,7 +3,7 @@
 #include "engine/ui/PointerHandlers.h"
 #include "game/Scripts/UI/WindowBase/SimpleScreen.h"
 
-#include <SDL.h>
+union SDL_Event;
 
 namespace Engine {
 class EventPump;
