@@ -41,6 +41,8 @@ level 5 6 "cellauto=size=135x240:rate=30:rule=110,scale=${W}:${H}:flags=neighbor
 tiny=(-c:v libx264 -preset veryfast -pix_fmt yuv420p -g 30 -movflags +faststart -an -map_metadata -1 -fflags +bitexact -flags:v +bitexact)
 ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=64x64:rate=30" -t 1 "${tiny[@]}" "$data/clip_1s.mp4"
 ffmpeg -loglevel error -y -f lavfi -i "mandelbrot=size=64x64:rate=30" -t 3 "${tiny[@]}" "$data/clip_3s.mp4"
+# A landscape clip, which the content tool's check warns about.
+ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=96x64:rate=30" -t 1 "${tiny[@]}" "$data/landscape_1s.mp4"
 # A clip with only a sound track: nothing to show.
 ffmpeg -loglevel error -y -f lavfi -i "sine=frequency=440:duration=1" -c:a aac -b:a 32k -map_metadata -1 \
   -fflags +bitexact "$data/audio_only.mp4"
