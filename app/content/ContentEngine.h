@@ -1,31 +1,27 @@
 #pragma once
+#include "app/Startup.h"
 #include "engine/routines/Routine.h"
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <memory>
 
-namespace Engine {
-class Runtime;
-}
 namespace Scripts::Infrastructure::Services::CoroutineRunner {
 class CoroutineRunnerService;
 }
 
 namespace App::Content {
 
-// A headless engine on a resource folder with the game's routine runner, for the
-// content commands: no window, no scene, no sound. Frames follow the wall clock and
-// wait for network activity in between instead of spinning.
+// The engine and the game as the content commands need them, through the shared
+// start-up: headless, without a display, a scene or the player's preferences, with the
+// game's routine runner registered. Frames follow the wall clock and wait for network
+// activity in between instead of spinning. Process-wide state is fresh when it begins
+// and reset when it ends, so settings for the loader are made after it has started.
 class ContentEngine {
 public:
     explicit ContentEngine(const std::filesystem::path& resources);
-    ~ContentEngine();
-    ContentEngine(const ContentEngine&) = delete;
-    ContentEngine& operator=(const ContentEngine&) = delete;
 
-    Engine::Runtime& Runtime() { return *_runtime; }
+    Engine::Runtime& Runtime() { return _startup.Runtime(); }
 
     // Starts a routine on the game's routine runner; its first step runs at once.
     void Start(Engine::Routine routine);
@@ -34,8 +30,11 @@ public:
     // for a transfer to move.
     void RunUntil(const std::function<bool()>& done, double waitSeconds);
 
+    // The game's resource folder of the installed or built program.
+    static std::filesystem::path GameResources();
+
 private:
-    std::unique_ptr<Engine::Runtime> _runtime;
+    Startup _startup;
     Scripts::Infrastructure::Services::CoroutineRunner::CoroutineRunnerService* _runner = nullptr;
     std::chrono::steady_clock::time_point _lastFrame;
 };

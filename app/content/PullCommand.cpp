@@ -1,6 +1,5 @@
 #include "app/content/PullCommand.h"
 
-#include "app/Program.h"
 #include "app/content/ClipFolder.h"
 #include "app/content/ContentEngine.h"
 #include "app/content/LevelDownload.h"
@@ -85,16 +84,18 @@ std::optional<std::vector<std::string>> FetchList(ContentEngine& engine, const s
 int RunPull(const PullOptions& options, std::FILE* out, bool terminal, const std::atomic<bool>& stop) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (!options.config.empty()) Scripts::Config::ConfigDocument::UseFile(options.config);
-    fs::path clipFolder = LoaderUtility::BalanceFolder();
-    if (!options.into.empty()) {
-        if (!fs::is_directory(options.into, ec)) {
-            Say(out, fmt::format("pull: --into {}: no such folder", options.into.string()));
-            return Failure;
-        }
-        clipFolder = options.into / ClipFolderName;
-        LoaderUtility::SetBalanceFolder(clipFolder);
+    if (!options.into.empty() && !fs::is_directory(options.into, ec)) {
+        Say(out, fmt::format("pull: --into {}: no such folder", options.into.string()));
+        return Failure;
     }
+    ContentEngine engine(ContentEngine::GameResources());
+    if (!options.config.empty()) Scripts::Config::ConfigDocument::UseFile(options.config);
+    if (const std::string problem = Scripts::Config::ConfigDocument::Problem(); !problem.empty()) {
+        Say(out, "pull: " + problem);
+        return Failure;
+    }
+    if (!options.into.empty()) LoaderUtility::SetBalanceFolder(options.into / ClipFolderName);
+    const fs::path clipFolder = LoaderUtility::BalanceFolder();
     const fs::path staging = clipFolder / StagingFolder;
     fs::create_directories(staging, ec);
     if (ec) {
@@ -107,11 +108,6 @@ int RunPull(const PullOptions& options, std::FILE* out, bool terminal, const std
         return Failure;
     }
 
-    ContentEngine engine(DefaultResourcesFolder());
-    if (const std::string problem = Scripts::Config::ConfigDocument::Problem(); !problem.empty()) {
-        Say(out, "pull: " + problem);
-        return Failure;
-    }
     const std::string listLink = Scripts::Config::Settings::ConfigUrl();
     const auto started = std::chrono::steady_clock::now();
     std::optional<std::vector<std::string>> links = FetchList(engine, stop);

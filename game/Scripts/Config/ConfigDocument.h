@@ -23,7 +23,7 @@ std::string Problem();
 // settings for the content tool); empty: the resource folder's again.
 void UseFile(std::filesystem::path file);
 
-// Tests: forget what was read and the file set.
+// Through Scripts::ResetProcessState: forget what was read and the file set.
 void ResetForTests();
 
 }  // namespace ConfigDocument

@@ -3,7 +3,7 @@
 #include "app/content/PullCommand.h"
 #include "engine/core/Log.h"
 #include "engine/core/Sha256.h"
-#include "support/GameStatics.h"
+#include "game/Scripts/ProcessState.h"
 #include "support/LocalHttpServer.h"
 #include "support/TempFolder.h"
 
@@ -51,7 +51,7 @@ class ContentFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Log::SetConsoleEnabled(false);
-        TestSupport::ResetGameStatics();
+        Scripts::ResetProcessState();
         std::filesystem::create_directories(Resources());
         auto& routes = server.Routes();
         routes.Get("/spreadsheets/d/LEVELS/export", [this](const httplib::Request& req, httplib::Response& res) {
@@ -82,7 +82,7 @@ protected:
         std::ofstream(config) << "{\"ConfigUrl\": \"" << server.Url("/spreadsheets/d/LEVELS/edit?usp=sharing")
                               << "\", \"SpreadsheetServiceAddress\": \"" << server.Url("") << "\", \"VideoLinkHost\": \"127.0.0.1\"}";
     }
-    void TearDown() override { TestSupport::ResetGameStatics(); }
+    void TearDown() override { Scripts::ResetProcessState(); }
 
     const std::filesystem::path& Folder() const { return _folder.Path(); }
     std::filesystem::path Resources() const { return _folder / "resources"; }
@@ -164,7 +164,7 @@ private:
         std::fclose(out);
         outcome.output.assign(text, size);
         std::free(text);
-        TestSupport::ResetGameStatics();
+        Scripts::ResetProcessState();
         return outcome;
     }
 
