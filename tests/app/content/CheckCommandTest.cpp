@@ -64,6 +64,16 @@ TEST_F(CheckCommandTest, EachKindOfFolderIsReportedForWhatItIs) {
          0,
          {"96 x 64", "warning: Level_2.mp4: landscape (96 x 64)", "(1 warnings)"},
          {"error:", "Level_1.mp4: landscape"}},
+        {"a phone clip turned upright",
+         {{"Level_1.mp4", "rotated_90"}},
+         0,
+         {"stored turned by 270 degrees", "32 x 64"},
+         {"landscape", "error:"}},
+        {"a clip turned on its side",
+         {{"Level_1.mp4", "rotated_180"}},
+         0,
+         {"stored turned by 180 degrees", "landscape (64 x 32)"},
+         {"error:"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
