@@ -34,13 +34,13 @@ using Scripts::UI::WindowBase::Screen;
 class LevelScreenTest : public GameScreensTest {
 protected:
     LevelScreen& Level() { return Window<LevelScreen>(); }
-    std::string LevelText() { return Level().Object().Find("Content/TopBar/LevelText")->GetComponent<Engine::Label>()->Text(); }
+    std::string LevelText() { return Level().Object().Find("Content/LevelText")->GetComponent<Engine::Label>()->Text(); }
     std::string CoinsText() {
-        return Level().Object().Find("Content/TopBar/Coins/Value")->GetComponent<Engine::Label>()->Text();
+        return Level().Object().Find("Content/Coins/Value")->GetComponent<Engine::Label>()->Text();
     }
     Engine::SceneObject& RestartButton() { return *Level().Object().Find("Content/RestartButton"); }
     Engine::Slider& ProgressSlider() {
-        return *Level().Object().Find("Content/TopBar/Progress")->GetComponent<Engine::Slider>();
+        return *Level().Object().Find("Content/Progress")->GetComponent<Engine::Slider>();
     }
 };
 
@@ -110,7 +110,7 @@ TEST_F(LevelScreenTest, AHiddenRestartButtonTakesNoClick) {
 TEST_F(LevelScreenTest, TheSettingsButtonPlaysTheClickAndOpensTheSettingsPopup) {
     Level().Open(1);
     driver->Step();
-    ClickOn(Level(), "Content/TopBar/SettingsButton");
+    ClickOn(Level(), "Content/SettingsButton");
     EXPECT_EQ(journal, (std::vector<std::string>{ClickSound}));
     auto& popup = Window<SettingsPopup>();
     EXPECT_TRUE(popup.Object().ActiveSelf());
