@@ -8,7 +8,4 @@ namespace App {
 // frame fails, 64 when the input script is bad. Every failure is one line on the log.
 int RunProgram(const Options& options);
 
-// The resource folder of an installed or built program.
-std::filesystem::path DefaultResourcesFolder();
-
 }  // namespace App

@@ -10,7 +10,9 @@ PACKAGES=(
   libcurl4-openssl-dev ca-certificates
   nlohmann-json3-dev libspdlog-dev libfmt-dev libssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsigc++-3.0-dev
-  libfontconfig-dev fontconfig fonts-dejavu-core librsvg2-bin
+  libfontconfig-dev fontconfig fonts-dejavu-core
+  libglm-dev
+  librsvg2-bin
   xvfb xauth
 )
 

@@ -14,7 +14,7 @@ namespace ConfigDocument {
 std::string GetString(const char* key, const std::string& fallback);
 double GetNumber(const char* key, double fallback);
 
-// Tests: forget what was read.
+// Through Scripts::ResetProcessState: forget what was read.
 void ResetForTests();
 
 }  // namespace ConfigDocument

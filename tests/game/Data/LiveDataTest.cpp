@@ -1,5 +1,8 @@
-#include "support/GameFixture.h"
+#include "game/Scripts/Data/Live/LiveBool.h"
 #include "game/Scripts/Data/Live/LiveFloat.h"
+#include "game/Scripts/Data/Prefs.h"
+#include "game/Scripts/Data/Progress.h"
+#include "support/GameFixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "game/Scripts/Infrastructure/Initialization/InstallersBase/MonoServiceInstaller.h"
 #include "game/Scripts/GameComponents.h"
 #include "support/EngineFixture.h"
-#include "support/GameStatics.h"
+#include "game/Scripts/ProcessState.h"
 #include "support/ScopedEnv.h"
 
 namespace {
@@ -31,12 +31,12 @@ class StartupTest : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        TestSupport::ResetGameStatics();
+        Scripts::ResetProcessState();
         Scripts::RegisterGameComponents();
         Engine::ComponentTypes::Register<ClockService>("ClockService");
     }
     void TearDown() override {
-        TestSupport::ResetGameStatics();
+        Scripts::ResetProcessState();
         EngineFixture::TearDown();
     }
 };

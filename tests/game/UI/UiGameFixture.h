@@ -13,7 +13,7 @@
 #include "game/Scripts/Infrastructure/Initialization/Installers/InstantiatorInstaller.h"
 #include "game/Scripts/Infrastructure/Services/DiContainer.h"
 #include "game/Scripts/Infrastructure/Services/Times/ITimeService.h"
-#include "support/GameStatics.h"
+#include "game/Scripts/ProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ class UiGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Log::SetConsoleEnabled(false);
-        TestSupport::ResetGameStatics();
+        Scripts::ResetProcessState();
         runtime = std::make_unique<Engine::Runtime>(VL_RESOURCES_DIR);
         Scripts::RegisterGameComponents();
         Engine::Renderer::Start(*runtime, {.headless = true});
@@ -68,7 +68,7 @@ protected:
         Scripts::Infrastructure::Initialization::Installers::ApplicationCycleInstaller(infrastructure).InstallBindings();
     }
     void TearDown() override {
-        TestSupport::ResetGameStatics();
+        Scripts::ResetProcessState();
         pointer.reset();
         driver.reset();
         runtime.reset();

@@ -156,7 +156,7 @@ TEST_F(PoolTest, ThePoolInstantiatorPlacesWhatThePoolHandsOut) {
     EXPECT_EQ(underParent->GetTransform().LocalPosition(), Engine::Vec3{});
     EXPECT_TRUE(underParent->Object().ActiveInHierarchy());
 
-    const Engine::Quat turn = Engine::Quat::FromEulerDegrees(0, 90, 0);
+    const Engine::Quat turn = Engine::QuatFromEulerDegrees(0, 90, 0);
     auto* placed = instantiator->Instantiate<Bullet>(_bullet, parent, Engine::Vec3{1, 2, 3}, turn);
     EXPECT_EQ(placed->GetTransform().LocalPosition(), (Engine::Vec3{1, 2, 3}));
     EXPECT_EQ(placed->GetTransform().LocalRotation(), turn);

@@ -1,5 +1,7 @@
 #include "engine/platform/Vibration.h"
+#include "game/Scripts/Data/Prefs.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/VibrationInstaller.h"
+#include "game/Scripts/Infrastructure/Services/DiContainer.h"
 #include "support/GameFixture.h"
 
 namespace {

@@ -1,7 +1,9 @@
 #include "engine/net/Reachability.h"
 #include "engine/ui/Button.h"
+#include "game/Scripts/Config/BuildType.h"
 #include "game/Scripts/Infrastructure/Services/Balance/OfflineBalanceService.h"
 #include "game/Scripts/Infrastructure/Services/Balance/OnlineBalanceService.h"
+#include "game/Scripts/Infrastructure/Services/DiContainer.h"
 #include "game/Scripts/Infrastructure/StateMachine/Machine/GameStateMachine.h"
 #include "game/Scripts/Infrastructure/StateMachine/States/InfinityVideoLevelState.h"
 #include "game/Scripts/UI/Screens/LoadingScreen.h"
@@ -20,7 +22,6 @@ using Scripts::Infrastructure::Services::Balance::IBalanceService;
 using Scripts::Infrastructure::Services::Balance::OfflineBalanceService;
 using Scripts::Infrastructure::Services::Balance::OnlineBalanceService;
 using Scripts::Infrastructure::StateMachine::Machine::GameStateMachine;
-using Scripts::Infrastructure::StateMachine::States::BootstrapState;
 using Scripts::UI::Screens::LoadingScreen;
 using Scripts::UI::Screens::LostConnectionScreen;
 using Scripts::UI::System::UISystem;
@@ -28,8 +29,7 @@ using Scripts::UI::System::UISystem;
 class BootstrapBuildTypesTest : public GameTests::GameFlowFixture {
 protected:
     void Start(BuildType type) {
-        BootstrapState::OverrideBuildTypeForTests(type);
-        loadLevel = &BootstrapUpToFirstLevel(machine);
+        loadLevel = &BootstrapUpToFirstLevel(machine, type);
     }
     static bool IsOpen(Scripts::UI::WindowBase::Window* window) { return window->Object().ActiveSelf(); }
 

@@ -2,6 +2,7 @@
 #include "game/Scripts/Infrastructure/Services/ApplicationCycle/IApplicationCycleService.h"
 #include "game/Scripts/Infrastructure/Services/AssetsManager/IAssetsService.h"
 #include "game/Scripts/Infrastructure/Services/CoroutineRunner/ICoroutineRunnerService.h"
+#include "game/Scripts/Infrastructure/Services/DiContainer.h"
 #include "game/Scripts/Infrastructure/Services/Pool/IPoolInstantiatorService.h"
 #include "game/Scripts/Infrastructure/Services/Pool/IPoolService.h"
 #include "game/Scripts/Infrastructure/Services/SceneLoader/ISceneLoaderService.h"

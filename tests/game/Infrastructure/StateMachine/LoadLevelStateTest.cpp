@@ -1,5 +1,6 @@
 #include "game/Scripts/Game/Videos/OnlineVideoData.h"
 #include "game/Scripts/Infrastructure/Services/Balance/IBalanceService.h"
+#include "game/Scripts/Infrastructure/Services/DiContainer.h"
 #include "game/Scripts/Infrastructure/StateMachine/Machine/GameStateMachine.h"
 #include "game/Scripts/Infrastructure/StateMachine/States/InfinityVideoLevelState.h"
 #include "game/Scripts/Infrastructure/StateMachine/States/LoadLevelState.h"

@@ -1,7 +1,10 @@
 #pragma once
+#include "game/Scripts/Config/ConfigDocument.h"
 #include "game/Scripts/Infrastructure/Services/CoroutineRunner/CoroutineRunnerService.h"
+#include "game/Scripts/Infrastructure/Services/DiContainer.h"
+#include "game/Scripts/ProcessState.h"
+#include "game/Scripts/Utilities/LoaderUtility.h"
 #include "support/EngineFixture.h"
-#include "support/GameStatics.h"
 #include "support/WallClockWait.h"
 
 #include <filesystem>
@@ -18,7 +21,7 @@ class BalanceFixture : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        TestSupport::ResetGameStatics();
+        Scripts::ResetProcessState();
         Scripts::Utilities::LoaderUtility::SetDataFolder(TempDir() / "data");
         runner = World().CreateObject("Runner")->AddComponent<CoroutineRunnerService>();
         Scripts::Infrastructure::Services::DiContainer::Register<ICoroutineRunnerService>(
@@ -26,7 +29,7 @@ protected:
     }
     void TearDown() override {
         EngineFixture::TearDown();
-        TestSupport::ResetGameStatics();
+        Scripts::ResetProcessState();
     }
 
     void WriteConfig(const std::string& json) {

@@ -1,5 +1,7 @@
+#include "game/Scripts/Config/Settings.h"
 #include "game/Scripts/Game/Videos/OnlineVideoData.h"
 #include "game/Scripts/Infrastructure/Services/Balance/OnlineBalanceService.h"
+#include "game/Scripts/Utilities/LoaderUtility.h"
 #include "support/LocalHttpServer.h"
 #include "tests/game/Services/Balance/BalanceFixture.h"
 

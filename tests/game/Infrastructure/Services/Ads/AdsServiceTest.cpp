@@ -1,9 +1,10 @@
 #include "engine/tasks/CancellationTokenSource.h"
-#include "game/Scripts/GameComponents.h"
+#include "game//Scripts/GameComponents.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/AdsInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/AnalyticsInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/InstantiatorInstaller.h"
 #include "game/Scripts/Infrastructure/Services/Ads/AdsService.h"
+#include "game/Scripts/ProcessState.h"
 #include "sdk/Mediation/MediationSdk.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedEnv.h"
@@ -32,7 +33,7 @@ class AdsServiceTest : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        DiContainer::ResetForTests();
+        Scripts::ResetProcessState();
         Scripts::RegisterGameComponents();
         _dataHome.emplace("XDG_DATA_HOME", TempDir().c_str());
         WriteResource("project_settings.json", fmt::format(R"({{
@@ -54,7 +55,7 @@ protected:
     }
     void TearDown() override {
         _service = nullptr;
-        DiContainer::ResetForTests();
+        Scripts::ResetProcessState();
         EngineFixture::TearDown();
     }
 

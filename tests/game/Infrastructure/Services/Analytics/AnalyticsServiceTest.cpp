@@ -1,6 +1,7 @@
-#include "game/Scripts/Infrastructure/Initialization/Installers/AnalyticsInstaller.h"
+#include "game//Scripts/Infrastructure/Initialization/Installers/AnalyticsInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/InstantiatorInstaller.h"
 #include "game/Scripts/Infrastructure/Services/Analytics/AnalyticsService.h"
+#include "game/Scripts/ProcessState.h"
 #include "sdk/Attribution/Attribution.h"
 #include "sdk/Attribution/Outbox.h"
 #include "support/EngineFixture.h"
@@ -111,13 +112,13 @@ class AnalyticsOwnSettingsTest : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        DiContainer::ResetForTests();
+        Scripts::ResetProcessState();
         Scripts::RegisterGameComponents();
         _dataHome.emplace("XDG_DATA_HOME", TempDir().c_str());
         WriteResource("project_settings.json", R"({"AttributionSettings": {"AppToken": "own-token-12345"}})");
     }
     void TearDown() override {
-        DiContainer::ResetForTests();
+        Scripts::ResetProcessState();
         EngineFixture::TearDown();
     }
     std::optional<TestSupport::ScopedEnv> _dataHome;

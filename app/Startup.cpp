@@ -1,0 +1,79 @@
+#include "app/Startup.h"
+
+#include "engine/net/Reachability.h"
+#include "engine/platform/Display.h"
+#include "engine/platform/EventPump.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UIModule.h"
+#include "engine/video/VideoSettings.h"
+#include "game/Scripts/GameComponents.h"
+#include "game/Scripts/ProcessState.h"
+#include "sdk/Attribution/Attribution.h"
+#include "sdk/Mediation/MediationSdk.h"
+
+namespace App {
+namespace {
+
+constexpr const char* FirstScene = "Main";
+
+// The window (or the off-screen canvas), the UI on it, and the screenshot schedule.
+void StartDisplay(Engine::Runtime& runtime, const Options& options) {
+    Engine::Renderer& renderer = Engine::Renderer::Start(runtime, {.headless = options.headless});
+    if (options.safeArea) {
+        const auto& a = *options.safeArea;
+        Engine::Display::Of(runtime).OverrideSafeArea(Engine::RectF{a[0], a[1], a[2], a[3]});
+    }
+    if (!options.screenshotDir.empty()) renderer.ScheduleScreenshots(options.screenshotDir, options.screenshotEvery);
+    Engine::UIModule::Start(runtime);
+}
+
+// After the display: the mediation stand-in draws its ads through the renderer.
+void ConfigureSdks(const Options& options) {
+    Sdk::Mediation::MediationSdk& mediation = Sdk::Mediation::MediationSdk::Current();
+    Sdk::Mediation::TestSettings settings = mediation.GetTestSettings();
+    options.ads.ApplyTo(settings);
+    mediation.SetTestSettings(settings);
+    if (!options.outbox.empty()) Sdk::Attribution::Attribution::SetDefaultOutboxFile(options.outbox);
+}
+
+}  // namespace
+
+std::filesystem::path Startup::ResourcesFolder(const Options& options) {
+    if (!options.resources.empty()) return options.resources;
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        auto installed = exe.parent_path().parent_path() / "share" / "video-levels" / "resources";
+        if (std::filesystem::is_directory(installed, ec)) return installed;
+    }
+    return VL_DEFAULT_RESOURCES_DIR;
+}
+
+Startup::Startup(const Options& options, Display display) {
+    Scripts::ResetProcessState();
+    _runtime = std::make_unique<Engine::Runtime>(ResourcesFolder(options));
+    try {
+        Engine::Runtime& runtime = *_runtime;
+        Engine::Preferences::Open(runtime, options.prefs.empty() ? Engine::Preferences::DefaultFile() : options.prefs);
+        if (options.offline) Engine::Reachability::SetForcedOffline(true);
+        // Stepped frames follow game time exactly only if playback waits for the decoder.
+        if (options.fast) runtime.Attach(std::make_unique<Engine::VideoSettings>()).waitForDecoder = true;
+        Engine::EventPump::Of(runtime);
+        Scripts::RegisterGameComponents();
+        if (display == Display::FromOptions) StartDisplay(runtime, options);
+        ConfigureSdks(options);
+    } catch (...) {
+        Scripts::ResetProcessState();
+        throw;
+    }
+}
+
+Startup::~Startup() {
+    Scripts::ResetProcessState();
+    _runtime.reset();
+}
+
+void Startup::LoadFirstScene() { _runtime->GetWorld().LoadScene(FirstScene); }
+
+}  // namespace App
