@@ -17,7 +17,7 @@ icons=(
   "restart Restart 88"
   "coin Coin 88"
   "star Star 150"
-  "touch Touch 104"
+  "touch Touch 140"
   "switch-music SwitchMusic 200"
   "switch-sound SwitchSound 200"
   "switch-vibration SwitchVibration 200"

@@ -4,11 +4,7 @@
 //   lost-connection-screen.png   the lost-connection screen over it
 //   test-interstitial.png        the mediation stand-in's test interstitial over the game,
 //                                shown through the game's ads service
-// and then the game screens over the level's video (App::Tools::SaveGameScreenShots).
-// It keeps its preferences in a temporary folder: the player's own are neither read nor
-// changed, and every run starts from the same level and coins.
 #include "app/Startup.h"
-#include "app/tools/GameScreenShots.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Drivers.h"
 #include "engine/render/Renderer.h"
@@ -23,10 +19,6 @@
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
-#include <string>
-#include <system_error>
-
-#include <unistd.h>
 
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3) {
@@ -41,15 +33,8 @@ int main(int argc, char** argv) {
     options.ads.fillChance = 1;
     options.ads.loadFailureChance = 0;
     options.ads.displayFailureChance = 0;
-    std::error_code ignored;
-    const std::filesystem::path prefsFolder =
-        std::filesystem::temp_directory_path() / ("ui-snapshot-" + std::to_string(::getpid()));
-    options.prefs = prefsFolder / "prefs.json";
-    options.outbox = prefsFolder / "outbox.jsonl";
-    int exitCode = 0;
     try {
         std::filesystem::create_directories(out);
-        std::filesystem::create_directories(prefsFolder);
         App::Startup game(options);
         Engine::Runtime& runtime = game.Runtime();
         Engine::Renderer& renderer = *Engine::Renderer::Find(runtime);
@@ -76,16 +61,9 @@ int main(int argc, char** argv) {
         driver.Advance(1.5);  // the countdown running, the close button not yet live
         if (!Sdk::Mediation::MediationSdk::Current().Card()) throw std::runtime_error("the test interstitial did not show");
         renderer.SaveScreenshot(out / "test-interstitial.png");
-
-        for (int frame = 0; Sdk::Mediation::MediationSdk::Current().Card(); ++frame) {
-            if (frame > 1800) throw std::runtime_error("the test interstitial did not close after 30 seconds");
-            driver.Step();
-        }
-        App::Tools::SaveGameScreenShots(runtime, driver, out);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ui-snapshot: %s\n", e.what());
-        exitCode = 1;
+        return 1;
     }
-    std::filesystem::remove_all(prefsFolder, ignored);
-    return exitCode;
+    return 0;
 }

@@ -1,5 +1,6 @@
 #include "support/GameScreensFixture.h"
 
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "game/Scripts/Data/Progress.h"
@@ -153,6 +154,24 @@ TEST_F(GameScreensTest, EachScreensButtonRaisesItsEventOnceWithoutSoundOrClosing
         c.screen().Close();
     }
     EXPECT_TRUE(journal.empty());  // these screens play no sound themselves
+}
+
+TEST_F(GameScreensTest, AButtonLooksPressedWhileAFingerIsOnIt) {
+    auto& start = Window<StartScreen>();
+    start.Open();
+    driver->Step();
+    const auto* face = start.Object().Find("Content/PlayButton")->GetComponent<Engine::Image>();
+    const Engine::Vec2 centre = Engine::ScriptedPointer::CenterOf(RectOf(start, "Content/PlayButton"));
+    EXPECT_EQ(face->StateTint(), Engine::Color::White());
+    pointer->Press(centre);
+    driver->Step();
+    const Engine::Color pressed = face->StateTint();
+    EXPECT_LT(pressed.r, 0.9f);
+    EXPECT_LT(pressed.g, 0.9f);
+    EXPECT_LT(pressed.b, 0.9f);
+    pointer->Release(centre);
+    driver->Step();
+    EXPECT_EQ(face->StateTint(), Engine::Color::White());
 }
 
 TEST_F(GameScreensTest, TheStartScreenShowsTheGivenName) {

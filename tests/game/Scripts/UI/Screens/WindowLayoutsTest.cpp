@@ -1,4 +1,4 @@
-#include "GameScreensFixture.h"
+#include "support/GameScreensFixture.h"
 
 #include "engine/platform/Display.h"
 #include "engine/ui/Button.h"
