@@ -18,13 +18,6 @@ namespace {
 
 std::atomic<int> g_runningWorkers{0};
 
-void QuietLibraryLog() {
-    // Failures reach the game as error events; the library's own lines would only
-    // repeat them on the console, from a worker thread.
-    static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
-}
-
 VideoColorMatrix MatrixOf(const AVFrame* frame) {
     switch (frame->colorspace) {
         case AVCOL_SPC_BT709: return VideoColorMatrix::Bt709;
@@ -173,7 +166,8 @@ private:
                                          VideoPlane{kept->data[1], kept->linesize[1], cw, ch},
                                          VideoPlane{kept->data[2], kept->linesize[2], cw, ch}};
         std::shared_ptr<const void> owner(kept, FreeFrame);
-        return std::make_shared<const VideoFrame>(w, h, planes, matrix, fullRange, index, time, std::move(owner));
+        return std::make_shared<const VideoFrame>(w, h, planes, matrix, fullRange, index, time, std::move(owner),
+                                                  _input.Info().rotation);
     }
 
     // Other layouts (4:2:2, 4:4:4, more than 8 bits) become 8-bit 4:2:0.
@@ -233,7 +227,6 @@ struct VideoDecoder::Shared {
 };
 
 VideoDecoder::VideoDecoder(Source source, Options options) : _shared(std::make_shared<Shared>()) {
-    QuietLibraryLog();
     _shared->capacity = static_cast<size_t>(std::max(1, options.queuedFrames));
     _shared->looping = options.looping;
     g_runningWorkers.fetch_add(1);
@@ -338,15 +331,28 @@ void VideoDecoder::Pop() {
     _shared->workerWake.notify_all();
 }
 
-bool VideoDecoder::WaitForOpen(std::chrono::duration<double> limit) {
+template <typename Ready>
+bool VideoDecoder::WaitUntil(std::chrono::duration<double> limit, const std::atomic<bool>* stop, Ready ready) {
+    // A signal handler cannot wake a condition variable: a stop flag is looked at in slices.
+    constexpr std::chrono::milliseconds Slice(20);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     std::unique_lock lock(_shared->mutex);
-    return _shared->ownerWake.wait_for(lock, limit, [&] { return _shared->openEnded || _shared->error; });
+    for (;;) {
+        if (ready()) return true;
+        if (stop && stop->load()) return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return false;
+        const auto left = std::chrono::duration_cast<std::chrono::steady_clock::duration>(deadline - now);
+        _shared->ownerWake.wait_for(lock, stop ? std::min<std::chrono::steady_clock::duration>(left, Slice) : left);
+    }
 }
 
-bool VideoDecoder::WaitForItem(std::chrono::duration<double> limit) {
-    std::unique_lock lock(_shared->mutex);
-    return _shared->ownerWake.wait_for(lock, limit,
-                                       [&] { return !_shared->queue.empty() || _shared->error.has_value(); });
+bool VideoDecoder::WaitForOpen(std::chrono::duration<double> limit, const std::atomic<bool>* stop) {
+    return WaitUntil(limit, stop, [&] { return _shared->openEnded || _shared->error; });
+}
+
+bool VideoDecoder::WaitForItem(std::chrono::duration<double> limit, const std::atomic<bool>* stop) {
+    return WaitUntil(limit, stop, [&] { return !_shared->queue.empty() || _shared->error.has_value(); });
 }
 
 void VideoDecoder::Rewind() {

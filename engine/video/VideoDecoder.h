@@ -51,10 +51,11 @@ public:
     std::optional<Item> Peek() const;
     void Pop();
 
-    // Waits (for at most `limit`) until the open has ended, an item is queued or an error
-    // came. Returns whether one of those is there.
-    bool WaitForOpen(std::chrono::duration<double> limit);
-    bool WaitForItem(std::chrono::duration<double> limit);
+    // Waits (for at most `limit`, and no longer once `stop` is set and true) until the
+    // open has ended, an item is queued or an error came. Returns whether one of those is
+    // there.
+    bool WaitForOpen(std::chrono::duration<double> limit, const std::atomic<bool>* stop = nullptr);
+    bool WaitForItem(std::chrono::duration<double> limit, const std::atomic<bool>* stop = nullptr);
 
     // Drops what is queued and starts again from the first frame.
     void Rewind();
@@ -66,6 +67,8 @@ public:
 
 private:
     struct Shared;
+    template <typename Ready>
+    bool WaitUntil(std::chrono::duration<double> limit, const std::atomic<bool>* stop, Ready ready);
     static void Run(std::shared_ptr<Shared> shared, Source source, Options options);
     std::shared_ptr<Shared> _shared;
 };
