@@ -3,6 +3,7 @@
 #include "engine/core/Errors.h"
 #include "engine/net/WebUrl.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/templates/TemplateFields.h"
 #include "engine/video/VideoDecoder.h"
 #include "engine/video/VideoSettings.h"
@@ -17,7 +18,12 @@ namespace {
 // short of a frame's exact time.
 constexpr double Tolerance = 1e-4;  // seconds
 
-std::chrono::duration<double> WaitLimit() { return std::chrono::duration<double>(VideoSettings::Current().waitLimitSeconds); }
+// The settings of the engine the player's scene belongs to.
+const VideoSettings& SettingsOf(const Component& player) { return VideoSettings::Of(player.Object().GetWorld().Owner()); }
+
+std::chrono::duration<double> WaitLimit(const VideoSettings& settings) {
+    return std::chrono::duration<double>(settings.waitLimitSeconds);
+}
 
 }  // namespace
 
@@ -66,7 +72,7 @@ void VideoPlayer::Prepare() {
         if (!checked.url) return Fail("cannot play " + WebUrl::Printable(_url) + ": " + checked.reason);
         source = {*checked.url, false};
     }
-    const VideoSettings& settings = VideoSettings::Current();
+    const VideoSettings& settings = SettingsOf(*this);
     VideoDecoder::Options options{settings.decoderThreads, settings.queuedFrames, settings.readTimeoutSeconds,
                                   settings.openTimeoutSeconds, _looping};
     _decoder = std::make_unique<VideoDecoder>(std::move(source), options);
@@ -154,7 +160,8 @@ void VideoPlayer::Update() {
 
 void VideoPlayer::Poll() {
     if (!_decoder) return;
-    if (!_info && VideoSettings::Current().waitForDecoder) _decoder->WaitForOpen(WaitLimit());
+    const VideoSettings& settings = SettingsOf(*this);
+    if (!_info && settings.waitForDecoder) _decoder->WaitForOpen(WaitLimit(settings));
     if (std::optional<VideoStreamInfo> info = _decoder->TakeOpened()) {
         _info = info;
         _raisePrepared = true;
@@ -163,13 +170,14 @@ void VideoPlayer::Poll() {
 }
 
 void VideoPlayer::Advance() {
-    const bool wait = VideoSettings::Current().waitForDecoder;
+    const VideoSettings& settings = SettingsOf(*this);
+    const bool wait = settings.waitForDecoder;
     // The next item from the decoder, waited for when the settings ask for it. Empty when
     // there is none yet, or when the decoder failed (then the player is closed).
     auto next = [&]() -> std::optional<VideoDecoder::Item> {
         std::optional<VideoDecoder::Item> item = _decoder->Peek();
         if (!item && wait) {
-            _decoder->WaitForItem(WaitLimit());
+            _decoder->WaitForItem(WaitLimit(settings));
             item = _decoder->Peek();
         }
         if (!item)
@@ -189,7 +197,7 @@ void VideoPlayer::Advance() {
         return;
     }
 
-    _clock->Advance(Runtime::Current().GetClock().DeltaTime());
+    _clock->Advance(Object().GetWorld().Owner().GetClock().DeltaTime());
     const double frameSeconds = _info->frameRate > 0 ? 1.0 / _info->frameRate : 0;
     std::shared_ptr<const VideoFrame> due;
     bool loopedThisFrame = false;

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/WebUrl.h"
+#include "engine/runtime/Runtime.h"
 #include "game/Scripts/Config/ConfigDocument.h"
 
 #include <fstream>
@@ -99,7 +100,7 @@ Engine::Routine LoaderUtility::GetUrls(std::string url, std::function<void(std::
     Engine::HttpRequestOptions options;
     options.timeoutSeconds = ListTimeoutSeconds();
     options.maxResponseBytes = MaxListBytes;
-    RequestInFlight inFlight{Engine::HttpClient::Current().Get(address, options)};
+    RequestInFlight inFlight{Engine::HttpClient::Of(Engine::Runtime::Current()).Get(address, options)};
     std::shared_ptr<Engine::HttpRequest> request = inFlight.request;
     Engine::WaitUntil done{[request] { return request->IsDone(); }};
     co_await done;  // a named awaiter: GCC 12 destroys a temporary one with captures twice
@@ -131,7 +132,7 @@ Engine::Routine LoaderUtility::DownloadVideo(std::string url, std::function<void
     Engine::HttpRequestOptions options;
     options.timeoutSeconds = 0;
     options.maxResponseBytes = MaxVideoBytes;
-    RequestInFlight inFlight{Engine::HttpClient::Current().Get(url, options)};
+    RequestInFlight inFlight{Engine::HttpClient::Of(Engine::Runtime::Current()).Get(url, options)};
     std::shared_ptr<Engine::HttpRequest> request = inFlight.request;
     Engine::WaitUntil done{[request] { return request->IsDone(); }};
     co_await done;  // a named awaiter: GCC 12 destroys a temporary one with captures twice
