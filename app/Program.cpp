@@ -6,6 +6,7 @@
 #include "engine/platform/EventPump.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/InputScriptPlayer.h"
+#include "engine/video/VideoSettings.h"
 
 #include <atomic>
 #include <csignal>
@@ -24,6 +25,8 @@ constexpr float FastFrameSeconds = 1.0f / 60.0f;
 
 // Quit on SIGINT or SIGTERM, on the window's close, and after --quit-after.
 void AddQuitHooks(Engine::Runtime& runtime, const Options& options) {
+    // A signal also ends a wait for the video decoder (--fast) at once.
+    if (auto* video = runtime.Find<Engine::VideoSettings>()) video->stopWaiting = &g_stopSignal;
     Engine::FrameLoop& loop = runtime.Loop();
     loop.AddHook(Engine::FramePhase::Input, [&loop] {
         if (g_stopSignal) loop.RequestQuit(0);

@@ -64,6 +64,14 @@ protected:
         return *player;
     }
 
+    // A player on an http(s) address.
+    Engine::VideoPlayer& UrlPlayer(const std::string& url) {
+        Engine::VideoPlayer& player = MakePlayer();
+        player.SetSource(Engine::VideoSource::Url);
+        player.SetUrl(url);
+        return player;
+    }
+
     static bool WaitFor(const std::function<bool()>& condition, double seconds) {
         return TestSupport::WaitFor(condition, seconds);
     }

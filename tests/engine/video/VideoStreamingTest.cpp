@@ -23,13 +23,6 @@ protected:
         });
     }
 
-    Engine::VideoPlayer& UrlPlayer(const std::string& url) {
-        Engine::VideoPlayer& player = MakePlayer();
-        player.SetSource(Engine::VideoSource::Url);
-        player.SetUrl(url);
-        return player;
-    }
-
     TestSupport::LocalHttpServer server;
     bool started = (server.Start(), true);
 };

@@ -14,6 +14,10 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <fstream>
+#include <utility>
+
 namespace {
 
 using Scripts::Game::Videos::OfflineVideoData;
@@ -163,6 +167,90 @@ TEST_F(VideoScreenTest, AnOnlineVideoPlaysNothingBeforeItIsPreparedAndSaysStarte
     EXPECT_FALSE(playedEarly);
     EXPECT_EQ(Count("started"), 1);
     EXPECT_FALSE(IsOpen(UISystem::Get<LoadingScreen>()));
+}
+
+}  // namespace
+
+namespace {
+
+// Serves a clip; the first answer breaks off half-way through its bytes, as a dropped
+// connection does, and every later one is whole.
+class BreakingStream {
+public:
+    explicit BreakingStream(const std::string& clip) {
+        std::ifstream in(clip, std::ios::binary);
+        _bytes.assign(std::istreambuf_iterator<char>(in), {});
+        _server.Routes().Get("/level.mp4", [this](const httplib::Request&, httplib::Response& res) {
+            const size_t served = _requests++ == 0 ? _bytes.size() / 2 : _bytes.size();
+            res.set_content_provider(_bytes.size(), "video/mp4",
+                                     [this, served](size_t offset, size_t length, httplib::DataSink& sink) {
+                                         if (offset >= served) return false;  // drops the connection
+                                         sink.write(_bytes.data() + offset, std::min(length, served - offset));
+                                         return true;
+                                     });
+        });
+        _server.Start();
+    }
+    std::string Url() const { return _server.Url("/level.mp4"); }
+    int Requests() const { return _requests; }
+
+private:
+    std::string _bytes;
+    std::atomic<int> _requests{0};
+    TestSupport::LocalHttpServer _server;
+};
+
+// A controller of any mode: plays the video once it is first ready, and never again.
+void PlayOnFirstReady(VideoScreen* screen) {
+    auto once = std::make_shared<bool>(false);
+    screen->Ready.Add([screen, once] {
+        if (std::exchange(*once, true)) return;
+        screen->VideoPlayer().Play();
+    });
+}
+
+TEST_F(VideoScreenTest, AStreamThatBreaksHalfWayIsReopenedAndPlaysOnToItsEnd) {
+    Engine::Reachability::SetForced(true);
+    BreakingStream stream(std::string(VL_TEST_DATA_DIR) + "/clip_3s.mp4");
+    PlayOnFirstReady(screen);
+    screen->Open(std::make_shared<OnlineVideoData>(stream.Url()));
+    ASSERT_TRUE(StepUntilOnWallClock([&] { return finished > 0 || LinesStartingWith("error ") > 1; }, 30))
+        << ::testing::PrintToString(Errors());
+    EXPECT_EQ(LinesStartingWith("error "), 1);
+    EXPECT_EQ(ready, 2);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(stream.Requests(), 2);
+}
+
+TEST_F(VideoScreenTest, AfterTheLostConnectionRetryTheVideoPlaysOnOnlyIfTheGameHadItPlaying) {
+    Engine::Reachability::SetForced(true);
+    TestSupport::LocalHttpServer server;
+    server.ServeFile("/level.mp4", std::string(VL_TEST_DATA_DIR) + "/clip_3s.mp4");
+    server.Start();
+    for (const bool gamePlaying : {true, false}) {
+        SCOPED_TRACE(gamePlaying ? "playing" : "paused by the game");
+        ready = 0;
+        PlayOnFirstReady(screen);
+        screen->Open(std::make_shared<OnlineVideoData>(server.Url("/level.mp4")));
+        ASSERT_TRUE(StepUntilOnWallClock([&] { return ready == 1; }, 10));
+        Step(20);
+        if (!gamePlaying) screen->VideoPlayer().Pause();
+        Step();
+        Engine::Reachability::SetForced(false);
+        Step();
+        auto* lost = UISystem::Get<LostConnectionScreen>();
+        ASSERT_TRUE(IsOpen(lost));
+        Engine::Reachability::SetForced(true);
+        lost->Object().GetComponentInChildren<Engine::Button>()->Clicked.Invoke();
+        ASSERT_TRUE(StepUntilOnWallClock([&] { return ready == 2; }, 10));
+        const long long frame = screen->VideoPlayer().Frame();
+        Step(10);
+        EXPECT_EQ(screen->VideoPlayer().IsPlaying(), gamePlaying);
+        EXPECT_EQ(screen->VideoPlayer().Frame() > frame, gamePlaying);
+        screen->Close();
+        screen->Ready.Clear();
+        screen->Ready.Add([this] { ++ready; });
+    }
 }
 
 }  // namespace
