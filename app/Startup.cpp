@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "engine/core/Random.h"
 #include "engine/net/Reachability.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/EventPump.h"
@@ -11,6 +12,8 @@
 #include "game/Scripts/ProcessState.h"
 #include "sdk/Attribution/Attribution.h"
 #include "sdk/Mediation/MediationSdk.h"
+
+#include <random>
 
 namespace App {
 namespace {
@@ -58,7 +61,12 @@ Startup::Startup(const Options& options, Display display) {
         Engine::Preferences::Open(runtime, options.prefs.empty() ? Engine::Preferences::DefaultFile() : options.prefs);
         if (options.offline) Engine::Reachability::SetForcedOffline(true);
         // Stepped frames follow game time exactly only if playback waits for the decoder.
-        if (options.fast) runtime.Attach(std::make_unique<Engine::VideoSettings>()).waitForDecoder = true;
+        Engine::VideoSettings& video = runtime.Attach(std::make_unique<Engine::VideoSettings>());
+        video.waitForDecoder = options.fast;
+        video.decoderThreads = options.decoderThreads;
+        // A player gets fresh draws each run; a run with stepped time keeps the fixed seed
+        // so that it repeats exactly.
+        if (!options.fast) Engine::Random::Seed(std::random_device{}());
         Engine::EventPump::Of(runtime);
         Scripts::RegisterGameComponents();
         if (display == Display::FromOptions) StartDisplay(runtime, options);

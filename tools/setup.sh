@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libsigc++-3.0-dev
   libfontconfig-dev fontconfig fonts-dejavu-core
   libglm-dev
+  librsvg2-bin
   xvfb xauth
 )
 

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -25,7 +24,8 @@ public:
         bool isFile = false;
     };
     struct Options {
-        int threads = 0;
+        int threads = 0;         // 0: chosen by cost (see DecoderThreads)
+        double busyShare = 0.6;  // see DecoderThreads
         int queuedFrames = 4;
         double readTimeoutSeconds = 5;
         double openTimeoutSeconds = 15;
@@ -61,6 +61,9 @@ public:
     void Rewind();
     // Whether the worker goes on with a new pass by itself at the end of the clip.
     void SetLooping(bool looping);
+
+    // Threads decoding this source now; 0 until it is open.
+    int Threads() const;
 
     // Decoder threads still running in this process, closed ones included.
     static int RunningWorkers();

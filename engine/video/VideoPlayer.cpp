@@ -68,8 +68,12 @@ void VideoPlayer::Prepare() {
         source = {*checked.url, false};
     }
     const VideoSettings& settings = VideoSettings::Current();
-    VideoDecoder::Options options{settings.decoderThreads, settings.queuedFrames, settings.readTimeoutSeconds,
-                                  settings.openTimeoutSeconds, _looping};
+    VideoDecoder::Options options{.threads = settings.decoderThreads,
+                                  .busyShare = settings.decoderBusyShare,
+                                  .queuedFrames = settings.queuedFrames,
+                                  .readTimeoutSeconds = settings.readTimeoutSeconds,
+                                  .openTimeoutSeconds = settings.openTimeoutSeconds,
+                                  .looping = _looping};
     _decoder = std::make_unique<VideoDecoder>(std::move(source), options);
 }
 

@@ -22,7 +22,10 @@ struct VideoSettings {
     // not outlive it.
     const std::atomic<bool>* stopWaiting = nullptr;
 
-    int decoderThreads = 0;  // 0: as many as the decoder finds useful
+    // 0: one thread, more once a clip's frames take over decoderBusyShare of the frame
+    // interval to decode on it (see DecoderThreads); any other value: that many.
+    int decoderThreads = 0;
+    double decoderBusyShare = 0.6;
     int queuedFrames = 4;    // decoded frames kept ahead of the one shown
 
     // Streaming: each connect and each read gives up after this long without progress,

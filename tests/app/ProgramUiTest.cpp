@@ -65,4 +65,11 @@ TEST(ProgramOptions, RejectBadScreenshotAndSafeAreaValues) {
         EXPECT_THROW(App::ParseOptions(args), std::invalid_argument) << args.back();
 }
 
+TEST(ProgramOptions, DecoderThreadsAreAWholeNumberOrChosenPerClip) {
+    EXPECT_EQ(App::ParseOptions({}).decoderThreads, 0);
+    EXPECT_EQ(App::ParseOptions({"--decoder-threads", "3"}).decoderThreads, 3);
+    for (const char* bad : {"0", "-2", "1.5", "65", "many", ""})
+        EXPECT_THROW(App::ParseOptions({"--decoder-threads", bad}), std::invalid_argument) << bad;
+}
+
 }  // namespace
