@@ -16,7 +16,7 @@ void InputScreen::Load(const Engine::TemplateFields& fields) {
 
 void InputScreen::OnOpen() {
     _holdToPlayText->SetActive(true);
-    _pump = &Engine::EventPump::Of(Engine::Runtime::Current());
+    _pump = &Engine::EventPump::Of(Object().GetWorld().Owner());
     _pump->RawEvent.Add(KeyDelegate());
 }
 
