@@ -104,7 +104,8 @@ struct ScriptedRun {
     }
     int Stored(const char* key) {
         const auto prefs = nlohmann::json::parse(ReadFile(folder / "prefs.json"), nullptr, false);
-        return prefs.is_object() && prefs.contains(key) ? prefs[key].get<int>() : -1;
+        const auto ints = prefs.is_object() ? prefs.value("ints", nlohmann::json::object()) : nlohmann::json::object();
+        return ints.contains(key) ? ints[key].get<int>() : -1;
     }
     // The log without its timestamps.
     std::string Log() const { return std::regex_replace(result.output, std::regex(R"(^\[[0-9:.]+\] )", std::regex::multiline), ""); }
