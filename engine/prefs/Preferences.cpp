@@ -89,8 +89,7 @@ Preferences::~Preferences() {
 }
 
 Preferences& Preferences::Open(Runtime& runtime, const std::filesystem::path& file) {
-    if (runtime.Find<Preferences>()) throw InvalidOperationError("the preferences store is open already");
-    return runtime.Attach(std::make_unique<Preferences>(runtime.Loop(), file));
+    return runtime.AttachNew<Preferences>(runtime.Loop(), file);
 }
 
 Preferences& Preferences::Of(Runtime& runtime) {
