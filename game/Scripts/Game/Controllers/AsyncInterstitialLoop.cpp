@@ -13,7 +13,6 @@ Engine::Task<> AsyncInterstitialLoop(std::shared_ptr<Infrastructure::Services::A
                                      int interstitialKeyId, bool logOffers, Engine::CancellationToken token) {
     try {
         while (!token.IsCancellationRequested()) {
-            // Named tasks: GCC 12 mishandles temporaries inside a co_await expression.
             Engine::Task<> interval = Engine::Tasks::Delay(Config::Settings::InterstitialInterval, token);
             co_await interval;
             if (logOffers) Engine::Log::Info("SHOW INTER");
