@@ -65,7 +65,7 @@ void VideoScreen::OnOpen(std::shared_ptr<Game::Videos::VideoData> videoData) {
         _videoPlayer->SetClip(offline->VideoClip());
         StartVideo();
     } else {
-        throw Engine::InvalidOperationError();
+        throw Engine::InvalidOperationError("the video screen was opened with video data that is neither online nor offline");
     }
 }
 
