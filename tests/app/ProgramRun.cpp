@@ -12,6 +12,10 @@
 namespace TestSupport {
 
 ProgramResult RunProgram(const std::vector<std::string>& args, int timeoutSeconds) {
+    return RunProgramAt(VL_PROGRAM, args, timeoutSeconds);
+}
+
+ProgramResult RunProgramAt(const std::string& programPath, const std::vector<std::string>& args, int timeoutSeconds) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return {};
     pid_t pid = fork();
@@ -26,7 +30,7 @@ ProgramResult RunProgram(const std::vector<std::string>& args, int timeoutSecond
         std::string data = "/tmp/vl-program-test-data-" + std::to_string(getpid());
         setenv("XDG_DATA_HOME", data.c_str(), 1);
         std::vector<char*> argv;
-        std::string program = VL_PROGRAM;
+        std::string program = programPath;
         argv.push_back(program.data());
         std::vector<std::string> copies = args;
         for (auto& a : copies) argv.push_back(a.data());
