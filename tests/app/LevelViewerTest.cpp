@@ -53,8 +53,9 @@ double LowerHalfChange(const SDL_Surface& a, const SDL_Surface& b) {
 TEST(LevelViewer, HeadlessShotsShowTheFigureGlidingThenLyingOnTheGround) {
     TestSupport::TempFolder temp;
     const auto shots = temp.Path() / "shots";
-    const TestSupport::ProgramResult run = TestSupport::RunProgramAt(
-        VL_LEVEL_VIEWER, {"--headless", "--fast", "--quit-after", "15", "--screenshot-dir", shots.string()}, 120);
+    TestSupport::RunExtras viewer{.program = VL_LEVEL_VIEWER};
+    const TestSupport::ProgramResult run = TestSupport::RunProgram(
+        {"--headless", "--fast", "--quit-after", "15", "--screenshot-dir", shots.string()}, 120, viewer);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("level tour: limp"), std::string::npos) << run.output;
     for (int i = 1; i <= 15; ++i) EXPECT_TRUE(std::filesystem::exists(shots / fmt::format("screenshot_{:04d}.png", i)));
@@ -76,11 +77,11 @@ TEST(LevelViewer, HeadlessShotsShowTheFigureGlidingThenLyingOnTheGround) {
 }
 
 TEST(LevelViewer, AnUnknownSceneIsOneErrorLineAndAFailure) {
-    const TestSupport::ProgramResult run =
-        TestSupport::RunProgramAt(VL_LEVEL_VIEWER, {"--headless", "--fast", "--scene", "NoSuchLevel"}, 60);
+    TestSupport::RunExtras viewer{.program = VL_LEVEL_VIEWER};
+    const TestSupport::ProgramResult run = TestSupport::RunProgram({"--headless", "--fast", "--scene", "NoSuchLevel"}, 60, viewer);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find("NoSuchLevel"), std::string::npos) << run.output;
-    EXPECT_EQ(TestSupport::RunProgramAt(VL_LEVEL_VIEWER, {"--scene"}, 30).exitCode, 64);
+    EXPECT_EQ(TestSupport::RunProgram({"--scene"}, 30, viewer).exitCode, 64);
 }
 
 }  // namespace
