@@ -53,12 +53,13 @@ std::filesystem::path Startup::ResourcesFolder(const Options& options) {
     return VL_DEFAULT_RESOURCES_DIR;
 }
 
-Startup::Startup(const Options& options, Display display) {
+Startup::Startup(const Options& options, Display display, Store store) {
     Scripts::ResetProcessState();
     _runtime = std::make_unique<Engine::Runtime>(ResourcesFolder(options));
     try {
         Engine::Runtime& runtime = *_runtime;
-        Engine::Preferences::Open(runtime, options.prefs.empty() ? Engine::Preferences::DefaultFile() : options.prefs);
+        if (store == Store::Preferences)
+            Engine::Preferences::Open(runtime, options.prefs.empty() ? Engine::Preferences::DefaultFile() : options.prefs);
         if (options.offline) Engine::Reachability::SetForcedOffline(true);
         // Stepped frames follow game time exactly only if playback waits for the decoder.
         Engine::VideoSettings& video = runtime.Attach(std::make_unique<Engine::VideoSettings>());

@@ -24,8 +24,13 @@ public:
         None,         // no renderer and no UI: game logic only
     };
 
+    enum class Store {
+        Preferences,  // the player's preferences (options.prefs, else the user's file)
+        None,         // a tool that must not read, lock or write the player's preferences
+    };
+
     // Fails with the engine's error when a facility cannot start.
-    explicit Startup(const Options& options, Display display = Display::FromOptions);
+    explicit Startup(const Options& options, Display display = Display::FromOptions, Store store = Store::Preferences);
     ~Startup();
     Startup(const Startup&) = delete;
     Startup& operator=(const Startup&) = delete;

@@ -41,6 +41,8 @@ level 5 6 "cellauto=size=135x240:rate=30:rule=110,scale=${W}:${H}:flags=neighbor
 tiny=(-c:v libx264 -preset veryfast -pix_fmt yuv420p -g 30 -movflags +faststart -an -map_metadata -1 -fflags +bitexact -flags:v +bitexact)
 ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=64x64:rate=30" -t 1 "${tiny[@]}" "$data/clip_1s.mp4"
 ffmpeg -loglevel error -y -f lavfi -i "mandelbrot=size=64x64:rate=30" -t 3 "${tiny[@]}" "$data/clip_3s.mp4"
+# A landscape clip, which the content tool's check warns about.
+ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=96x64:rate=30" -t 1 "${tiny[@]}" "$data/landscape_1s.mp4"
 # Phone-style clips: a 64x32 picture, red on the left and blue on the right, with a display
 # matrix that turns it for display (the "rotate" tag's value: counterclockwise degrees).
 ffmpeg -loglevel error -y -f lavfi -i "color=red:s=32x32:r=10[a];color=blue:s=32x32:r=10[b];[a][b]hstack,format=yuv420p" \

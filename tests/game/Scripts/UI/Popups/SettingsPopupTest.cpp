@@ -1,5 +1,7 @@
 #include "support/GameScreensFixture.h"
 
+#include "engine/scene/Transform.h"
+#include "engine/ui/AlphaGroup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/Scripts/Data/Prefs.h"
@@ -43,6 +45,21 @@ TEST_F(SettingsPopupTest, OpenedWithMusicOffAndSoundsOnItShowsGreyAndWhite) {
     EXPECT_EQ(Tint("VibrationButton"), SwitchableButton::EnabledColor);
     EXPECT_EQ(SwitchableButton::DisabledColor, (Engine::Color{0.5f, 0.5f, 0.5f, 1}));
     EXPECT_EQ(SwitchableButton::EnabledColor, (Engine::Color{1, 1, 1, 1}));
+}
+
+TEST_F(SettingsPopupTest, ItOpensWithItsAnimatorFadingInAndGrowingThePanelWhileTimeIsStopped) {
+    Popup().Open();
+    auto* group = Popup().Object().GetComponent<Engine::AlphaGroup>();
+    auto& panel = Popup().Object().Find("Content/Panel")->GetTransform();
+    EXPECT_EQ(group->Alpha(), 0);
+    EXPECT_FLOAT_EQ(panel.LocalScale().x, StandardPopupAnimator::OpenStartScale);
+    EXPECT_EQ(Engine::Time::TimeScale(), 0);
+    driver->Advance(StandardPopupAnimator::OpenDuration / 2);
+    EXPECT_GT(group->Alpha(), 0.1f);
+    EXPECT_LT(group->Alpha(), 0.99f);
+    driver->Advance(StandardPopupAnimator::OpenDuration / 2 + 0.05);
+    EXPECT_FLOAT_EQ(group->Alpha(), 1);
+    EXPECT_FLOAT_EQ(panel.LocalScale().x, 1);
 }
 
 TEST_F(SettingsPopupTest, OneClickOnVibrationFlipsItOncePlaysOneClickAndSurvivesARestart) {

@@ -1,5 +1,6 @@
 #include "support/GameScreensFixture.h"
 
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "game/Scripts/Data/Progress.h"
@@ -34,13 +35,13 @@ using Scripts::UI::WindowBase::Screen;
 class LevelScreenTest : public GameScreensTest {
 protected:
     LevelScreen& Level() { return Window<LevelScreen>(); }
-    std::string LevelText() { return Level().Object().Find("Content/TopBar/LevelText")->GetComponent<Engine::Label>()->Text(); }
+    std::string LevelText() { return Level().Object().Find("Content/LevelText")->GetComponent<Engine::Label>()->Text(); }
     std::string CoinsText() {
-        return Level().Object().Find("Content/TopBar/Coins/Value")->GetComponent<Engine::Label>()->Text();
+        return Level().Object().Find("Content/Coins/Value")->GetComponent<Engine::Label>()->Text();
     }
     Engine::SceneObject& RestartButton() { return *Level().Object().Find("Content/RestartButton"); }
     Engine::Slider& ProgressSlider() {
-        return *Level().Object().Find("Content/TopBar/Progress")->GetComponent<Engine::Slider>();
+        return *Level().Object().Find("Content/Progress")->GetComponent<Engine::Slider>();
     }
 };
 
@@ -110,7 +111,7 @@ TEST_F(LevelScreenTest, AHiddenRestartButtonTakesNoClick) {
 TEST_F(LevelScreenTest, TheSettingsButtonPlaysTheClickAndOpensTheSettingsPopup) {
     Level().Open(1);
     driver->Step();
-    ClickOn(Level(), "Content/TopBar/SettingsButton");
+    ClickOn(Level(), "Content/SettingsButton");
     EXPECT_EQ(journal, (std::vector<std::string>{ClickSound}));
     auto& popup = Window<SettingsPopup>();
     EXPECT_TRUE(popup.Object().ActiveSelf());
@@ -153,6 +154,24 @@ TEST_F(GameScreensTest, EachScreensButtonRaisesItsEventOnceWithoutSoundOrClosing
         c.screen().Close();
     }
     EXPECT_TRUE(journal.empty());  // these screens play no sound themselves
+}
+
+TEST_F(GameScreensTest, AButtonLooksPressedWhileAFingerIsOnIt) {
+    auto& start = Window<StartScreen>();
+    start.Open();
+    driver->Step();
+    const auto* face = start.Object().Find("Content/PlayButton")->GetComponent<Engine::Image>();
+    const Engine::Vec2 centre = Engine::ScriptedPointer::CenterOf(RectOf(start, "Content/PlayButton"));
+    EXPECT_EQ(face->StateTint(), Engine::Color::White());
+    pointer->Press(centre);
+    driver->Step();
+    const Engine::Color pressed = face->StateTint();
+    EXPECT_LT(pressed.r, 0.9f);
+    EXPECT_LT(pressed.g, 0.9f);
+    EXPECT_LT(pressed.b, 0.9f);
+    pointer->Release(centre);
+    driver->Step();
+    EXPECT_EQ(face->StateTint(), Engine::Color::White());
 }
 
 TEST_F(GameScreensTest, TheStartScreenShowsTheGivenName) {
