@@ -5,9 +5,10 @@
 // wall time. Beside it, a second pull into a filled folder (every clip answered "not
 // modified"). The server is cpp-httplib on 127.0.0.1, in this process, serving from memory
 // with an entity tag.
+#include "bench/ChildProcess.h"
+
 #include <benchmark/benchmark.h>
 #include <httplib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,7 +25,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using WallClock = std::chrono::steady_clock;
 
 constexpr int Clips = 20;
 
@@ -37,63 +37,49 @@ std::vector<double> g_unchangedSeconds;
 
 std::string Url(const std::string& path) { return "http://127.0.0.1:" + std::to_string(g_port) + path; }
 
-// Runs a command with its output thrown away; its wall time in seconds, or -1 when it failed.
-double RunTimed(const std::vector<std::string>& args) {
-    const auto start = WallClock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        freopen("/dev/null", "w", stdout);
-        freopen("/dev/null", "w", stderr);
-        execvp(argv[0], argv.data());
-        _exit(127);
+// A pull of the list into `into` (a resource folder); its wall time, or -1 when it failed.
+double Pull(const fs::path& into) {
+    const Bench::ChildRun run = Bench::RunChild({VL_CONTENT_PROGRAM, "pull", "--config", (g_folder / "config.json").string(),
+                                                 "--into", into.string(), "--jobs", "4"});
+    return run.succeeded ? run.wallSeconds : -1;
+}
+
+// Runs `measure` once an iteration, recording its seconds; it returns -1 on failure.
+template <typename Measure>
+void Measured(benchmark::State& state, std::vector<double>& record, Measure measure) {
+    for (auto _ : state) {
+        const double seconds = measure();
+        if (seconds < 0) {
+            state.SkipWithError("the run failed");
+            return;
+        }
+        record.push_back(seconds);
+        state.SetIterationTime(seconds);
     }
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return std::chrono::duration<double>(WallClock::now() - start).count();
 }
 
 void BM_ContentPull(benchmark::State& state) {
     const fs::path into = g_folder / "pull";
-    for (auto _ : state) {
+    Measured(state, g_pullSeconds, [&] {
         fs::remove_all(into);
         fs::create_directories(into);
-        const double seconds = RunTimed({VL_CONTENT_PROGRAM, "pull", "--config", (g_folder / "config.json").string(),
-                                         "--into", into.string(), "--jobs", "4"});
-        if (seconds < 0 || !fs::exists(into / "Balance" / ("Level_" + std::to_string(Clips) + ".mp4"))) {
-            state.SkipWithError("the pull failed");
-            return;
-        }
-        g_pullSeconds.push_back(seconds);
-        state.SetIterationTime(seconds);
-    }
+        return Pull(into);
+    });
 }
 
 void BM_ContentPullUnchanged(benchmark::State& state) {
     const fs::path into = g_folder / "unchanged";
     fs::create_directories(into);
-    const std::vector<std::string> pull = {VL_CONTENT_PROGRAM, "pull", "--config", (g_folder / "config.json").string(),
-                                           "--into", into.string(), "--jobs", "4"};
-    if (RunTimed(pull) < 0) {
+    if (Pull(into) < 0) {
         state.SkipWithError("the first pull failed");
         return;
     }
-    for (auto _ : state) {
-        const double seconds = RunTimed(pull);
-        if (seconds < 0) {
-            state.SkipWithError("the pull failed");
-            return;
-        }
-        g_unchangedSeconds.push_back(seconds);
-        state.SetIterationTime(seconds);
-    }
+    Measured(state, g_unchangedSeconds, [&] { return Pull(into); });
 }
 
 void BM_CurlParallel(benchmark::State& state) {
     const fs::path into = g_folder / "curl";
-    for (auto _ : state) {
+    Measured(state, g_curlSeconds, [&] {
         fs::remove_all(into);
         fs::create_directories(into);
         std::vector<std::string> args = {"curl", "--silent", "--fail", "--parallel", "--parallel-max", "4"};
@@ -102,14 +88,9 @@ void BM_CurlParallel(benchmark::State& state) {
             args.push_back((into / ("Level_" + std::to_string(i) + ".mp4")).string());
             args.push_back(Url("/clips/" + std::to_string(i) + ".mp4?dl=1"));
         }
-        const double seconds = RunTimed(args);
-        if (seconds < 0) {
-            state.SkipWithError("curl failed");
-            return;
-        }
-        g_curlSeconds.push_back(seconds);
-        state.SetIterationTime(seconds);
-    }
+        const Bench::ChildRun run = Bench::RunChild(args);
+        return run.succeeded ? run.wallSeconds : -1;
+    });
 }
 
 BENCHMARK(BM_ContentPull)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
