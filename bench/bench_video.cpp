@@ -14,7 +14,8 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/video/VideoDecoder.h"
 #include "engine/video/VideoPlayer.h"
-#include "SideBySide.h"
+#include "bench/ChildProcess.h"
+#include "bench/PairedRuns.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -44,8 +45,8 @@ std::vector<double> g_firstFramePacked;
 double RunChild(const std::vector<std::string>& args, const std::string& dataHome = {}) {
     std::map<std::string, std::string> env{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
     if (!dataHome.empty()) env["XDG_DATA_HOME"] = dataHome;
-    const auto cost = Bench::RunChild(args, env);
-    return cost ? cost->cpuSeconds : -1;
+    const Bench::ChildRun run = Bench::RunChild(args, env);
+    return run.succeeded ? run.cpuSeconds : -1;
 }
 
 bool Prepare() {

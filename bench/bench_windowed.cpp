@@ -18,7 +18,8 @@
 #include "engine/ui/VideoSurface.h"
 #include "engine/video/VideoDecoder.h"
 #include "engine/video/VideoPlayer.h"
-#include "SideBySide.h"
+#include "bench/ChildProcess.h"
+#include "bench/PairedRuns.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -47,9 +48,9 @@ std::map<std::string, Drops> g_drops;
 
 // Runs a command with the renderer chosen; returns CPU seconds over wall seconds, or -1.
 double RunChild(const std::vector<std::string>& args, bool software, const fs::path& dataHome) {
-    const auto cost = Bench::RunChild(
+    const Bench::ChildRun run = Bench::RunChild(
         args, {{"SDL_RENDER_DRIVER", software ? "software" : ""}, {"XDG_DATA_HOME", dataHome.string()}});
-    return cost ? cost->cpuSeconds / cost->wallSeconds : -1;
+    return run.succeeded ? run.cpuSeconds / run.wallSeconds : -1;
 }
 
 const fs::path& DataHome() {
