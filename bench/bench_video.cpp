@@ -8,6 +8,7 @@
 #include "engine/video/VideoDecoder.h"
 #include "engine/video/VideoPlayer.h"
 #include "engine/video/VideoSettings.h"
+#include "bench/ChildProcess.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -45,20 +46,8 @@ double ProcessCpuSeconds() {
 
 // Runs a command; returns its CPU seconds (user + system), or -1 when it failed.
 double RunChild(const std::vector<std::string>& args) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        freopen("/dev/null", "w", stdout);
-        freopen("/dev/null", "w", stderr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+    const Bench::ChildRun run = Bench::RunChild(args);
+    return run.succeeded ? run.cpuSeconds : -1;
 }
 
 bool MakeClip() {

@@ -1,0 +1,44 @@
+#pragma once
+// Running another program as a whole process, for benchmarks that measure a tool as it is
+// shipped against an anchor tool doing the same work.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace Bench {
+
+struct ChildRun {
+    bool succeeded = false;  // ran and exited with 0
+    double cpuSeconds = 0;   // user + system
+    double wallSeconds = 0;
+};
+
+// Runs `args` (found on PATH) with its output thrown away and waits for it.
+inline ChildRun RunChild(const std::vector<std::string>& args) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char*> argv;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        freopen("/dev/null", "w", stdout);
+        freopen("/dev/null", "w", stderr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    ChildRun run;
+    if (wait4(pid, &status, 0, &usage) < 0) return run;
+    run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+    run.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+}  // namespace Bench
