@@ -5,10 +5,14 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <initializer_list>
+
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace Engine {
 
@@ -45,6 +49,10 @@ public:
     // A rectangle with round corners of `radius` design pixels, anti-aliased.
     void FillRoundedRect(const RectF& rect, float radius, Color color);
     // `degrees`: turned clockwise about the target's centre.
+    // A filled convex polygon (three points or more, in order round its edge).
+    void FillPolygon(const std::vector<Vec2>& points, Color color);
+    // Straight lines through the points, in order; `closed` joins the last to the first.
+    void DrawPolyline(const std::vector<Vec2>& points, Color color, bool closed);
     void DrawTexture(SDL_Texture* texture, const SDL_Rect* source, const RectF& target, Color tint, double degrees = 0);
     void DrawSprite(const std::shared_ptr<Sprite>& sprite, const RectF& target, Color tint);
 
@@ -58,6 +66,17 @@ public:
     // Called by the renderer around each picture.
     void BeginPicture();
     void EndPicture();
+
+    // Between these, the drawing calls draw nothing: they mix what they would draw into a
+    // fingerprint, so that the renderer can tell whether the picture changed without
+    // drawing it. Two passes over the same layers give equal fingerprints exactly when
+    // they would draw the same pixels, save for texture contents (see NoteContent).
+    void BeginFingerprint();
+    std::uint64_t EndFingerprint();
+    bool Fingerprinting() const { return _fingerprinting; }
+    // For a drawing whose texture is refilled behind the same arguments (video frames):
+    // a value that names the content, mixed in while fingerprinting.
+    void NoteContent(std::uint64_t value);
 
     // How many text textures were rendered since the painter was made (cache misses).
     long long TextRenders() const { return _textRenders; }
@@ -77,6 +96,9 @@ private:
     SDL_Texture* CircleTexture(int radius);
     static void ApplyTint(SDL_Texture* texture, Color tint);
     void SetDrawColor(Color color);
+    void Mix(std::initializer_list<std::uint64_t> values);
+    static std::uint64_t Pack(const SDL_Rect& r);
+    static std::uint64_t PackColor(Color c);
 
     SDL_Renderer* _renderer;  // not owned
     FontLibrary _fonts;
@@ -84,6 +106,8 @@ private:
     std::map<const Sprite*, SpriteEntry> _sprites;
     std::map<int, SDL_Texture*> _circles;
     long long _picture = 0;
+    bool _fingerprinting = false;
+    std::uint64_t _fingerprint = 0;
     long long _textRenders = 0;
 };
 
