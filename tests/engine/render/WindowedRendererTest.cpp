@@ -1,3 +1,4 @@
+#include "support/WindowedOnly.h"
 #include "engine/loop/Drivers.h"
 #include "engine/platform/EventPump.h"
 #include "engine/render/Renderer.h"
@@ -17,13 +18,12 @@
 namespace EngineTests {
 namespace {
 
-// Runs only where a display exists (for example under xvfb-run); headless runs skip it.
+// Runs where a display exists (tools/test.sh gives it a virtual one).
 TEST(WindowedRenderer, MapsPointerInputThroughTheLetterboxOfARealWindow) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no display";
+    VL_REQUIRE_DISPLAY_OR_SKIP();
     Engine::Runtime runtime(std::filesystem::temp_directory_path());
     Engine::Renderer& renderer = Engine::Renderer::Start(runtime, {});
-    if (!renderer.Windowed()) GTEST_SKIP() << "no window could be opened";
+    VL_REQUIRE_WINDOW_OR_SKIP(renderer);
     Engine::UIModule::Start(runtime);
     Engine::ManualDriver driver(runtime.Loop(), 1.0f / 60.0f);
 
