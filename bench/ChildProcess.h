@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,8 +20,9 @@ struct ChildRun {
     double wallSeconds = 0;
 };
 
-// Runs `args` (found on PATH) with its output thrown away and waits for it.
-inline ChildRun RunChild(const std::vector<std::string>& args) {
+// Runs `args` (found on PATH) with its output thrown away and `env` set (an empty value
+// unsets the variable), and waits for it.
+inline ChildRun RunChild(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {}) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -28,6 +31,7 @@ inline ChildRun RunChild(const std::vector<std::string>& args) {
         argv.push_back(nullptr);
         freopen("/dev/null", "w", stdout);
         freopen("/dev/null", "w", stderr);
+        for (const auto& [name, value] : env) value.empty() ? unsetenv(name.c_str()) : setenv(name.c_str(), value.c_str(), 1);
         execvp(argv[0], argv.data());
         _exit(127);
     }

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/TemplateFields.h"
 #include "engine/video/LibraryLog.h"
+#include "engine/video/DecoderWorkers.h"
 #include "engine/video/VideoDecoder.h"
 #include "engine/video/VideoSettings.h"
 
@@ -80,6 +81,7 @@ void VideoPlayer::Prepare() {
                                   .readTimeoutSeconds = settings.readTimeoutSeconds,
                                   .openTimeoutSeconds = settings.openTimeoutSeconds,
                                   .looping = _looping};
+    DecoderWorkers::JoinAtEnd(Object().GetWorld().Owner());
     _decoder = std::make_unique<VideoDecoder>(std::move(source), options);
 }
 
@@ -218,12 +220,16 @@ void VideoPlayer::Advance() {
             // Nothing decoded yet: hold the clock at the end of the last frame rather
             // than skip what is still coming.
             const double limit = (due ? due : _shown)->Time() + frameSeconds;
-            if (position > limit) _clock->Seek(limit);
+            if (position > limit) {
+                _clock->Seek(limit);
+                ++_lateFrames;
+            }
             break;
         }
         if (item->frame) {
             if (item->frame->Time() > position + Tolerance) break;
             _decoder->Pop();
+            if (due) ++_droppedFrames;  // due and superseded before it was shown
             due = item->frame;
             continue;
         }
