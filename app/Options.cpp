@@ -121,6 +121,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         else if (arg == "--safe-area") options.safeArea = ParseArea(arg, value());
         else if (arg == "--offline") options.offline = true;
         else if (arg == "--outbox") options.outbox = value();
+        else if (arg == "--audio-out") options.audioOut = value();
         else if (!ParseAdOption(arg, value, options.ads))
             throw std::invalid_argument(fmt::format("unknown option '{}' (see --help)", arg));
     }
@@ -144,6 +145,7 @@ std::string UsageText() {
            "  --offline             behave as if the device had no network\n"
            "  --outbox FILE         keep the attribution events waiting to be sent in FILE\n"
            "                        (default: the user's data folder)\n"
+           "  --audio-out FILE.wav  also write the mixed sound of the run to a WAV file\n"
            "  --help                show this text\n"
            "Test ads (replacing resources/Sdk/mediation_test.json; chances 0 to 1, times in seconds):\n"
            "  --ad-fill-chance P              share of ad loads that get an ad\n"

@@ -40,6 +40,7 @@ struct Options {
     std::optional<std::array<float, 4>> safeArea;  // x, y, width, height in display pixels, from the bottom left
     bool offline = false;                   // the network counts as unreachable
     std::filesystem::path outbox;           // empty: the attribution outbox in the user's data folder
+    std::filesystem::path audioOut;         // empty: the mixed sound is not recorded
     AdTestOptions ads;
 };
 

@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "engine/audio/Mixer.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Drivers.h"
@@ -41,6 +42,14 @@ void StartDisplay(Engine::Runtime& runtime, const Options& options) {
     }
     if (!options.screenshotDir.empty()) renderer.ScheduleScreenshots(options.screenshotDir, options.screenshotEvery);
     Engine::UIModule::Start(runtime);
+}
+
+// Headless runs mix on the loopback device by game time; a window plays on the system's device.
+void StartSound(Engine::Runtime& runtime, const Options& options) {
+    Engine::MixerSettings settings;
+    settings.output = options.headless ? Engine::AudioOutput::Loopback : Engine::AudioOutput::Device;
+    settings.recordFile = options.audioOut;
+    Engine::Mixer::Start(runtime, settings);
 }
 
 // After the display: the mediation stand-in draws its ads through the renderer.
@@ -95,6 +104,7 @@ int RunProgram(const Options& options) {
 
     Scripts::RegisterGameComponents();
     try {
+        StartSound(*runtime, options);
         StartDisplay(*runtime, options);
         ConfigureSdks(options);
         runtime->GetWorld().LoadScene(FirstScene);

@@ -69,6 +69,7 @@ DecodedSound DecodeSoundFile(const std::filesystem::path& file) {
     c.codec = avcodec_alloc_context3(decoder);
     if (!c.codec) throw fail("out of memory");
     avcodec_parameters_to_context(c.codec, parameters);
+    c.codec->pkt_timebase = c.format->streams[index]->time_base;
     if ((rc = avcodec_open2(c.codec, decoder, nullptr)) < 0) throw fail(ErrorText(rc));
 
     const int channels = parameters->ch_layout.nb_channels >= 2 ? 2 : 1;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <cstdlib>
 #include <filesystem>
 
@@ -45,7 +46,12 @@ INSTANTIATE_TEST_SUITE_P(Files, AudioClipFormats,
                          ::testing::Values(Packed{"tone_mono.wav", 1, 48000, 0.25},
                                            Packed{"tone_stereo.ogg", 2, 44100, 0.5},
                                            Packed{"tone_mono.flac", 1, 22050, 0.3},
-                                           Packed{"tone_surround.opus", 2, 48000, 0.2}));
+                                           Packed{"tone_surround.opus", 2, 48000, 0.2}),
+                         [](const ::testing::TestParamInfo<Packed>& info) {
+                             std::string name = info.param.file;
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
 
 TEST(AudioClip, KeepsTheChannelsApart) {
     auto clip = Engine::AudioClip::FromFile(Sounds / "tone_stereo.ogg");

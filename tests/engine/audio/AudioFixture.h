@@ -3,14 +3,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Mixer.h"
 #include "support/EngineFixture.h"
+#include "support/RenderedSound.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <span>
-#include <string>
 #include <vector>
 
 namespace TestSupport {
@@ -42,31 +39,7 @@ protected:
         return source;
     }
 
-    // The left channel of the rendered output, frames [from, to).
-    std::vector<int> Left(std::int64_t from, std::int64_t to) const {
-        const auto& all = mixer->Rendered();
-        std::vector<int> left;
-        for (std::int64_t i = from; i < to && 2 * i < static_cast<std::int64_t>(all.size()); ++i) left.push_back(all[2 * i]);
-        return left;
-    }
-    int PeakOf(std::int64_t from, std::int64_t to) const {
-        int peak = 0;
-        for (int v : Left(from, to)) peak = std::max(peak, std::abs(v));
-        return peak;
-    }
-    // The first rendered frame at or after `from` whose left sample is louder than `threshold`; -1 if none.
-    std::int64_t FirstLoud(std::int64_t from = 0, int threshold = 100) const {
-        const auto& all = mixer->Rendered();
-        for (std::int64_t i = from; 2 * i < static_cast<std::int64_t>(all.size()); ++i)
-            if (std::abs(all[2 * i]) > threshold) return i;
-        return -1;
-    }
-    std::int64_t LastLoud(int threshold = 100) const {
-        const auto& all = mixer->Rendered();
-        for (std::int64_t i = static_cast<std::int64_t>(all.size()) / 2 - 1; i >= 0; --i)
-            if (std::abs(all[2 * i]) > threshold) return i;
-        return -1;
-    }
+    TestSupport::RenderedSound Output() const { return TestSupport::RenderedSound(mixer->Rendered()); }
 
     Engine::Mixer* mixer = nullptr;
 };

@@ -1,7 +1,5 @@
 #include "tests/engine/audio/AudioFixture.h"
 
-#include "engine/audio/WavWriter.h"
-
 namespace {
 
 using TestSupport::AudioFixture;
@@ -16,8 +14,8 @@ TEST_F(AudioSourceTest, AClipIsHeardFromItsFramesTimeForItsLengthAndThenStops) {
     source.Play();
     EXPECT_TRUE(source.IsPlaying());
     Step(6);  // rendered up to 7/60 s: past the clip's end at 6/60 s
-    EXPECT_EQ(FirstLoud(), FramesPerStep);
-    EXPECT_EQ(LastLoud(), FramesPerStep + Rate / 10 - 1);
+    EXPECT_EQ(Output().FirstLoud(), FramesPerStep);
+    EXPECT_EQ(Output().LastLoud(), FramesPerStep + Rate / 10 - 1);
     EXPECT_FALSE(source.IsPlaying());
 }
 
@@ -37,12 +35,12 @@ TEST_F(AudioSourceTest, AMutedSourcePlaysSilentlyForItsLengthAndUnmutingMakesThe
     source.Play();
     Step(10);
     EXPECT_TRUE(source.IsPlaying());
-    EXPECT_EQ(PeakOf(0, 11 * FramesPerStep), 0);
+    EXPECT_EQ(Output().Peak(0, 11 * FramesPerStep), 0);
 
     source.SetMute(false);
     Step(3);
     // From the frame after the change, within the few samples the mixer ramps gains over.
-    EXPECT_NEAR(FirstLoud(), 11 * FramesPerStep, 64);
+    EXPECT_NEAR(Output().FirstLoud(), 11 * FramesPerStep, 64);
     EXPECT_TRUE(source.IsPlaying());
 }
 
@@ -51,14 +49,14 @@ TEST_F(AudioSourceTest, VolumeScalesWhatIsHeardAndIsClampedToOne) {
     auto& full = NewSource(ConstantClip(0.05));
     full.Play();
     Step(4);
-    const int fullPeak = PeakOf(0, 4 * FramesPerStep);
+    const int fullPeak = Output().Peak(0, 4 * FramesPerStep);
     ASSERT_GT(fullPeak, 1000);
 
     auto& half = NewSource(ConstantClip(0.05));
     half.SetVolume(0.5f);
     half.Play();
     Step(4);
-    EXPECT_NEAR(PeakOf(5 * FramesPerStep, 8 * FramesPerStep), fullPeak / 2, 2);
+    EXPECT_NEAR(Output().Peak(5 * FramesPerStep, 8 * FramesPerStep), fullPeak / 2, 2);
 
     half.SetVolume(7.0f);
     EXPECT_EQ(half.Volume(), 1.0f);
@@ -73,12 +71,12 @@ TEST_F(AudioSourceTest, ALoopingSourcePlaysOnUntilStoppedAndStoppingSilencesItAt
     source.Play();
     Step(60);
     EXPECT_TRUE(source.IsPlaying());
-    EXPECT_GT(PeakOf(58 * FramesPerStep, 61 * FramesPerStep), 1000);
+    EXPECT_GT(Output().Peak(58 * FramesPerStep, 61 * FramesPerStep), 1000);
 
     source.Stop();
     EXPECT_FALSE(source.IsPlaying());
     Step(2);
-    EXPECT_EQ(PeakOf(62 * FramesPerStep, 63 * FramesPerStep), 0);
+    EXPECT_EQ(Output().Peak(62 * FramesPerStep, 63 * FramesPerStep), 0);
 }
 
 TEST_F(AudioSourceTest, PlayingAgainRestartsTheClip) {
@@ -88,7 +86,7 @@ TEST_F(AudioSourceTest, PlayingAgainRestartsTheClip) {
     Step(3);
     source.Play();
     Step(10);
-    EXPECT_EQ(LastLoud(), 4 * FramesPerStep + Rate / 10 - 1);
+    EXPECT_EQ(Output().LastLoud(), 4 * FramesPerStep + Rate / 10 - 1);
 }
 
 TEST_F(AudioSourceTest, DeactivatingTheObjectStopsItsSourceAndAnInactiveSourceDoesNotStart) {
@@ -101,7 +99,7 @@ TEST_F(AudioSourceTest, DeactivatingTheObjectStopsItsSourceAndAnInactiveSourceDo
     source.Play();
     EXPECT_FALSE(source.IsPlaying());
     Step(2);
-    EXPECT_EQ(PeakOf(3 * FramesPerStep, 4 * FramesPerStep), 0);
+    EXPECT_EQ(Output().Peak(3 * FramesPerStep, 4 * FramesPerStep), 0);
 }
 
 TEST_F(AudioSourceTest, WithoutAClipPlayDoesNothing) {
@@ -127,7 +125,7 @@ TEST_F(AudioSourceTest, TheSameCallsAlwaysRenderTheSameSamples) {
     TearDown();
     SetUp();
     EXPECT_EQ(render(), first);
-    EXPECT_GT(PeakOf(0, 44 * FramesPerStep), 1000);
+    EXPECT_GT(Output().Peak(0, 44 * FramesPerStep), 1000);
 }
 
 }  // namespace
