@@ -38,6 +38,13 @@ double ParseSeconds(const std::string& option, const std::string& text) {
     return *value;
 }
 
+int ParseThreads(const std::string& option, const std::string& text) {
+    const auto value = ParseNumber<double>(text);
+    if (!value || *value < 1 || *value > 64 || *value != static_cast<int>(*value))
+        throw std::invalid_argument(fmt::format("{} needs a whole number from 1 to 64, not '{}'", option, text));
+    return static_cast<int>(*value);
+}
+
 float ParseChance(const std::string& option, const std::string& text) {
     const auto value = ParseNumber<float>(text);
     if (!value || *value < 0 || *value > 1)
@@ -122,6 +129,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
         else if (arg == "--offline") options.offline = true;
         else if (arg == "--outbox") options.outbox = value();
         else if (arg == "--audio-out") options.audioOut = value();
+        else if (arg == "--decoder-threads") options.decoderThreads = ParseThreads(arg, value());
+        else if (arg == "--input-script") options.inputScript = value();
         else if (!ParseAdOption(arg, value, options.ads))
             throw std::invalid_argument(fmt::format("unknown option '{}' (see --help)", arg));
     }
@@ -146,6 +155,9 @@ std::string UsageText() {
            "  --outbox FILE         keep the attribution events waiting to be sent in FILE\n"
            "                        (default: the user's data folder)\n"
            "  --audio-out FILE.wav  also write the mixed sound of the run to a WAV file\n"
+           "  --decoder-threads N   decode video on N threads (default: one, more for a clip\n"
+           "                        too slow to decode on one)\n"
+           "  --input-script FILE   play the timed input events of FILE (JSON) as if a player gave them\n"
            "  --help                show this text\n"
            "Test ads (replacing resources/Sdk/mediation_test.json; chances 0 to 1, times in seconds):\n"
            "  --ad-fill-chance P              share of ad loads that get an ad\n"

@@ -5,10 +5,7 @@ namespace App {
 
 // Starts the engine, loads the first scene and runs frames until quit.
 // Returns the process exit code: 0 on a clean quit, 1 when start-up fails, 2 when a
-// frame fails. Every failure is one line on the log.
+// frame fails, 64 when the input script is bad. Every failure is one line on the log.
 int RunProgram(const Options& options);
-
-// The resource folder of an installed or built program.
-std::filesystem::path DefaultResourcesFolder();
 
 }  // namespace App

@@ -2,21 +2,13 @@
 // interstitial loop, the ads and analytics stand-ins), the video paused so that neither
 // decoding nor drawing is in it; beside it, what decoding one frame of the packed level
 // clip costs.
+#include "app/Startup.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Drivers.h"
-#include "engine/platform/EventPump.h"
-#include "engine/prefs/Preferences.h"
-#include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/ui/UIModule.h"
 #include "engine/video/VideoClip.h"
 #include "engine/video/VideoPlayer.h"
 #include "engine/video/VideoSettings.h"
-#include "game/Scripts/Data/Prefs.h"
-#include "game/Scripts/Data/Progress.h"
-#include "game/Scripts/GameComponents.h"
-#include "game/Scripts/Infrastructure/Initialization/GameStarter.h"
-#include "game/Scripts/Infrastructure/Services/DiContainer.h"
 #include "game/Scripts/UI/Screens/VideoScreen.h"
 #include "game/Scripts/UI/System/UISystem.h"
 
@@ -39,21 +31,17 @@ void BM_GameFrameWithoutDecoding(benchmark::State& state) {
     setenv("XDG_DATA_HOME", folder.c_str(), 1);
     Engine::Log::SetConsoleEnabled(false);
     Engine::LogCapture log;
-    // The benchmark may run this function more than once in a process: start afresh.
-    Scripts::Infrastructure::Initialization::GameStarter::ResetForTests();
-    Scripts::Infrastructure::Services::DiContainer::ResetForTests();
-    Scripts::Data::Progress::ResetForTests();
-    Scripts::Data::Prefs::ResetForTests();
     {
-        Engine::Runtime runtime(VL_RESOURCES_DIR);
-        Engine::Preferences::Open(runtime, folder / "prefs.json");
-        runtime.Attach(std::make_unique<Engine::VideoSettings>()).waitForDecoder = true;
-        Engine::EventPump::Of(runtime);
-        Engine::Renderer::Start(runtime, {.headless = true});
-        Engine::UIModule::Start(runtime);
+        App::Options options;
+        options.headless = true;
+        options.fast = true;
+        options.resources = VL_RESOURCES_DIR;
+        options.prefs = folder / "prefs.json";
+        // The benchmark may run this function more than once in a process: each start is afresh.
+        App::Startup game(options);
+        Engine::Runtime& runtime = game.Runtime();
         Engine::ManualDriver driver(runtime.Loop(), 1.0f / 60.0f);
-        Scripts::RegisterGameComponents();
-        runtime.GetWorld().LoadScene("Main");
+        game.LoadFirstScene();
         while (log.Count("ready") == 0) driver.Step();
         Scripts::UI::System::UISystem::Get<Scripts::UI::Screens::VideoScreen>()->VideoPlayer().Pause();
         const long long before = runtime.GetClock().FrameCount();
@@ -62,8 +50,6 @@ void BM_GameFrameWithoutDecoding(benchmark::State& state) {
         state.counters["framesPerIteration"] =
             static_cast<double>(runtime.GetClock().FrameCount() - before) / static_cast<double>(state.iterations());
     }
-    Scripts::Infrastructure::Initialization::GameStarter::ResetForTests();
-    Scripts::Infrastructure::Services::DiContainer::ResetForTests();
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_GameFrameWithoutDecoding)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();

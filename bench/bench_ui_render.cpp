@@ -1,17 +1,12 @@
 // The cost of drawing the game's windows off-screen: one whole picture of the
 // design canvas (1080 x 1920) through the software renderer, read back as a screenshot
 // would be, and the layout walk alone.
+#include "app/Startup.h"
 #include "engine/core/Log.h"
-#include "engine/loop/Drivers.h"
-#include "engine/platform/EventPump.h"
 #include "engine/render/Renderer.h"
-#include "engine/runtime/Runtime.h"
-#include "engine/ui/UIModule.h"
 #include "engine/ui/UITree.h"
-#include "game/Scripts/GameComponents.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/InstantiatorInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/UISystemInstaller.h"
-#include "game/Scripts/Infrastructure/Services/DiContainer.h"
 #include "game/Scripts/UI/Screens/LoadingScreen.h"
 #include "game/Scripts/UI/Screens/LostConnectionScreen.h"
 
@@ -21,20 +16,24 @@ namespace {
 
 using namespace Scripts;
 
+App::Options HeadlessOptions() {
+    App::Options options;
+    options.headless = true;
+    options.resources = VL_RESOURCES_DIR;
+    return options;
+}
+
 struct Game {
-    Game() : runtime(VL_RESOURCES_DIR) {
+    Game() : startup(HeadlessOptions()), runtime(startup.Runtime()) {
         Engine::Log::SetConsoleEnabled(false);
-        Infrastructure::Services::DiContainer::ResetForTests();
-        RegisterGameComponents();
-        renderer = &Engine::Renderer::Start(runtime, {.headless = true});
-        Engine::UIModule::Start(runtime);
+        renderer = Engine::Renderer::Find(runtime);
         Infrastructure::Initialization::Installers::InstantiatorInstaller().InstallBindings();
         Infrastructure::Initialization::Installers::UISystemInstaller(runtime.GetWorld().CreateObject("Infrastructure"))
             .InstallBindings();
         UI::System::UISystem::Get<UI::Screens::LoadingScreen>()->Open();
     }
-    ~Game() { Infrastructure::Services::DiContainer::ResetForTests(); }
-    Engine::Runtime runtime;
+    App::Startup startup;
+    Engine::Runtime& runtime;
     Engine::Renderer* renderer = nullptr;
 };
 

@@ -41,6 +41,20 @@ level 5 6 "cellauto=size=135x240:rate=30:rule=110,scale=${W}:${H}:flags=neighbor
 tiny=(-c:v libx264 -preset veryfast -pix_fmt yuv420p -g 30 -movflags +faststart -an -map_metadata -1 -fflags +bitexact -flags:v +bitexact)
 ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=64x64:rate=30" -t 1 "${tiny[@]}" "$data/clip_1s.mp4"
 ffmpeg -loglevel error -y -f lavfi -i "mandelbrot=size=64x64:rate=30" -t 3 "${tiny[@]}" "$data/clip_3s.mp4"
+# A landscape clip, which the content tool's check warns about.
+ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=96x64:rate=30" -t 1 "${tiny[@]}" "$data/landscape_1s.mp4"
+# Phone-style clips: a 64x32 picture, red on the left and blue on the right, with a display
+# matrix that turns it for display (the "rotate" tag's value: counterclockwise degrees).
+ffmpeg -loglevel error -y -f lavfi -i "color=red:s=32x32:r=10[a];color=blue:s=32x32:r=10[b];[a][b]hstack,format=yuv420p" \
+  -t 1 "${tiny[@]}" "$data/halves.mp4"
+for degrees in 90 180 270; do
+  ffmpeg -loglevel error -y -i "$data/halves.mp4" -c copy -metadata:s:v:0 rotate=$degrees -map_metadata -1 \
+    -fflags +bitexact "$data/rotated_$degrees.mp4"
+done
+rm "$data/halves.mp4"
+# MPEG-4 Part 2, whose picture size the container leaves to the stream.
+ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=64x64:rate=30" -t 1 -c:v mpeg4 -q:v 20 -threads 1 -an -map_metadata -1 \
+  -fflags +bitexact -flags:v +bitexact "$data/mpeg4_part2.mp4"
 # A clip with only a sound track: nothing to show.
 ffmpeg -loglevel error -y -f lavfi -i "sine=frequency=440:duration=1" -c:a aac -b:a 32k -map_metadata -1 \
   -fflags +bitexact "$data/audio_only.mp4"

@@ -4,13 +4,11 @@
 //   lost-connection-screen.png   the lost-connection screen over it
 //   test-interstitial.png        the mediation stand-in's test interstitial over the game,
 //                                shown through the game's ads service
+#include "app/Startup.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Drivers.h"
 #include "engine/render/Renderer.h"
-#include "engine/runtime/Runtime.h"
-#include "engine/ui/UIModule.h"
 #include "game/Quenby/ToolKit/ProjectSettings.h"
-#include "game/Scripts/GameComponents.h"
 #include "game/Scripts/Infrastructure/Services/Ads/IAdsService.h"
 #include "game/Scripts/Infrastructure/Services/DiContainer.h"
 #include "game/Scripts/UI/Screens/LostConnectionScreen.h"
@@ -28,21 +26,19 @@ int main(int argc, char** argv) {
         return 64;
     }
     const std::filesystem::path out = argv[1];
-    const std::filesystem::path resources = argc == 3 ? argv[2] : VL_DEFAULT_RESOURCES_DIR;
+    App::Options options;
+    options.headless = true;
+    if (argc == 3) options.resources = argv[2];
+    // Every load fills and every show displays, so the picture does not depend on the draw.
+    options.ads.fillChance = 1;
+    options.ads.loadFailureChance = 0;
+    options.ads.displayFailureChance = 0;
     try {
         std::filesystem::create_directories(out);
-        Engine::Runtime runtime(resources);
-        Engine::Renderer& renderer = Engine::Renderer::Start(runtime, {.headless = true});
-        Engine::UIModule::Start(runtime);
-        // Every load fills and every show displays, so the picture does not depend on the draw.
-        Sdk::Mediation::MediationSdk& sdk = Sdk::Mediation::MediationSdk::Current();
-        Sdk::Mediation::TestSettings adSettings = sdk.GetTestSettings();
-        adSettings.fillChance = 1;
-        adSettings.loadFailureChance = 0;
-        adSettings.displayFailureChance = 0;
-        sdk.SetTestSettings(adSettings);
-        Scripts::RegisterGameComponents();
-        runtime.GetWorld().LoadScene("Main");
+        App::Startup game(options);
+        Engine::Runtime& runtime = game.Runtime();
+        Engine::Renderer& renderer = *Engine::Renderer::Find(runtime);
+        game.LoadFirstScene();
         Engine::ManualDriver driver(runtime.Loop(), 1.0f / 60.0f);
 
         driver.Advance(0.45);  // the activity indicator part way round
@@ -63,7 +59,7 @@ int main(int argc, char** argv) {
                                    Engine::CancellationToken::None())
             .Forget();
         driver.Advance(1.5);  // the countdown running, the close button not yet live
-        if (!sdk.Card()) throw std::runtime_error("the test interstitial did not show");
+        if (!Sdk::Mediation::MediationSdk::Current().Card()) throw std::runtime_error("the test interstitial did not show");
         renderer.SaveScreenshot(out / "test-interstitial.png");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ui-snapshot: %s\n", e.what());

@@ -8,6 +8,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <mutex>
 
 namespace Engine {
@@ -17,7 +19,13 @@ struct HttpClient::Transfer {
     CURL* easy = nullptr;
     std::size_t maxBytes = 0;
     bool tooLarge = false;
+    bool conditional = false;  // a 304 answer is a success
+    bool sinkRefused = false;
+    bool answered = false;     // the status of the last answer has been read
+    std::function<bool(HttpRequest&, std::string_view)> sink;
+    curl_slist* headers = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
+    ~Transfer() { curl_slist_free_all(headers); }
 };
 
 namespace {
@@ -26,7 +34,36 @@ void InitCurl() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 long Milliseconds(double seconds) { return static_cast<long>(seconds * 1000); }
+
+// A value from an earlier answer may only become a header if it cannot end the line.
+bool IsSafeHeaderValue(const std::string& value) {
+    if (value.empty() || value.size() > 512) return false;
+    for (unsigned char c : value)
+        if (c < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+void AddHeader(curl_slist*& list, const char* name, const std::string& value) {
+    if (IsSafeHeaderValue(value)) list = curl_slist_append(list, (std::string(name) + ": " + value).c_str());
+}
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+std::string_view TrimSpace(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    return text;
+}
 }  // namespace
+
+std::string HttpRequest::Header(std::string_view name) const {
+    auto it = _headers.find(Lower(name));
+    return it == _headers.end() ? std::string() : it->second;
+}
 
 HttpClient::HttpClient(FrameLoop& loop) : _loop(loop) {
     InitCurl();
@@ -64,6 +101,11 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpR
     auto transfer = std::make_unique<Transfer>();
     transfer->request = request;
     transfer->maxBytes = options.maxResponseBytes;
+    transfer->sink = options.bodySink;
+    transfer->conditional = !options.ifNoneMatch.empty() || !options.ifModifiedSince.empty();
+    AddHeader(transfer->headers, "If-None-Match", options.ifNoneMatch);
+    AddHeader(transfer->headers, "If-Modified-Since", options.ifModifiedSince);
+    if (options.rangeFrom > 0) AddHeader(transfer->headers, "If-Range", options.ifRange);
     CURL* easy = curl_easy_init();
     if (!easy) throw InvalidOperationError("cannot start an HTTP request");
     transfer->easy = easy;
@@ -78,6 +120,15 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpR
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(options.timeoutSeconds));
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(options.connectTimeoutSeconds));
+    if (options.stallSeconds > 0) {
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, std::lround(options.stallSeconds)));
+    }
+    if (options.rangeFrom > 0)
+        curl_easy_setopt(easy, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(options.rangeFrom));
+    if (transfer->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpClient::OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // the cap counts decoded bytes
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "video-levels");
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
@@ -92,15 +143,46 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpR
     return request;
 }
 
+std::size_t HttpClient::OnHeader(char* data, std::size_t size, std::size_t count, void* opaque) {
+    auto* transfer = static_cast<Transfer*>(opaque);
+    const std::string_view line(data, size * count);
+    HttpRequest& request = *transfer->request;
+    if (line.starts_with("HTTP/")) {
+        // Each answer of a redirect chain starts afresh; only the last one counts.
+        request._headers.clear();
+        transfer->answered = false;
+    } else if (const size_t colon = line.find(':'); colon != std::string_view::npos) {
+        request._headers[Lower(TrimSpace(line.substr(0, colon)))] = std::string(TrimSpace(line.substr(colon + 1)));
+    }
+    return size * count;
+}
+
 std::size_t HttpClient::OnBody(char* data, std::size_t size, std::size_t count, void* opaque) {
     auto* transfer = static_cast<Transfer*>(opaque);
     const std::size_t bytes = size * count;
-    std::string& body = transfer->request->_body;
-    if (body.size() + bytes > transfer->maxBytes) {
+    HttpRequest& request = *transfer->request;
+    if (!transfer->answered) {
+        transfer->answered = true;
+        curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &request._statusCode);
+        curl_off_t length = -1;
+        curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        request._expected = length;
+    }
+    if (request._received + bytes > transfer->maxBytes) {
         transfer->tooLarge = true;
         return 0;  // ends the transfer with a write error
     }
-    body.append(data, bytes);
+    request._received += bytes;
+    // The body of an error answer is never handed on.
+    if (request._statusCode < 200 || request._statusCode >= 300) return bytes;
+    if (transfer->sink) {
+        if (!transfer->sink(request, std::string_view(data, bytes))) {
+            transfer->sinkRefused = true;
+            return 0;
+        }
+        return bytes;
+    }
+    request._body.append(data, bytes);
     return bytes;
 }
 
@@ -113,13 +195,19 @@ void HttpClient::Finish(Transfer& transfer, int curlCode) {
         request._error = fmt::format("response larger than {} bytes", transfer.maxBytes);
     } else if (request._abortRequested) {
         request._error = "aborted";
+    } else if (transfer.sinkRefused) {
+        request._error = "the body could not be stored";
     } else if (curlCode != CURLE_OK) {
         request._error = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(static_cast<CURLcode>(curlCode));
-    } else if (status < 200 || status >= 300) {
+    } else if ((status < 200 || status >= 300) && !(status == 304 && transfer.conditional)) {
         request._error = fmt::format("HTTP {}", status);
     }
     if (!request._error.empty()) request._body.clear();
     request._done = true;
+}
+
+void HttpClient::WaitForActivity(double seconds) {
+    curl_multi_poll(static_cast<CURLM*>(_multi), nullptr, 0, static_cast<int>(Milliseconds(seconds)), nullptr);
 }
 
 void HttpClient::Pump() {

@@ -32,9 +32,14 @@ public:
 
     // One step of every transfer; the frame hook.
     void Pump();
+    // Blocks until a running transfer has something to do or `seconds` have passed (a
+    // plain wait when nothing runs): a loop that only moves transfers on calls this
+    // between frames instead of spinning.
+    void WaitForActivity(double seconds);
 
 private:
     struct Transfer;
+    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* transfer);
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* transfer);
     void Finish(Transfer& transfer, int curlCode);
 

@@ -3,19 +3,35 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
 
 class HttpClient;
+class HttpRequest;
 
 // What a GET may do. Every request follows redirects over http and https only.
 struct HttpRequestOptions {
     double timeoutSeconds = 30;         // the whole request, name resolution included; 0: none
     double connectTimeoutSeconds = 15;  // up to the connection, also when there is no overall limit
+    double stallSeconds = 0;            // fails when no byte arrives for this long; 0: never
     int maxRedirects = 5;
     std::size_t maxResponseBytes = 16u << 20;  // a longer body fails the request
+
+    // Conditional and partial requests. Values that could end a header line are dropped.
+    std::string ifNoneMatch;      // an entity tag from an earlier answer: 304 when unchanged
+    std::string ifModifiedSince;  // a Last-Modified date from an earlier answer: 304 when unchanged
+    std::uint64_t rangeFrom = 0;  // ask for the body from this byte on (206 when granted)
+    std::string ifRange;          // with rangeFrom: the tag or date the earlier part came from
+
+    // When set, body bytes go here as they arrive (on the main thread, inside the frame
+    // loop) instead of into Text(); returning false fails the request. The status and
+    // headers of the answer are known by the first call.
+    std::function<bool(HttpRequest&, std::string_view)> bodySink;
 };
 
 // One HTTP GET. Made by HttpClient::Get; its result is filled in and Completed raised in
@@ -26,13 +42,20 @@ public:
 
     const std::string& Url() const { return _url; }
     bool IsDone() const { return _done; }
-    // Done, answered, with a 2xx status.
+    // Done and answered with a 2xx status, or with 304 to a conditional request.
     bool Succeeded() const { return _done && _error.empty(); }
+    bool NotModified() const { return Succeeded() && _statusCode == 304; }
     long StatusCode() const { return _statusCode; }  // 0 while no answer came
     // Why the request failed ("HTTP 404", "Timeout was reached", ...); empty on success.
     const std::string& Error() const { return _error; }
     const std::string& Text() const { return _body; }
     std::vector<std::uint8_t> Bytes() const { return {_body.begin(), _body.end()}; }
+
+    // A header of the last answer (after redirects), by case-insensitive name; empty if absent.
+    std::string Header(std::string_view name) const;
+    // Body bytes received so far, and the length the answer announced (-1: not announced).
+    std::uint64_t BytesReceived() const { return _received; }
+    std::int64_t ExpectedBytes() const { return _expected; }
 
     // Ends a running request as failed ("aborted") in the next frame.
     void Abort() { _abortRequested = true; }
@@ -48,6 +71,9 @@ private:
     long _statusCode = 0;
     std::string _error;
     std::string _body;
+    std::map<std::string, std::string> _headers;  // lower-case names
+    std::uint64_t _received = 0;
+    std::int64_t _expected = -1;
 };
 
 }  // namespace Engine

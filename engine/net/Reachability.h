@@ -18,6 +18,12 @@ public:
     // true or false forces the answer; nullopt lets the interfaces decide again.
     static void SetForced(std::optional<bool> reachable) { _forced = reachable; }
     static std::optional<bool> Forced() { return _forced; }
+    // Nothing forced and nothing reused, as in a fresh process.
+    static void Reset() {
+        _forced.reset();
+        _readAt.reset();
+        _lastRead = false;
+    }
 
     // The interfaces' own answer now, whatever is forced or reused.
     static bool InterfacesReachable();

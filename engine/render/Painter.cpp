@@ -104,12 +104,16 @@ SDL_Texture* Painter::CircleTexture(int radius) {
     return texture;
 }
 
-void Painter::DrawTexture(SDL_Texture* texture, const SDL_Rect* source, const RectF& target, Color tint) {
+void Painter::DrawTexture(SDL_Texture* texture, const SDL_Rect* source, const RectF& target, Color tint,
+                          double degrees) {
     if (!texture || tint.a <= 0) return;
     SDL_Rect r = Snap(target);
     if (r.w <= 0 || r.h <= 0) return;
     ApplyTint(texture, tint);
-    SDL_RenderCopy(_renderer, texture, source, &r);
+    if (degrees == 0)
+        SDL_RenderCopy(_renderer, texture, source, &r);
+    else
+        SDL_RenderCopyEx(_renderer, texture, source, &r, degrees, nullptr, SDL_FLIP_NONE);
 }
 
 void Painter::DrawSprite(const std::shared_ptr<Sprite>& sprite, const RectF& target, Color tint) {

@@ -44,7 +44,8 @@ public:
     void FillRect(const RectF& rect, Color color);
     // A rectangle with round corners of `radius` design pixels, anti-aliased.
     void FillRoundedRect(const RectF& rect, float radius, Color color);
-    void DrawTexture(SDL_Texture* texture, const SDL_Rect* source, const RectF& target, Color tint);
+    // `degrees`: turned clockwise about the target's centre.
+    void DrawTexture(SDL_Texture* texture, const SDL_Rect* source, const RectF& target, Color tint, double degrees = 0);
     void DrawSprite(const std::shared_ptr<Sprite>& sprite, const RectF& target, Color tint);
 
     // Size in design pixels of the text as drawn with that style.

@@ -1,16 +1,9 @@
 #pragma once
+#include "engine/core/Math.h"
+
 #include <algorithm>
 
 namespace Engine {
-
-struct Vec2 {
-    float x = 0, y = 0;
-    friend Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
-    friend Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
-    friend Vec2 operator*(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
-    friend Vec2 operator*(Vec2 a, float s) { return {a.x * s, a.y * s}; }
-    friend bool operator==(Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; }
-};
 
 // An axis-aligned rectangle. In screen space (what Painter and the pointer use) x grows to
 // the right and y downwards from the top-left corner of the design canvas, in design pixels.

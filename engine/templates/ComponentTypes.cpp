@@ -1,5 +1,6 @@
 #include "engine/templates/ComponentTypes.h"
 
+#include <algorithm>
 #include <map>
 
 namespace Engine::ComponentTypes {
@@ -7,6 +8,7 @@ namespace {
 struct Registry {
     std::map<std::string, std::function<std::unique_ptr<Component>()>> factories;
     std::map<std::type_index, std::string> names;
+    std::vector<TypeEntry> entries;
 };
 Registry& Get() {
     static Registry registry;
@@ -14,10 +16,20 @@ Registry& Get() {
 }
 }  // namespace
 
-void Register(const std::string& name, std::type_index type, std::function<std::unique_ptr<Component>()> factory) {
-    Get().factories[name] = std::move(factory);
-    Get().names.insert_or_assign(type, name);
+void Register(const std::string& name, std::type_index type, std::function<std::unique_ptr<Component>()> factory,
+              void (*throwPointer)()) {
+    Registry& registry = Get();
+    registry.factories[name] = std::move(factory);
+    registry.names.insert_or_assign(type, name);
+    auto same = std::find_if(registry.entries.begin(), registry.entries.end(),
+                             [&name](const TypeEntry& entry) { return entry.name == name; });
+    if (same != registry.entries.end())
+        *same = TypeEntry{name, type, throwPointer};
+    else
+        registry.entries.push_back(TypeEntry{name, type, throwPointer});
 }
+
+std::vector<TypeEntry> All() { return Get().entries; }
 
 std::unique_ptr<Component> Create(const std::string& name) {
     auto it = Get().factories.find(name);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 namespace Engine {
 
@@ -12,12 +13,25 @@ namespace Engine {
 // own at start-up (RegisterEngineComponents, Scripts::RegisterGameComponents, ...).
 namespace ComponentTypes {
 
-void Register(const std::string& name, std::type_index type, std::function<std::unique_ptr<Component>()> factory);
+// What the registry knows of one type. `throwPointer` throws a null pointer of the type, so
+// that a catch clause can tell at run time whether it derives from a given base.
+struct TypeEntry {
+    std::string name;
+    std::type_index type;
+    void (*throwPointer)();
+};
+
+void Register(const std::string& name, std::type_index type, std::function<std::unique_ptr<Component>()> factory,
+              void (*throwPointer)());
 
 template <typename T>
 void Register(const std::string& name) {
-    Register(name, std::type_index(typeid(T)), [] { return std::make_unique<T>(); });
+    Register(name, std::type_index(typeid(T)), [] { return std::make_unique<T>(); },
+             [] { throw static_cast<T*>(nullptr); });
 }
+
+// Every registered type, in the order of registration (a name registered again keeps its place).
+std::vector<TypeEntry> All();
 
 // Null when the name is not registered.
 std::unique_ptr<Component> Create(const std::string& name);

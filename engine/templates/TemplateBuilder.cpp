@@ -77,7 +77,7 @@ std::unique_ptr<SceneObject> TemplateBuilder::BuildNode(const nlohmann::json& no
         object->GetTransform().SetLocalScale(ReadVec3(*s, fileName, place + "/scale"));
     if (auto r = node.find("rotation"); r != node.end()) {
         Vec3 e = ReadVec3(*r, fileName, place + "/rotation");
-        object->GetTransform().SetLocalRotation(Quat::FromEulerDegrees(e.x, e.y, e.z));
+        object->GetTransform().SetLocalRotation(QuatFromEulerDegrees(e));
     }
 
     if (auto components = node.find("components"); components != node.end()) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/scene/Math.h"
+#include "engine/core/Math.h"
 #include "engine/tweens/Tweener.h"
 
 namespace Engine {

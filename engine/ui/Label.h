@@ -23,6 +23,7 @@ public:
     void SetBold(bool bold) { _style.bold = bold; }
     void SetAlign(TextAlign align) { _style.align = align; }
     void SetVerticalAlign(VerticalAlign align) { _vertical = align; }
+    bool Wrap() const { return _wrap; }
     void SetWrap(bool wrap) { _wrap = wrap; }
 
     void Draw(Painter& painter, const UINode& node) override;

@@ -40,18 +40,27 @@ void VideoSurface::Draw(Painter& painter, const UINode& node) {
     }
     const RectF box = node.screen;
     const int width = frame->Width(), height = frame->Height();
-    const float fw = static_cast<float>(width), fh = static_cast<float>(height);
+    // A frame turned a quarter is laid out with its sides swapped, then drawn turned
+    // inside that place.
+    const bool quarter = frame->Rotation() % 180 != 0;
+    const float shownW = static_cast<float>(quarter ? height : width);
+    const float shownH = static_cast<float>(quarter ? width : height);
     SDL_Rect source{0, 0, width, height};
     RectF target = box;
     if (_fit == Fit::Contain) {
-        target = box.CenteredFit({fw, fh});
+        target = box.CenteredFit({shownW, shownH});
     } else if (_fit == Fit::Cover) {
         // Crop the frame to the box's proportions.
-        const float scale = std::max(box.w / fw, box.h / fh);
-        const int sw = static_cast<int>(box.w / scale), sh = static_cast<int>(box.h / scale);
+        const float scale = std::max(box.w / shownW, box.h / shownH);
+        const int sw = static_cast<int>((quarter ? box.h : box.w) / scale);
+        const int sh = static_cast<int>((quarter ? box.w : box.h) / scale);
         source = {(width - sw) / 2, (height - sh) / 2, sw, sh};
     }
-    painter.DrawTexture(_texture, &source, target, Color::White().WithAlpha(color.a));
+    if (quarter) {
+        const float cx = target.x + target.w / 2, cy = target.y + target.h / 2;
+        target = RectF{cx - target.h / 2, cy - target.w / 2, target.h, target.w};
+    }
+    painter.DrawTexture(_texture, &source, target, Color::White().WithAlpha(color.a), frame->Rotation());
 }
 
 void VideoSurface::Load(const TemplateFields& fields) {

@@ -1,10 +1,12 @@
 #include "engine/video/MediaInput.h"
 
 #include "engine/net/WebUrl.h"
+#include "engine/video/LibraryLog.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/dict.h>
+#include <libavutil/display.h>
 }
 
 #include <fmt/format.h>
@@ -27,6 +29,50 @@ struct Options {
     void Set(const char* key, const std::string& value) { av_dict_set(&dict, key, value.c_str(), 0); }
 };
 
+// Redirects the http part follows before it gives up (its "max_redirects" default).
+constexpr int MaxRedirects = 8;
+
+// Why an open of a web address failed, in words, from what the library said while it
+// tried; its error code alone reads "Input/output error" for most of them.
+std::string ExplainOpenFailure(int code, const LibraryLog::Collector& said) {
+    int redirects = 0;
+    std::string lastLocation;
+    for (const LibraryLog::Line& line : said.Lines()) {
+        if (line.text.rfind("Failed to resolve hostname ", 0) == 0) {
+            const std::string rest = line.text.substr(27);
+            return "host not found (" + rest.substr(0, rest.find(':')) + ")";
+        }
+        constexpr std::string_view location = "header='Location: ";
+        if (line.source == "http" && line.text.rfind(location, 0) == 0) {
+            ++redirects;
+            lastLocation = line.text.substr(location.size());
+            if (!lastLocation.empty() && lastLocation.back() == '\'') lastLocation.pop_back();
+        }
+    }
+    if (code == AVERROR(EIO) && redirects > MaxRedirects) return "too many redirects";
+    if (!lastLocation.empty() && code == AVERROR(EINVAL)) {
+        const size_t colon = lastLocation.find(':');
+        const std::string scheme = colon == std::string::npos ? lastLocation : lastLocation.substr(0, colon);
+        if (scheme != "http" && scheme != "https")
+            return "refused a redirect to a " + WebUrl::Printable(scheme) + ": address";
+    }
+    if (code == AVERROR_EXIT) return "timed out";
+    const std::string problem = said.LastProblem();
+    return problem.empty() ? MediaInput::ErrorText(code) : MediaInput::ErrorText(code) + " (" + problem + ")";
+}
+
+// Degrees clockwise the picture is turned for display (0, 90, 180 or 270), from the
+// display matrix that phones write into their clips.
+int RotationOf(const AVStream* stream) {
+    size_t size = 0;
+    const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (!matrix || size < 9 * sizeof(int32_t)) return 0;
+    const double counterclockwise = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+    if (std::isnan(counterclockwise)) return 0;
+    const long quarter = std::lround(-counterclockwise / 90.0);
+    return static_cast<int>(((quarter % 4) + 4) % 4) * 90;
+}
+
 }  // namespace
 
 std::string MediaInput::ErrorText(int code) {
@@ -42,6 +88,9 @@ int MediaInput::Interrupt(void* opaque) {
 }
 
 std::unique_ptr<MediaInput> MediaInput::Open(const OpenRequest& request, std::string& error) {
+    LibraryLog::Install();
+    // What the library says during the open belongs to this open's one error line.
+    LibraryLog::Collector said;
     std::string address;
     if (request.isFile) {
         // The file: prefix keeps a colon in a file name from being read as a protocol.
@@ -89,9 +138,7 @@ std::unique_ptr<MediaInput> MediaInput::Open(const OpenRequest& request, std::st
     if (rc < 0) {
         input->_format = nullptr;  // freed by the failed open
         const bool aborted = request.abort && request.abort->load();
-        error = aborted ? "cancelled"
-                        : fmt::format("cannot open {}: {}", request.address,
-                                      rc == AVERROR_EXIT ? std::string("timed out") : ErrorText(rc));
+        error = aborted ? "cancelled" : fmt::format("cannot open {}: {}", request.address, ExplainOpenFailure(rc, said));
         return nullptr;
     }
     input->_format = format;
@@ -114,6 +161,19 @@ std::unique_ptr<MediaInput> MediaInput::Open(const OpenRequest& request, std::st
         return nullptr;
     }
     if (codec->width <= 0 || codec->height <= 0) {
+        // Some codecs (MPEG-4 Part 2 among them) tell their picture size only in the
+        // stream itself: decode the start to learn it.
+        input->_opening = true;
+        rc = avformat_find_stream_info(format, nullptr);
+        input->_opening = false;
+        if (rc < 0) {
+            error = request.abort && request.abort->load()
+                        ? "cancelled"
+                        : fmt::format("cannot play {}: {}", request.address, ExplainOpenFailure(rc, said));
+            return nullptr;
+        }
+    }
+    if (codec->width <= 0 || codec->height <= 0) {
         error = fmt::format("cannot play {}: the video stream has no picture size", request.address);
         return nullptr;
     }
@@ -121,6 +181,7 @@ std::unique_ptr<MediaInput> MediaInput::Open(const OpenRequest& request, std::st
     VideoStreamInfo& info = input->_info;
     info.width = codec->width;
     info.height = codec->height;
+    info.rotation = RotationOf(stream);
     AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
     info.frameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
     if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)

@@ -1,6 +1,8 @@
 #include "engine/video/VideoDecoder.h"
 
+#include "engine/video/DecoderThreads.h"
 #include "engine/video/MediaInput.h"
+#include "engine/video/VideoFramePool.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -10,20 +12,15 @@ extern "C" {
 
 #include <fmt/format.h>
 
+#include <ctime>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace Engine {
 namespace {
 
 std::atomic<int> g_runningWorkers{0};
-
-void QuietLibraryLog() {
-    // Failures reach the game as error events; the library's own lines would only
-    // repeat them on the console, from a worker thread.
-    static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
-}
 
 VideoColorMatrix MatrixOf(const AVFrame* frame) {
     switch (frame->colorspace) {
@@ -34,7 +31,12 @@ VideoColorMatrix MatrixOf(const AVFrame* frame) {
     }
 }
 
-void FreeFrame(AVFrame* frame) { av_frame_free(&frame); }
+// CPU seconds the calling thread has used.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+}
 
 // One decoding pass over the clip after another; rewinding starts the next.
 class Decoding {
@@ -47,28 +49,20 @@ public:
         sws_freeContext(_sws);
         av_frame_free(&_frame);
         av_packet_free(&_packet);
+        av_packet_free(&_held);
         avcodec_free_context(&_codec);
     }
 
-    bool Open(int threads, std::string& error) {
-        const AVCodecParameters* parameters = _input.Video()->codecpar;
-        const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
-        _codec = avcodec_alloc_context3(codec);
+    bool Open(const DecoderThreads& threads, std::string& error) {
+        _threads = threads;
         _packet = av_packet_alloc();
+        _held = av_packet_alloc();
         _frame = av_frame_alloc();
-        if (!_codec || !_packet || !_frame) {
+        if (!_packet || !_held || !_frame) {
             error = "out of memory";
             return false;
         }
-        avcodec_parameters_to_context(_codec, parameters);
-        _codec->pkt_timebase = _input.Video()->time_base;
-        _codec->thread_count = threads;
-        _codec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
-        const int rc = avcodec_open2(_codec, codec, nullptr);
-        if (rc < 0) {
-            error = fmt::format("cannot decode {}: {}", _address, Media::MediaInput::ErrorText(rc));
-            return false;
-        }
+        if (!OpenCodec(error)) return false;
         const AVStream* stream = _input.Video();
         _timeBase = av_q2d(stream->time_base);
         _frameSeconds = _input.Info().frameRate > 0 ? 1.0 / _input.Info().frameRate : 1.0 / 30;
@@ -78,6 +72,11 @@ public:
 
     bool Rewind(std::string& error) {
         if (!_input.Rewind(error)) return false;
+        if (_switching) {
+            // Drop the held key frame: the next pass starts the new decoder at its first.
+            av_packet_unref(_held);
+            _switching = false;
+        }
         avcodec_flush_buffers(_codec);
         _draining = false;
         _index = 0;
@@ -88,15 +87,24 @@ public:
 
     // When the last frame of this pass stops showing, in seconds from the clip's start.
     double EndTime() const { return _lastTime < 0 ? 0 : _lastTime + _lastDuration; }
+    // Threads decoding now.
+    int Threads() const { return _threads.Count(); }
 
     Step Next(std::shared_ptr<const VideoFrame>& out, std::string& error) {
+        const double startCpu = ThreadCpuSeconds();
         for (;;) {
             if (_abort.load(std::memory_order_relaxed)) return Step::Aborted;
             int rc = avcodec_receive_frame(_codec, _frame);
             if (rc == 0) {
                 out = Wrap(error);
                 if (!out) return Step::Failed;
+                if (const int more = _threads.NoteFrame(ThreadCpuSeconds() - startCpu)) _switchTo = more;
                 return Step::Frame;
+            }
+            if (_switching && rc != AVERROR(EAGAIN)) {
+                // The old decoder gave its last frame: the new one starts at the held key frame.
+                if (!SwitchDecoder(error)) return Step::Failed;
+                continue;
             }
             if (rc == AVERROR_EOF) return AtEnd(error);
             if (rc != AVERROR(EAGAIN)) {
@@ -118,6 +126,14 @@ public:
                 return Step::Failed;
             }
             if (_packet->stream_index == _input.VideoIndex()) {
+                if (_switchTo > 0 && (_packet->flags & AV_PKT_FLAG_KEY)) {
+                    // More threads from the next key frame on: nothing after it needs
+                    // what came before, so the old decoder is drained first.
+                    av_packet_move_ref(_held, _packet);
+                    avcodec_send_packet(_codec, nullptr);
+                    _switching = true;
+                    continue;
+                }
                 rc = avcodec_send_packet(_codec, _packet);
                 if (rc < 0 && rc != AVERROR(EAGAIN)) NoteDecodeError(rc);
             }
@@ -126,6 +142,37 @@ public:
     }
 
 private:
+    bool OpenCodec(std::string& error) {
+        const AVCodecParameters* parameters = _input.Video()->codecpar;
+        const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
+        avcodec_free_context(&_codec);
+        _codec = avcodec_alloc_context3(codec);
+        if (!_codec) {
+            error = "out of memory";
+            return false;
+        }
+        avcodec_parameters_to_context(_codec, parameters);
+        _codec->pkt_timebase = _input.Video()->time_base;
+        _codec->thread_count = _threads.Count();
+        _codec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+        const int rc = avcodec_open2(_codec, codec, nullptr);
+        if (rc < 0) {
+            error = fmt::format("cannot decode {}: {}", _address, Media::MediaInput::ErrorText(rc));
+            return false;
+        }
+        return true;
+    }
+
+    bool SwitchDecoder(std::string& error) {
+        _switching = false;
+        _switchTo = 0;
+        if (!OpenCodec(error)) return false;
+        const int rc = avcodec_send_packet(_codec, _held);
+        if (rc < 0 && rc != AVERROR(EAGAIN)) NoteDecodeError(rc);
+        av_packet_unref(_held);
+        return true;
+    }
+
     void NoteDecodeError(int rc) { _lastDecodeError = Media::MediaInput::ErrorText(rc); }
 
     Step AtEnd(std::string& error) {
@@ -152,15 +199,17 @@ private:
         const VideoColorMatrix matrix = MatrixOf(_frame);
         const bool fullRange = _frame->color_range == AVCOL_RANGE_JPEG || _frame->format == AV_PIX_FMT_YUVJ420P;
 
-        AVFrame* kept = av_frame_alloc();
-        if (!kept) {
+        std::shared_ptr<VideoFramePool::Slot> slot = _pool.Take();
+        if (!slot) {
             error = "out of memory";
             return nullptr;
         }
+        AVFrame* kept = slot->picture;
         if (_frame->format == AV_PIX_FMT_YUV420P || _frame->format == AV_PIX_FMT_YUVJ420P) {
+            av_frame_unref(kept);
             av_frame_move_ref(kept, _frame);  // the decoder's own picture, not copied
         } else if (!Convert(kept)) {
-            av_frame_free(&kept);
+            av_frame_unref(kept);
             error = fmt::format("cannot play {}: pixel format {} cannot be converted", _address,
                                 static_cast<int>(_frame->format));
             return nullptr;
@@ -172,8 +221,8 @@ private:
         std::array<VideoPlane, 3> planes{VideoPlane{kept->data[0], kept->linesize[0], w, h},
                                          VideoPlane{kept->data[1], kept->linesize[1], cw, ch},
                                          VideoPlane{kept->data[2], kept->linesize[2], cw, ch}};
-        std::shared_ptr<const void> owner(kept, FreeFrame);
-        return std::make_shared<const VideoFrame>(w, h, planes, matrix, fullRange, index, time, std::move(owner));
+        slot->frame.emplace(w, h, planes, matrix, fullRange, index, time, nullptr, _input.Info().rotation);
+        return VideoFramePool::Share(std::move(slot));
     }
 
     // Other layouts (4:2:2, 4:4:4, more than 8 bits) become 8-bit 4:2:0.
@@ -182,12 +231,17 @@ private:
                                     _frame->width, _frame->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr,
                                     nullptr, nullptr);
         if (!_sws) return false;
-        target->format = AV_PIX_FMT_YUV420P;
-        target->width = _frame->width;
-        target->height = _frame->height;
-        if (av_frame_get_buffer(target, 0) < 0) return false;
+        // A pooled picture of the same size keeps its buffers: nothing else holds them.
+        const bool reusable = target->format == AV_PIX_FMT_YUV420P && target->width == _frame->width &&
+                              target->height == _frame->height && target->buf[0] && av_frame_is_writable(target);
+        if (!reusable) {
+            av_frame_unref(target);
+            target->format = AV_PIX_FMT_YUV420P;
+            target->width = _frame->width;
+            target->height = _frame->height;
+            if (av_frame_get_buffer(target, 0) < 0) return false;
+        }
         sws_scale(_sws, _frame->data, _frame->linesize, 0, _frame->height, target->data, target->linesize);
-        av_frame_copy_props(target, _frame);
         return true;
     }
 
@@ -196,7 +250,12 @@ private:
     std::string _address;
     AVCodecContext* _codec = nullptr;
     AVPacket* _packet = nullptr;
+    AVPacket* _held = nullptr;  // the key frame the next decoder starts at, while switching
     AVFrame* _frame = nullptr;
+    VideoFramePool _pool;
+    DecoderThreads _threads{1, 0, 0, 1};
+    int _switchTo = 0;        // more threads wanted from the next key frame on
+    bool _switching = false;  // the old decoder drains before the new one starts
     SwsContext* _sws = nullptr;
     double _timeBase = 0;
     double _frameSeconds = 0;
@@ -215,7 +274,8 @@ struct VideoDecoder::Shared {
     std::condition_variable workerWake;
     std::condition_variable ownerWake;
     std::atomic<bool> abort{false};
-    std::deque<Item> queue;
+    std::atomic<int> threads{0};
+    std::vector<Item> queue;  // reserved to capacity: filling and emptying allocate nothing
     size_t capacity = 4;
     bool openEnded = false;
     std::optional<VideoStreamInfo> opened;
@@ -233,8 +293,8 @@ struct VideoDecoder::Shared {
 };
 
 VideoDecoder::VideoDecoder(Source source, Options options) : _shared(std::make_shared<Shared>()) {
-    QuietLibraryLog();
     _shared->capacity = static_cast<size_t>(std::max(1, options.queuedFrames));
+    _shared->queue.reserve(_shared->capacity);
     _shared->looping = options.looping;
     g_runningWorkers.fetch_add(1);
     try {
@@ -253,6 +313,8 @@ VideoDecoder::~VideoDecoder() {
 
 int VideoDecoder::RunningWorkers() { return g_runningWorkers.load(); }
 
+int VideoDecoder::Threads() const { return _shared->threads.load(std::memory_order_relaxed); }
+
 void VideoDecoder::Run(std::shared_ptr<Shared> shared, Source source, Options options) {
     struct Running {
         ~Running() { g_runningWorkers.fetch_sub(1); }
@@ -264,7 +326,10 @@ void VideoDecoder::Run(std::shared_ptr<Shared> shared, Source source, Options op
     std::unique_ptr<Media::MediaInput> input = Media::MediaInput::Open(request, error);
     if (!input) return shared->Fail(error);
     Decoding decoding(*input, shared->abort, source.address);
-    if (!decoding.Open(options.threads, error)) return shared->Fail(error);
+    const DecoderThreads threads(options.threads, input->Info().frameRate, options.busyShare,
+                                 DecoderThreads::AvailableCores());
+    if (!decoding.Open(threads, error)) return shared->Fail(error);
+    shared->threads = decoding.Threads();
 
     std::uint64_t generation;
     {
@@ -296,6 +361,7 @@ void VideoDecoder::Run(std::shared_ptr<Shared> shared, Source source, Options op
         const Decoding::Step step = decoding.Next(frame, error);
         if (step == Decoding::Step::Aborted) return;
         if (step == Decoding::Step::Failed) return shared->Fail(error);
+        shared->threads.store(decoding.Threads(), std::memory_order_relaxed);
 
         std::unique_lock lock(shared->mutex);
         if (shared->abort) return;
@@ -334,19 +400,32 @@ std::optional<VideoDecoder::Item> VideoDecoder::Peek() const {
 
 void VideoDecoder::Pop() {
     std::lock_guard lock(_shared->mutex);
-    if (!_shared->queue.empty()) _shared->queue.pop_front();
+    if (!_shared->queue.empty()) _shared->queue.erase(_shared->queue.begin());
     _shared->workerWake.notify_all();
 }
 
-bool VideoDecoder::WaitForOpen(std::chrono::duration<double> limit) {
+template <typename Ready>
+bool VideoDecoder::WaitUntil(std::chrono::duration<double> limit, const std::atomic<bool>* stop, Ready ready) {
+    // A signal handler cannot wake a condition variable: a stop flag is looked at in slices.
+    constexpr std::chrono::milliseconds Slice(20);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     std::unique_lock lock(_shared->mutex);
-    return _shared->ownerWake.wait_for(lock, limit, [&] { return _shared->openEnded || _shared->error; });
+    for (;;) {
+        if (ready()) return true;
+        if (stop && stop->load()) return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return false;
+        const auto left = std::chrono::duration_cast<std::chrono::steady_clock::duration>(deadline - now);
+        _shared->ownerWake.wait_for(lock, stop ? std::min<std::chrono::steady_clock::duration>(left, Slice) : left);
+    }
 }
 
-bool VideoDecoder::WaitForItem(std::chrono::duration<double> limit) {
-    std::unique_lock lock(_shared->mutex);
-    return _shared->ownerWake.wait_for(lock, limit,
-                                       [&] { return !_shared->queue.empty() || _shared->error.has_value(); });
+bool VideoDecoder::WaitForOpen(std::chrono::duration<double> limit, const std::atomic<bool>* stop) {
+    return WaitUntil(limit, stop, [&] { return _shared->openEnded || _shared->error; });
+}
+
+bool VideoDecoder::WaitForItem(std::chrono::duration<double> limit, const std::atomic<bool>* stop) {
+    return WaitUntil(limit, stop, [&] { return !_shared->queue.empty() || _shared->error.has_value(); });
 }
 
 void VideoDecoder::Rewind() {

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -25,7 +24,8 @@ public:
         bool isFile = false;
     };
     struct Options {
-        int threads = 0;
+        int threads = 0;         // 0: chosen by cost (see DecoderThreads)
+        double busyShare = 0.6;  // see DecoderThreads
         int queuedFrames = 4;
         double readTimeoutSeconds = 5;
         double openTimeoutSeconds = 15;
@@ -51,21 +51,27 @@ public:
     std::optional<Item> Peek() const;
     void Pop();
 
-    // Waits (for at most `limit`) until the open has ended, an item is queued or an error
-    // came. Returns whether one of those is there.
-    bool WaitForOpen(std::chrono::duration<double> limit);
-    bool WaitForItem(std::chrono::duration<double> limit);
+    // Waits (for at most `limit`, and no longer once `stop` is set and true) until the
+    // open has ended, an item is queued or an error came. Returns whether one of those is
+    // there.
+    bool WaitForOpen(std::chrono::duration<double> limit, const std::atomic<bool>* stop = nullptr);
+    bool WaitForItem(std::chrono::duration<double> limit, const std::atomic<bool>* stop = nullptr);
 
     // Drops what is queued and starts again from the first frame.
     void Rewind();
     // Whether the worker goes on with a new pass by itself at the end of the clip.
     void SetLooping(bool looping);
 
+    // Threads decoding this source now; 0 until it is open.
+    int Threads() const;
+
     // Decoder threads still running in this process, closed ones included.
     static int RunningWorkers();
 
 private:
     struct Shared;
+    template <typename Ready>
+    bool WaitUntil(std::chrono::duration<double> limit, const std::atomic<bool>* stop, Ready ready);
     static void Run(std::shared_ptr<Shared> shared, Source source, Options options);
     std::shared_ptr<Shared> _shared;
 };

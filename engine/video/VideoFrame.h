@@ -23,7 +23,7 @@ enum class VideoColorMatrix { Bt601, Bt709 };
 class VideoFrame {
 public:
     VideoFrame(int width, int height, std::array<VideoPlane, 3> planes, VideoColorMatrix matrix, bool fullRange,
-               long long index, double time, std::shared_ptr<const void> owner);
+               long long index, double time, std::shared_ptr<const void> owner, int rotation = 0);
 
     int Width() const { return _width; }    // pixels
     int Height() const { return _height; }  // pixels
@@ -32,6 +32,9 @@ public:
     VideoColorMatrix ColorMatrix() const { return _matrix; }
     // Full range is 0..255; limited (video) range is 16..235 for Y and 16..240 for U and V.
     bool FullRange() const { return _fullRange; }
+    // Degrees clockwise the picture is turned when shown: 0, 90, 180 or 270. The planes
+    // are as decoded; whoever shows the frame turns it.
+    int Rotation() const { return _rotation; }
 
     // Position in the clip: the frame's number from 0 in decoding order, and its
     // presentation time in seconds from the clip's start.
@@ -50,6 +53,7 @@ private:
     bool _fullRange;
     long long _index;
     double _time;
+    int _rotation;
     std::shared_ptr<const void> _owner;  // keeps the planes' memory
 };
 

@@ -4,6 +4,7 @@
 #include "engine/net/WebUrl.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/templates/TemplateFields.h"
+#include "engine/video/LibraryLog.h"
 #include "engine/video/VideoDecoder.h"
 #include "engine/video/VideoSettings.h"
 
@@ -67,8 +68,12 @@ void VideoPlayer::Prepare() {
         source = {*checked.url, false};
     }
     const VideoSettings& settings = VideoSettings::Current();
-    VideoDecoder::Options options{settings.decoderThreads, settings.queuedFrames, settings.readTimeoutSeconds,
-                                  settings.openTimeoutSeconds, _looping};
+    VideoDecoder::Options options{.threads = settings.decoderThreads,
+                                  .busyShare = settings.decoderBusyShare,
+                                  .queuedFrames = settings.queuedFrames,
+                                  .readTimeoutSeconds = settings.readTimeoutSeconds,
+                                  .openTimeoutSeconds = settings.openTimeoutSeconds,
+                                  .looping = _looping};
     _decoder = std::make_unique<VideoDecoder>(std::move(source), options);
 }
 
@@ -116,6 +121,7 @@ void VideoPlayer::Close() {
     _playing = false;
     _ended = false;
     _awaitingFirst = true;
+    _stalled = false;
     _shown.reset();
     if (_clock) _clock->Seek(0);
 }
@@ -147,6 +153,7 @@ void VideoPlayer::Awake() {
 void VideoPlayer::OnDestroy() { Close(); }
 
 void VideoPlayer::Update() {
+    Media::LibraryLog::Drain();
     Poll();
     if (_decoder && _playing && _info) Advance();
     RaisePending();
@@ -154,24 +161,28 @@ void VideoPlayer::Update() {
 
 void VideoPlayer::Poll() {
     if (!_decoder) return;
-    if (!_info && VideoSettings::Current().waitForDecoder) _decoder->WaitForOpen(WaitLimit());
+    const VideoSettings& settings = VideoSettings::Current();
+    if (!_info && settings.waitForDecoder && !_stalled)
+        _stalled = !_decoder->WaitForOpen(WaitLimit(), settings.stopWaiting);
     if (std::optional<VideoStreamInfo> info = _decoder->TakeOpened()) {
         _info = info;
         _raisePrepared = true;
+        _stalled = false;
     }
     if (std::optional<std::string> error = _decoder->TakeError()) Fail(std::move(*error));
 }
 
 void VideoPlayer::Advance() {
-    const bool wait = VideoSettings::Current().waitForDecoder;
+    const VideoSettings& settings = VideoSettings::Current();
     // The next item from the decoder, waited for when the settings ask for it. Empty when
     // there is none yet, or when the decoder failed (then the player is closed).
     auto next = [&]() -> std::optional<VideoDecoder::Item> {
         std::optional<VideoDecoder::Item> item = _decoder->Peek();
-        if (!item && wait) {
-            _decoder->WaitForItem(WaitLimit());
+        if (!item && settings.waitForDecoder && !_stalled) {
+            _stalled = !_decoder->WaitForItem(WaitLimit(), settings.stopWaiting);
             item = _decoder->Peek();
         }
+        if (item) _stalled = false;
         if (!item)
             if (std::optional<std::string> error = _decoder->TakeError()) Fail(std::move(*error));
         return item;

@@ -109,6 +109,7 @@ private:
     bool _playing = false;
     bool _ended = false;        // reached the end without looping
     bool _awaitingFirst = true; // the next frame shown starts a pass: shown at once, the clock follows it
+    bool _stalled = false;      // a wait for the decoder ran out: no more waits until it delivers
     std::shared_ptr<const VideoFrame> _shown;
     std::unique_ptr<IPlaybackClock> _clock;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 
 namespace Engine {
 
@@ -12,9 +13,19 @@ struct VideoSettings {
     // so that playback follows game time exactly however fast the frames are stepped.
     // Off in real-time runs: there a late frame is shown late, never waited for.
     bool waitForDecoder = false;
-    double waitLimitSeconds = 10;  // the longest one Update waits
+    // The longest a player waits for its decoder in one go. When that passes with nothing
+    // delivered, the source counts as stalled: later updates do not wait (the picture
+    // holds, game time goes on) until the decoder delivers again; the decoder itself gives
+    // up after its read and open time-outs.
+    double waitLimitSeconds = 1;
+    // When set, a wait ends as soon as this turns true (a quit signal); the player must
+    // not outlive it.
+    const std::atomic<bool>* stopWaiting = nullptr;
 
-    int decoderThreads = 0;  // 0: as many as the decoder finds useful
+    // 0: one thread, more once a clip's frames take over decoderBusyShare of the frame
+    // interval to decode on it (see DecoderThreads); any other value: that many.
+    int decoderThreads = 0;
+    double decoderBusyShare = 0.6;
     int queuedFrames = 4;    // decoded frames kept ahead of the one shown
 
     // Streaming: each connect and each read gives up after this long without progress,

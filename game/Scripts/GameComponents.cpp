@@ -14,10 +14,21 @@
 #include "game/Scripts/Infrastructure/Services/Audio/Sound.h"
 #include "game/Scripts/Infrastructure/Services/CoroutineRunner/CoroutineRunnerService.h"
 #include "game/Scripts/Infrastructure/Services/Pool/PoolService.h"
+#include "game/Scripts/UI/Animator/PulseAnimator.h"
 #include "game/Scripts/UI/Animator/StandardPopupAnimator.h"
+#include "game/Scripts/UI/Popups/SettingsPopup.h"
+#include "game/Scripts/UI/Popups/SwitchableButton.h"
+#include "game/Scripts/UI/Screens/CoinsView.h"
+#include "game/Scripts/UI/Screens/GameScreen.h"
+#include "game/Scripts/UI/Screens/InputScreen.h"
+#include "game/Scripts/UI/Screens/LevelScreen.h"
 #include "game/Scripts/UI/Screens/LoadingScreen.h"
+#include "game/Scripts/UI/Screens/LoseScreen.h"
 #include "game/Scripts/UI/Screens/LostConnectionScreen.h"
+#include "game/Scripts/UI/Screens/StartScreen.h"
+#include "game/Scripts/UI/Screens/TapToStartScreen.h"
 #include "game/Scripts/UI/Screens/VideoScreen.h"
+#include "game/Scripts/UI/Screens/WinScreen.h"
 #include "game/Scripts/UI/System/UISystem.h"
 #include "game/Scripts/UI/Utilities/FpsController.h"
 #include "game/Scripts/UI/Utilities/SafeArea.h"
@@ -41,9 +52,20 @@ void RegisterGameComponents() {
     Register<Engine::VideoPlayer>("VideoPlayer");
     Register<UI::System::UISystem>("UISystem");
     Register<UI::Animator::StandardPopupAnimator>("StandardPopupAnimator");
+    Register<UI::Animator::PulseAnimator>("PulseAnimator");
     Register<UI::Screens::LoadingScreen>("LoadingScreen");
     Register<UI::Screens::LostConnectionScreen>("LostConnectionScreen");
     Register<UI::Screens::VideoScreen>("VideoScreen");
+    Register<UI::Screens::StartScreen>("StartScreen");
+    Register<UI::Screens::TapToStartScreen>("TapToStartScreen");
+    Register<UI::Screens::GameScreen>("GameScreen");
+    Register<UI::Screens::LevelScreen>("LevelScreen");
+    Register<UI::Screens::CoinsView>("CoinsView");
+    Register<UI::Screens::InputScreen>("InputScreen");
+    Register<UI::Screens::WinScreen>("WinScreen");
+    Register<UI::Screens::LoseScreen>("LoseScreen");
+    Register<UI::Popups::SettingsPopup>("SettingsPopup");
+    Register<UI::Popups::SwitchableButton>("SwitchableButton");
     Register<UI::Utilities::SafeArea>("SafeArea");
     Register<UI::Utilities::FpsController>("FpsController");
 }

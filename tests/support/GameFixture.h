@@ -4,7 +4,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/runtime/Runtime.h"
 #include "game/Scripts/GameComponents.h"
-#include "support/GameStatics.h"
+#include "game/Scripts/ProcessState.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -23,12 +23,12 @@ protected:
     explicit GameFixture(std::filesystem::path resources = VL_RESOURCES_DIR)
         : _resources(std::move(resources)), _runtime(std::make_unique<Engine::Runtime>(_resources)) {
         Engine::Log::SetConsoleEnabled(false);
-        TestSupport::ResetGameStatics();
+        Scripts::ResetProcessState();
         Scripts::RegisterGameComponents();
         Engine::Preferences::Open(*_runtime, PrefsFile());
     }
     ~GameFixture() override {
-        TestSupport::ResetGameStatics();
+        Scripts::ResetProcessState();
         _runtime.reset();
         Engine::Log::SetConsoleEnabled(true);
     }
@@ -42,7 +42,7 @@ protected:
     // Ends this engine and starts another on the same preferences file, as a new
     // process would, with the statics forgotten.
     void Restart() {
-        TestSupport::ResetGameStatics();
+        Scripts::ResetProcessState();
         _runtime.reset();
         _runtime = std::make_unique<Engine::Runtime>(_resources);
         _driver.emplace(_runtime->Loop(), FrameSeconds);

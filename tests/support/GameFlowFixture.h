@@ -1,17 +1,13 @@
 #pragma once
+#include "app/Startup.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Drivers.h"
-#include "engine/platform/EventPump.h"
 #include "engine/prefs/Preferences.h"
-#include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/ui/UIModule.h"
-#include "engine/video/VideoSettings.h"
-#include "game/Scripts/GameComponents.h"
+#include "game/Scripts/Config/BuildType.h"
 #include "game/Scripts/Infrastructure/StateMachine/Machine/GameStateMachine.h"
 #include "game/Scripts/Infrastructure/StateMachine/States/BootstrapState.h"
 #include "support/CountingLoadLevel.h"
-#include "support/GameStatics.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
 #include "support/WallClockWait.h"
@@ -44,12 +40,10 @@ protected:
     GameFlowFixture() : _dataHome("XDG_DATA_HOME", _temp.Path().c_str()) {
         Engine::Log::SetConsoleEnabled(false);
         std::filesystem::copy(VL_RESOURCES_DIR, Resources(), std::filesystem::copy_options::recursive);
-        TestSupport::ResetGameStatics();
     }
     ~GameFlowFixture() override {
         _driver.reset();
-        _runtime.reset();
-        TestSupport::ResetGameStatics();
+        _game.reset();
     }
 
     std::filesystem::path Resources() const { return _temp.Path() / "resources"; }
@@ -66,25 +60,28 @@ protected:
 
     // Starts the engine and the first scene, with `storedLevel` in the preferences.
     void StartGame(int storedLevel = 1) {
-        _runtime = std::make_unique<Engine::Runtime>(Resources());
-        Engine::Preferences::Open(*_runtime, _temp.Path() / "prefs.json").SetInt("CurrentLevel", storedLevel);
-        _runtime->Attach(std::make_unique<Engine::VideoSettings>()).waitForDecoder = true;
-        Engine::EventPump::Of(*_runtime);
-        Engine::Renderer::Start(*_runtime, {.headless = true});
-        Engine::UIModule::Start(*_runtime);
-        _runtime->Loop().AddHook(Engine::FramePhase::EndOfFrame, [this] { StampNewLines(); });
-        _driver.emplace(_runtime->Loop(), FrameSeconds);
-        Scripts::RegisterGameComponents();
-        _runtime->GetWorld().LoadScene("Main");
+        App::Options options;
+        options.headless = true;
+        options.fast = true;
+        options.resources = Resources();
+        options.prefs = _temp.Path() / "prefs.json";
+        _game = std::make_unique<App::Startup>(options);
+        Runtime().Find<Engine::Preferences>()->SetInt("CurrentLevel", storedLevel);
+        Runtime().Loop().AddHook(Engine::FramePhase::EndOfFrame, [this] { StampNewLines(); });
+        _driver.emplace(Runtime().Loop(), FrameSeconds);
+        _game->LoadFirstScene();
         StampNewLines();
     }
     // Starts the game on an empty first scene and runs the bootstrap through `machine`
-    // (the test's own) up to where the first level would load.
+    // (the test's own) up to where the first level would load, from `buildType`'s level
+    // list if given, else the compiled-in one.
     TestSupport::CountingLoadLevel& BootstrapUpToFirstLevel(
-        Scripts::Infrastructure::StateMachine::Machine::GameStateMachine& machine) {
+        Scripts::Infrastructure::StateMachine::Machine::GameStateMachine& machine,
+        std::optional<Scripts::Config::BuildType> buildType = std::nullopt) {
         using namespace Scripts::Infrastructure::StateMachine::States;
         WriteResource("Scenes/Main.json", R"({ "objects": [] })");
         StartGame();
+        if (buildType) BootstrapState::OverrideBuildTypeForTests(buildType);
         machine.AddState<BootstrapState>();
         auto& loadLevel = machine.AddStateAs<LoadLevelState, TestSupport::CountingLoadLevel>();
         machine.Enter<BootstrapState>();
@@ -125,12 +122,12 @@ protected:
         return errors;
     }
 
-    Engine::Runtime& Runtime() { return *_runtime; }
+    Engine::Runtime& Runtime() { return _game->Runtime(); }
     const std::vector<Stamped>& Lines() const { return _stamped; }
 
 private:
     void StampNewLines() {
-        const double now = _runtime->GetClock().TimeSinceStart();
+        const double now = Runtime().GetClock().TimeSinceStart();
         for (size_t i = _stamped.size(); i < _log.Lines().size(); ++i) _stamped.push_back({now, _log.Lines()[i].text});
     }
 
@@ -138,7 +135,7 @@ private:
     TestSupport::ScopedEnv _dataHome;
     Engine::LogCapture _log;
     std::vector<Stamped> _stamped;
-    std::unique_ptr<Engine::Runtime> _runtime;
+    std::unique_ptr<App::Startup> _game;
     std::optional<Engine::ManualDriver> _driver;
 };
 

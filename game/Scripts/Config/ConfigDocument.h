@@ -1,6 +1,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <string>
 
 namespace Scripts::Config {
@@ -14,7 +15,15 @@ namespace ConfigDocument {
 std::string GetString(const char* key, const std::string& fallback);
 double GetNumber(const char* key, double fallback);
 
-// Tests: forget what was read.
+// Why the document in use could not be read (the file and the fault); empty when it
+// read well, or when the resource folder has none.
+std::string Problem();
+
+// Reads `file` instead of the resource folder's document from now on (a maker's own
+// settings for the content tool); empty: the resource folder's again.
+void UseFile(std::filesystem::path file);
+
+// Through Scripts::ResetProcessState: forget what was read and the file set.
 void ResetForTests();
 
 }  // namespace ConfigDocument

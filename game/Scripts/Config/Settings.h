@@ -28,7 +28,7 @@ public:
     static constexpr const char* DefaultConfigUrl =
         "https://docs.google.com/spreadsheets/d/1VideoLevelsLevelListDocument/edit?usp=sharing";
 
-    // Tests: forget a set value.
+    // Through Scripts::ResetProcessState: forget a set value.
     static void ResetForTests() { _configUrl.reset(); }
 
 private:

@@ -15,7 +15,7 @@ public:
     static Live::LiveBool& SoundEffectsEnabled();  // key "SoundEffectsEnabled"
     static Live::LiveBool& VibrationEnabled();     // key "VibrationEnabled"
 
-    // Tests only: forget the values, so the next use reads the store again.
+    // Through Scripts::ResetProcessState: forget the values, so the next use reads the store again.
     static void ResetForTests();
 
 private:

@@ -16,7 +16,7 @@ public:
     // Key "Coins", default 0.
     static Live::LiveInt& Coins();
 
-    // Tests only: forget the values, so the next use reads the store again.
+    // Through Scripts::ResetProcessState: forget the values, so the next use reads the store again.
     static void ResetForTests();
 
 private:

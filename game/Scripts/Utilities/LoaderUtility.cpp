@@ -8,15 +8,19 @@
 #include "engine/net/WebUrl.h"
 #include "game/Scripts/Config/ConfigDocument.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <memory>
-#include <unistd.h>
+#include <system_error>
 
 namespace Scripts::Utilities {
 namespace {
 
 constexpr std::size_t MaxListBytes = 1u << 20;
-constexpr std::size_t MaxVideoBytes = 512u << 20;
 
 // A routine stopped while its request runs ends the request too.
 struct RequestInFlight {
@@ -33,7 +37,14 @@ std::string Trim(const std::string& text) {
     return text.substr(first, text.find_last_not_of(space) - first + 1);
 }
 
-std::filesystem::path BalanceFolder() { return LoaderUtility::DataFolder() / LoaderUtility::BalanceResourcesPath; }
+void SyncPath(const std::filesystem::path& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot open " + path.string());
+    const int rc = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (rc != 0) throw std::system_error(error, std::generic_category(), "cannot flush " + path.string());
+}
 
 }  // namespace
 
@@ -128,28 +139,48 @@ Engine::Routine LoaderUtility::GetUrls(std::string url, std::function<void(std::
 
 Engine::Routine LoaderUtility::DownloadVideo(std::string url, std::function<void(std::vector<std::uint8_t>)> success,
                                              std::function<void()> error) {
-    Engine::HttpRequestOptions options;
-    options.timeoutSeconds = 0;
-    options.maxResponseBytes = MaxVideoBytes;
-    RequestInFlight inFlight{Engine::HttpClient::Current().Get(url, options)};
-    std::shared_ptr<Engine::HttpRequest> request = inFlight.request;
-    Engine::WaitUntil done{[request] { return request->IsDone(); }};
-    co_await done;  // a named awaiter: GCC 12 destroys a temporary one with captures twice
-    if (request->Succeeded()) {
-        if (success) success(request->Bytes());
-    } else if (error) {
-        error();
-    }
+    auto finished = [&success, &error](const Engine::HttpRequest& request) {
+        if (request.Succeeded()) {
+            if (success) success(request.Bytes());
+        } else if (error) {
+            error();
+        }
+    };
+    Engine::Routine download = DownloadVideo(std::move(url), {}, nullptr, finished);
+    co_await download;
 }
 
-void LoaderUtility::CreateVideoInResources(const std::vector<std::uint8_t>& videoBytes, const std::string& fileName) {
+Engine::Routine LoaderUtility::DownloadVideo(std::string url, Engine::HttpRequestOptions extra,
+                                             std::function<void(const std::shared_ptr<Engine::HttpRequest>&)> started,
+                                             std::function<void(const Engine::HttpRequest&)> finished) {
+    Engine::HttpRequestOptions options = std::move(extra);
+    options.timeoutSeconds = 0;
+    options.connectTimeoutSeconds = Engine::HttpRequestOptions{}.connectTimeoutSeconds;
+    options.stallSeconds = VideoStallSeconds;
+    options.maxRedirects = Engine::HttpRequestOptions{}.maxRedirects;
+    options.maxResponseBytes = static_cast<std::size_t>(MaxVideoBytes - std::min(options.rangeFrom, MaxVideoBytes));
+    RequestInFlight inFlight{Engine::HttpClient::Current().Get(url, options)};
+    std::shared_ptr<Engine::HttpRequest> request = inFlight.request;
+    if (started) started(request);
+    Engine::WaitUntil done{[request] { return request->IsDone(); }};
+    co_await done;  // a named awaiter: GCC 12 destroys a temporary one with captures twice
+    if (finished) finished(*request);
+}
+
+std::filesystem::path LoaderUtility::TargetFile(const std::string& fileName) {
     if (fileName.empty() || fileName.find_first_of(std::string("/\\\0", 3)) != std::string::npos ||
         fileName.find("..") != std::string::npos)
         throw Engine::ArgumentError("unsafe video file name: " + fileName, "fileName");
     const std::filesystem::path folder = BalanceFolder();
-    std::filesystem::create_directories(folder);
     const std::filesystem::path target = folder / (fileName + ".mp4");
     if (target.parent_path() != folder) throw Engine::ArgumentError("unsafe video file name: " + fileName, "fileName");
+    return target;
+}
+
+void LoaderUtility::CreateVideoInResources(const std::vector<std::uint8_t>& videoBytes, const std::string& fileName) {
+    const std::filesystem::path target = TargetFile(fileName);
+    const std::filesystem::path folder = target.parent_path();
+    std::filesystem::create_directories(folder);
 
     // Whole or not at all: written beside the target, then renamed over it.
     const std::filesystem::path temporary = folder / ("." + fileName + ".mp4." + std::to_string(::getpid()) + ".tmp");
@@ -166,6 +197,15 @@ void LoaderUtility::CreateVideoInResources(const std::vector<std::uint8_t>& vide
     std::filesystem::rename(temporary, target);
 }
 
+void LoaderUtility::CreateVideoInResources(const std::filesystem::path& videoFile, const std::string& fileName) {
+    const std::filesystem::path target = TargetFile(fileName);
+    std::filesystem::create_directories(target.parent_path());
+    // On disk before it has the name, and the name on disk before this returns.
+    SyncPath(videoFile, O_RDONLY);
+    std::filesystem::rename(videoFile, target);
+    SyncPath(target.parent_path(), O_RDONLY | O_DIRECTORY);
+}
+
 void LoaderUtility::DeleteAllFilesInBalanceDirectory() {
     std::error_code ec;
     const std::filesystem::path folder = BalanceFolder();
@@ -174,6 +214,10 @@ void LoaderUtility::DeleteAllFilesInBalanceDirectory() {
         if (entry.is_directory(ec) && !entry.is_symlink(ec)) continue;
         std::filesystem::remove(entry.path());  // a link goes, not what it points to
     }
+}
+
+std::filesystem::path LoaderUtility::BalanceFolder() {
+    return _balanceFolder.empty() ? DataFolder() / BalanceResourcesPath : _balanceFolder;
 }
 
 std::filesystem::path LoaderUtility::DataFolder() {

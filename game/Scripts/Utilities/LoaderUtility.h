@@ -1,9 +1,11 @@
 #pragma once
+#include "engine/net/HttpRequest.h"
 #include "engine/routines/Routine.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,19 +36,40 @@ public:
     // An HTTP GET of `url` without an overall time-out: `success` with the bytes, else `error`.
     static Engine::Routine DownloadVideo(std::string url, std::function<void(std::vector<std::uint8_t>)> success,
                                          std::function<void()> error);
+    // The same GET with what `extra` adds (conditional and range headers, a body sink);
+    // the loader's own limits hold whatever `extra` says: http and https only, at most
+    // MaxVideoBytes in all, no overall time-out but a stall limit. `started` gets the
+    // running request (progress, abort), `finished` the done one.
+    static Engine::Routine DownloadVideo(std::string url, Engine::HttpRequestOptions extra,
+                                         std::function<void(const std::shared_ptr<Engine::HttpRequest>&)> started,
+                                         std::function<void(const Engine::HttpRequest&)> finished);
 
-    // Writes the bytes to <data folder>/BalanceResourcesPath/<fileName>.mp4, replacing the
-    // file whole. A file name with a path separator or "..", or an empty one, is an
-    // argument error and nothing is written.
+    static constexpr std::uint64_t MaxVideoBytes = 512ull << 20;
+    static constexpr double VideoStallSeconds = 30;  // a download without a byte for this long fails
+
+    // Writes the bytes to BalanceFolder()/<fileName>.mp4, replacing the file whole. A file
+    // name with a path separator or "..", or an empty one, is an argument error and nothing
+    // is written.
     static void CreateVideoInResources(const std::vector<std::uint8_t>& videoBytes, const std::string& fileName);
+    // Moves a finished file on the same file system into place as BalanceFolder()/<fileName>.mp4,
+    // durably and replacing the old one at once; the name is checked as above.
+    static void CreateVideoInResources(const std::filesystem::path& videoFile, const std::string& fileName);
     // Deletes every file directly inside that folder (sub-folders stay).
     static void DeleteAllFilesInBalanceDirectory();
+
+    // The folder those helpers fill: <data folder>/BalanceResourcesPath, unless set (the
+    // "Balance" folder of a packed resource folder, for a release).
+    static std::filesystem::path BalanceFolder();
+    static void SetBalanceFolder(std::filesystem::path folder) { _balanceFolder = std::move(folder); }
 
     // The application's data folder: $XDG_DATA_HOME/video-levels, else
     // ~/.local/share/video-levels, unless set.
     static std::filesystem::path DataFolder();
     static void SetDataFolder(std::filesystem::path folder) { _dataFolder = std::move(folder); }
-    static void ResetForTests() { _dataFolder.clear(); }
+    static void ResetForTests() {
+        _dataFolder.clear();
+        _balanceFolder.clear();
+    }
 
 private:
     friend struct LoaderUtilityTestAccess;
@@ -56,7 +79,10 @@ private:
     static std::string GetVideoUrl(const std::string& rawUrl);
     static std::vector<std::string> ParseLinks(const std::string& text);
 
+    static std::filesystem::path TargetFile(const std::string& fileName);
+
     inline static std::filesystem::path _dataFolder;
+    inline static std::filesystem::path _balanceFolder;
 };
 
 }  // namespace Scripts::Utilities

@@ -167,4 +167,108 @@ TEST_F(HttpClientTest, ANewRequestStartedFromACompletionHandlerRuns) {
     EXPECT_EQ(second->Text(), "hello");
 }
 
+
+// Conditional and partial requests, and a body handed on as it arrives, as a resumable
+// download uses them.
+TEST_F(HttpClientTest, AConditionalRequestAnsweredNotModifiedSucceedsWithoutABody) {
+    std::string seenTag, seenDate;
+    server.Routes().Get("/tagged", [&](const httplib::Request& req, httplib::Response& res) {
+        seenTag = req.get_header_value("If-None-Match");
+        seenDate = req.get_header_value("If-Modified-Since");
+        res.set_header("ETag", "\"v1\"");
+        if (seenTag == "\"v1\"") res.status = 304;
+        else res.set_content("fresh", "text/plain");
+    });
+    Engine::HttpRequestOptions conditional;
+    conditional.ifNoneMatch = "\"v1\"";
+    conditional.ifModifiedSince = "Wed, 21 Oct 2026 07:28:00 GMT";
+    auto unchanged = Fetch(server.Url("/tagged"), conditional);
+    ASSERT_TRUE(StepUntilDone(unchanged));
+    EXPECT_TRUE(unchanged->Succeeded()) << unchanged->Error();
+    EXPECT_TRUE(unchanged->NotModified());
+    EXPECT_TRUE(unchanged->Text().empty());
+    EXPECT_EQ(seenDate, "Wed, 21 Oct 2026 07:28:00 GMT");
+
+    conditional.ifNoneMatch = "\"v0\"";
+    auto changed = Fetch(server.Url("/tagged"), conditional);
+    ASSERT_TRUE(StepUntilDone(changed));
+    EXPECT_FALSE(changed->NotModified());
+    EXPECT_EQ(changed->Text(), "fresh");
+    EXPECT_EQ(changed->Header("etag"), "\"v1\"");
+
+    // Without a conditional header a 304 is a failed answer like any other.
+    server.Routes().Get("/always-304", [](const httplib::Request&, httplib::Response& res) { res.status = 304; });
+    auto unasked = Fetch(server.Url("/always-304"));
+    ASSERT_TRUE(StepUntilDone(unasked));
+    EXPECT_FALSE(unasked->Succeeded());
+}
+
+TEST_F(HttpClientTest, ARangeRequestHandsTheRestOfTheBodyToTheSinkWithItsHeaders) {
+    std::string body(3000, 'x');
+    for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>('a' + i % 26);
+    std::string seenRange, seenIfRange;
+    server.Routes().Get("/file", [&](const httplib::Request& req, httplib::Response& res) {
+        seenRange = req.get_header_value("Range");
+        seenIfRange = req.get_header_value("If-Range");
+        res.set_content(body, "video/mp4");
+    });
+    Engine::HttpRequestOptions options;
+    options.rangeFrom = 1000;
+    options.ifRange = "\"v1\"";
+    std::string received;
+    long statusAtFirstBytes = 0;
+    std::string rangeAtFirstBytes;
+    options.bodySink = [&](Engine::HttpRequest& request, std::string_view bytes) {
+        if (received.empty()) {
+            statusAtFirstBytes = request.StatusCode();
+            rangeAtFirstBytes = request.Header("Content-Range");
+        }
+        received.append(bytes);
+        return true;
+    };
+    auto request = Fetch(server.Url("/file"), options);
+    ASSERT_TRUE(StepUntilDone(request));
+    EXPECT_TRUE(request->Succeeded()) << request->Error();
+    EXPECT_EQ(seenRange, "bytes=1000-");
+    EXPECT_EQ(seenIfRange, "\"v1\"");
+    EXPECT_EQ(statusAtFirstBytes, 206);
+    EXPECT_EQ(rangeAtFirstBytes, "bytes 1000-2999/3000");
+    EXPECT_EQ(received, body.substr(1000));
+    EXPECT_TRUE(request->Text().empty()) << "the sink had the body";
+    EXPECT_EQ(request->BytesReceived(), 2000u);
+
+    // A sink that cannot store the bytes fails the request.
+    options.rangeFrom = 0;
+    options.bodySink = [](Engine::HttpRequest&, std::string_view) { return false; };
+    auto refused = Fetch(server.Url("/file"), options);
+    ASSERT_TRUE(StepUntilDone(refused));
+    EXPECT_FALSE(refused->Succeeded());
+    EXPECT_THAT(refused->Error(), HasSubstr("could not be stored"));
+
+    // The body of an error answer never reaches the sink.
+    bool reached = false;
+    options.bodySink = [&](Engine::HttpRequest&, std::string_view) { return reached = true; };
+    auto missing = Fetch(server.Url("/missing"), options);
+    ASSERT_TRUE(StepUntilDone(missing));
+    EXPECT_FALSE(missing->Succeeded());
+    EXPECT_FALSE(reached);
+}
+
+TEST_F(HttpClientTest, ValuesFromAnEarlierAnswerCannotAddHeaderLines) {
+    httplib::Headers seen;
+    server.Routes().Get("/echo", [&](const httplib::Request& req, httplib::Response& res) {
+        seen = req.headers;
+        res.set_content("ok", "text/plain");
+    });
+    Engine::HttpRequestOptions options;
+    options.ifNoneMatch = "\"v1\"\r\nX-Injected: 1";
+    options.ifModifiedSince = std::string("Wed\n, 21 Oct");
+    auto request = Fetch(server.Url("/echo"), options);
+    ASSERT_TRUE(StepUntilDone(request));
+    EXPECT_TRUE(request->Succeeded());
+    EXPECT_EQ(seen.count("X-Injected"), 0u);
+    EXPECT_EQ(seen.count("If-None-Match"), 0u);
+    EXPECT_EQ(seen.count("If-Modified-Since"), 0u);
+}
+
 }  // namespace

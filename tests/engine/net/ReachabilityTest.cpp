@@ -1,5 +1,6 @@
 #include "engine/net/Reachability.h"
 #include "engine/net/WebUrl.h"
+#include "engine/runtime/ProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@ namespace {
 
 class ReachabilityTest : public ::testing::Test {
 protected:
-    void TearDown() override { Engine::Reachability::SetForced(std::nullopt); }
+    void TearDown() override { Engine::ResetProcessState(); }
 };
 
 TEST_F(ReachabilityTest, AForcedAnswerWinsEitherWayAndClearingItAsksTheInterfaces) {

@@ -1,4 +1,4 @@
-#include "tests/engine/video/VideoFixture.h"
+#include "support/VideoFixture.h"
 
 #include "engine/core/Errors.h"
 #include "engine/templates/ComponentTypes.h"

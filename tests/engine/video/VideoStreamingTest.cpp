@@ -1,4 +1,4 @@
-#include "tests/engine/video/VideoFixture.h"
+#include "support/VideoFixture.h"
 
 #include "support/LocalHttpServer.h"
 
@@ -21,13 +21,6 @@ protected:
         server.Routes().Get("/redirect.mp4", [this](const httplib::Request&, httplib::Response& res) {
             res.set_redirect(server.Url("/clip.mp4"));
         });
-    }
-
-    Engine::VideoPlayer& UrlPlayer(const std::string& url) {
-        Engine::VideoPlayer& player = MakePlayer();
-        player.SetSource(Engine::VideoSource::Url);
-        player.SetUrl(url);
-        return player;
     }
 
     TestSupport::LocalHttpServer server;

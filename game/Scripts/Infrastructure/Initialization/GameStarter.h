@@ -10,7 +10,7 @@ namespace Scripts::Infrastructure::Initialization {
 // its own object. A later copy (the first scene loaded again) starts nothing.
 class GameStarter : public Engine::Component {
 public:
-    // Tests only: forget the machine and the started flag.
+    // Through Scripts::ResetProcessState: forget the machine and the started flag.
     static void ResetForTests();
     static StateMachine::Machine::GameStateMachine* Machine() { return _machine.get(); }
 

@@ -45,7 +45,7 @@ public:
         return static_cast<bool>(Implementation<TService>::ServiceInstance);
     }
 
-    // Tests only: empties every slot that was ever filled.
+    // Through Scripts::ResetProcessState: empties every slot that was ever filled.
     static void ResetForTests() {
         for (auto& reset : Resets()) reset();
     }

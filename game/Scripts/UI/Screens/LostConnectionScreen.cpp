@@ -1,13 +1,11 @@
 #include "game/Scripts/UI/Screens/LostConnectionScreen.h"
 
-#include "engine/templates/TemplateFields.h"
-#include "engine/ui/Button.h"
+#include "game/Scripts/UI/WindowBase/WindowControls.h"
 
 namespace Scripts::UI::Screens {
 
 void LostConnectionScreen::Load(const Engine::TemplateFields& fields) {
-    _retryButton = fields.ComponentRef<Engine::Button>("retryButton");
-    if (!_retryButton) fields.Fail("retryButton", "missing field");
+    _retryButton = WindowBase::WindowControls::Required<Engine::Button>(fields, "retryButton");
 }
 
 void LostConnectionScreen::OnOpen(std::function<void()> onRetry) {

@@ -13,6 +13,8 @@
 #include "game/Scripts/UI/Screens/LostConnectionScreen.h"
 #include "game/Scripts/UI/System/UISystem.h"
 
+#include <utility>
+
 namespace Scripts::UI::Screens {
 
 namespace ComponentExtensions = Infrastructure::Services::CoroutineRunner::ComponentExtensions;
@@ -36,6 +38,15 @@ void VideoScreen::OnDestroy() {
 }
 
 void VideoScreen::OnOpen(std::shared_ptr<Game::Videos::VideoData> videoData) {
+    // A reopening (error retry, lost-connection retry) plays on if the game had the video
+    // playing; a new opening starts paused for its controller.
+    if (!std::exchange(_reopening, false))
+        _playOnReady = false;
+    else if (_handedOver)
+        _playOnReady = _gamePlaying;
+    // else the last opening never got ready: it keeps what it was to do
+    _gamePlaying = false;
+    _handedOver = false;
     _loadingScreen = System::UISystem::Get<LoadingScreen>();
     _loadingScreen->Open();
     _lostConnectionScreen = System::UISystem::Get<LostConnectionScreen>();
@@ -66,13 +77,18 @@ void VideoScreen::StartVideo() {
             _videoPlayer->Pause();
             _loadingScreen->Close();
             Engine::Log::Info("ready");
+            _handedOver = true;
             Ready.Invoke();
+            if (_playOnReady && !_videoPlayer->IsPlaying()) _videoPlayer->Play();
         });
 }
 
 bool VideoScreen::IsOnline() const { return dynamic_cast<OnlineVideoData*>(_videoData.get()) != nullptr; }
 
 void VideoScreen::Update() {
+    // While a frame is shown the player still holds the game's last wish; an error or a
+    // lost connection clears it before the reopening asks.
+    if (_handedOver && _videoPlayer->Frame() != -1) _gamePlaying = _videoPlayer->IsPlaying();
     if (IsOnline() && !Engine::Reachability::IsReachable()) {
         Engine::Log::Info("lost connection");
         Close();
@@ -99,6 +115,9 @@ void VideoScreen::OnError(Engine::VideoPlayer*, std::string message) {
     });
 }
 
-void VideoScreen::OpenNew() { Open(_videoData); }
+void VideoScreen::OpenNew() {
+    _reopening = true;
+    Open(_videoData);
+}
 
 }  // namespace Scripts::UI::Screens

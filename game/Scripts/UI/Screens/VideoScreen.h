@@ -20,7 +20,9 @@ class LostConnectionScreen;
 // Plays a level's video full screen. Opening shows the loading screen until the first
 // frame is shown, leaves the video paused on it and raises Ready; the game controller
 // then drives the player. Playback errors close and reopen the screen after 1 s; an
-// online video without network hands over to the lost-connection screen.
+// online video without network hands over to the lost-connection screen. A reopened
+// video raises Ready again and, if the game had it playing, plays on by itself, so that
+// every game mode recovers the same way.
 class VideoScreen : public WindowBase::PayloadedScreen<std::shared_ptr<Game::Videos::VideoData>>,
                     public IVideoProgress {
 public:
@@ -53,6 +55,10 @@ private:
     std::shared_ptr<Game::Videos::VideoData> _videoData;
     float _progress = 0;
     Engine::Event<float> _progressChanged;
+    bool _handedOver = false;   // Ready was raised in this opening: the game drives the player
+    bool _gamePlaying = false;  // the game had the player playing when a frame was last shown
+    bool _reopening = false;    // the next opening is the screen's own retry
+    bool _playOnReady = false;  // this opening plays on once it is ready
 };
 
 }  // namespace Scripts::UI::Screens

@@ -1,6 +1,7 @@
 #include "game/Scripts/UI/WindowBase/Window.h"
 
 #include "engine/scene/SceneObject.h"
+#include "game/Scripts/Extensions/EntityExtensions.h"
 
 namespace Scripts::UI::WindowBase {
 
@@ -12,12 +13,12 @@ void Window::SetupInternal() {
 void Window::ForceOpen(bool makeTop) {
     if (makeTop) Object().SetAsLastSibling();
     Opening.Invoke(*this);
-    Object().SetActive(true);
+    Extensions::EntityExtensions::Enable(Object());
 }
 
 void Window::ForceClose() {
     OnClose();
-    Object().SetActive(false);
+    Extensions::EntityExtensions::Disable(Object());
     Closed.Invoke(*this);
 }
 

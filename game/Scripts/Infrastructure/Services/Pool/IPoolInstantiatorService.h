@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/scene/Math.h"
+#include "engine/core/Math.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/Template.h"
 #include "game/Scripts/Infrastructure/Services/Pool/PooledCast.h"

@@ -1,0 +1,98 @@
+#include "app/Startup.h"
+
+#include "engine/audio/Mixer.h"
+#include "engine/core/Random.h"
+#include "engine/net/Reachability.h"
+#include "engine/platform/Display.h"
+#include "engine/platform/EventPump.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UIModule.h"
+#include "engine/video/VideoSettings.h"
+#include "game/Scripts/GameComponents.h"
+#include "game/Scripts/ProcessState.h"
+#include "sdk/Attribution/Attribution.h"
+#include "sdk/Mediation/MediationSdk.h"
+
+#include <random>
+
+namespace App {
+namespace {
+
+constexpr const char* FirstScene = "Main";
+
+// The window (or the off-screen canvas), the UI on it, and the screenshot schedule.
+void StartDisplay(Engine::Runtime& runtime, const Options& options) {
+    Engine::Renderer& renderer = Engine::Renderer::Start(runtime, {.headless = options.headless});
+    if (options.safeArea) {
+        const auto& a = *options.safeArea;
+        Engine::Display::Of(runtime).OverrideSafeArea(Engine::RectF{a[0], a[1], a[2], a[3]});
+    }
+    if (!options.screenshotDir.empty()) renderer.ScheduleScreenshots(options.screenshotDir, options.screenshotEvery);
+    Engine::UIModule::Start(runtime);
+}
+
+// Headless runs mix on the loopback device by game time; a window plays on the system's device.
+void StartSound(Engine::Runtime& runtime, const Options& options) {
+    Engine::MixerSettings settings;
+    settings.output = options.headless ? Engine::AudioOutput::Loopback : Engine::AudioOutput::Device;
+    settings.recordFile = options.audioOut;
+    Engine::Mixer::Start(runtime, settings);
+}
+
+// After the display: the mediation stand-in draws its ads through the renderer.
+void ConfigureSdks(const Options& options) {
+    Sdk::Mediation::MediationSdk& mediation = Sdk::Mediation::MediationSdk::Current();
+    Sdk::Mediation::TestSettings settings = mediation.GetTestSettings();
+    options.ads.ApplyTo(settings);
+    mediation.SetTestSettings(settings);
+    if (!options.outbox.empty()) Sdk::Attribution::Attribution::SetDefaultOutboxFile(options.outbox);
+}
+
+}  // namespace
+
+std::filesystem::path Startup::ResourcesFolder(const Options& options) {
+    if (!options.resources.empty()) return options.resources;
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        auto installed = exe.parent_path().parent_path() / "share" / "video-levels" / "resources";
+        if (std::filesystem::is_directory(installed, ec)) return installed;
+    }
+    return VL_DEFAULT_RESOURCES_DIR;
+}
+
+Startup::Startup(const Options& options, Display display, Store store) {
+    Scripts::ResetProcessState();
+    _runtime = std::make_unique<Engine::Runtime>(ResourcesFolder(options));
+    try {
+        Engine::Runtime& runtime = *_runtime;
+        if (store == Store::Preferences)
+            Engine::Preferences::Open(runtime, options.prefs.empty() ? Engine::Preferences::DefaultFile() : options.prefs);
+        if (options.offline) Engine::Reachability::SetForcedOffline(true);
+        // Stepped frames follow game time exactly only if playback waits for the decoder.
+        Engine::VideoSettings& video = runtime.Attach(std::make_unique<Engine::VideoSettings>());
+        video.waitForDecoder = options.fast;
+        video.decoderThreads = options.decoderThreads;
+        // A player gets fresh draws each run; a run with stepped time keeps the fixed seed
+        // so that it repeats exactly.
+        if (!options.fast) Engine::Random::Seed(std::random_device{}());
+        Engine::EventPump::Of(runtime);
+        StartSound(runtime, options);
+        Scripts::RegisterGameComponents();
+        if (display == Display::FromOptions) StartDisplay(runtime, options);
+        ConfigureSdks(options);
+    } catch (...) {
+        Scripts::ResetProcessState();
+        throw;
+    }
+}
+
+Startup::~Startup() {
+    Scripts::ResetProcessState();
+    _runtime.reset();
+}
+
+void Startup::LoadFirstScene() { _runtime->GetWorld().LoadScene(FirstScene); }
+
+}  // namespace App

@@ -1,0 +1,98 @@
+#include "app/content/CheckCommand.h"
+
+#include "app/content/ClipFolder.h"
+#include "app/content/ClipVerdict.h"
+#include "app/content/ContentEngine.h"
+#include "app/content/PullCommand.h"
+#include "game/Scripts/Infrastructure/Services/Balance/OfflineBalanceService.h"
+#include "game/Scripts/Utilities/LoaderUtility.h"
+
+#include <fmt/format.h>
+
+#include <optional>
+
+namespace App::Content {
+namespace {
+
+void Say(std::FILE* out, const std::string& line) {
+    std::fputs((line + "\n").c_str(), out);
+    std::fflush(out);
+}
+
+// The resource folder whose "Balance" folder `dir` names: `dir` itself when it holds one,
+// its parent when it is one.
+std::optional<std::filesystem::path> ResourceRootOf(const std::filesystem::path& dir) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(dir / ClipFolderName, ec)) return dir;
+    const std::filesystem::path absolute = std::filesystem::absolute(dir, ec).lexically_normal();
+    const std::filesystem::path named = absolute.has_filename() ? absolute : absolute.parent_path();
+    if (named.filename() == ClipFolderName && std::filesystem::is_directory(named, ec)) return named.parent_path();
+    return std::nullopt;
+}
+
+// What the game itself says at start-up about the folder; empty when it loads.
+std::string GameVerdict(const std::filesystem::path& root) {
+    ContentEngine engine(root);
+    try {
+        Scripts::Infrastructure::Services::Balance::OfflineBalanceService service;
+        service.Load();
+        if (service.LevelsCount() == 0) return "the folder holds no clip";
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
+}
+
+}  // namespace
+
+int RunCheck(const CheckOptions& options, std::FILE* out) {
+    const std::filesystem::path dir =
+        options.dir.empty() ? Scripts::Utilities::LoaderUtility::BalanceFolder() : options.dir;
+    const std::optional<std::filesystem::path> root = ResourceRootOf(dir);
+    if (!root) {
+        Say(out, fmt::format("check: {} is not a clip folder: it holds no {} folder and is not one", dir.string(),
+                             ClipFolderName));
+        return Failure;
+    }
+    const std::filesystem::path clipFolder = *root / ClipFolderName;
+    const ClipFiles clips = ListClips(clipFolder);
+    const int count = static_cast<int>(clips.levels.size() + clips.others.size());
+    Say(out, fmt::format("{}: {} clips", clipFolder.string(), count));
+
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+    Say(out, TableHeading());
+    const auto probeRow = [&](const std::string& label, const std::filesystem::path& file) {
+        const Engine::ClipProbe::Result probe = Engine::ClipProbe::Run(file);
+        Say(out, TableRow(label, file.filename().string(), probe));
+        if (!probe.Playable()) {
+            errors.push_back(fmt::format("{}: cannot be played: {}", file.filename().string(), probe.error));
+            return;
+        }
+        for (const std::string& warning : JudgeClip(probe).warnings)
+            warnings.push_back(fmt::format("{}: {}", file.filename().string(), warning));
+    };
+    for (const auto& [level, file] : clips.levels) probeRow(std::to_string(level), file);
+    for (const auto& file : clips.others) probeRow("-", file);
+
+    for (int level = 1; level <= count; ++level)
+        if (!clips.levels.contains(level))
+            errors.push_back(fmt::format("Level {0} balance not found: no {1}", level, LevelFileName(level)));
+    for (const auto& file : clips.others)
+        errors.push_back(fmt::format("{} is not named Level_N.mp4, but the game counts it as a level",
+                                     file.filename().string()));
+    // The game's own reading of the folder has the last word.
+    if (const std::string verdict = GameVerdict(*root); !verdict.empty())
+        errors.push_back("the game stops at start-up: " + verdict);
+
+    for (const std::string& warning : warnings) Say(out, "warning: " + warning);
+    for (const std::string& error : errors) Say(out, "error: " + error);
+    if (!errors.empty()) {
+        Say(out, fmt::format("{} errors: the game cannot play this folder", errors.size()));
+        return Failure;
+    }
+    Say(out, fmt::format("all {} levels can be played ({} warnings)", count, warnings.size()));
+    return Success;
+}
+
+}  // namespace App::Content

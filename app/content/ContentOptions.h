@@ -1,0 +1,36 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace App::Content {
+
+// `pull`: fill a clip folder from the online level list.
+struct PullOptions {
+    std::filesystem::path config;  // empty: the config document of the game's resource folder
+    std::filesystem::path into;    // a packed resource folder; empty: the user's data folder
+    int jobs = 4;                  // downloads at a time
+};
+
+// `check`: read a clip folder as the game will.
+struct CheckOptions {
+    std::filesystem::path dir;  // a resource folder holding "Balance", or a "Balance" folder; empty: the data folder's
+};
+
+// What to print instead of running a command.
+struct HelpRequest {
+    std::string text;
+};
+
+using Command = std::variant<HelpRequest, PullOptions, CheckOptions>;
+
+// Parses the arguments after the program name. Fails with std::invalid_argument whose
+// message is one line saying what is wrong.
+Command ParseCommand(const std::vector<std::string>& args);
+
+std::string ProgramUsage();
+std::string PullUsage();
+std::string CheckUsage();
+
+}  // namespace App::Content

@@ -1,0 +1,48 @@
+#pragma once
+#include "engine/core/Errors.h"
+#include "engine/render/Rect.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+// A script of timed input, as a player would give it:
+//   {"events": [{"t": 1.0, "type": "pointer_down", "x": 540, "y": 960},
+//               {"t": 41.0, "type": "key_down", "key": "escape"}]}
+// t is seconds of unscaled game time since start, in order; x and y are canvas pixels
+// with the origin at the top left. Keys: "escape" (the back key) and "space".
+struct InputScriptEvent {
+    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp };
+    enum class Key { None, Escape, Space };
+
+    double time = 0;  // seconds of unscaled game time since start
+    Type type = Type::PointerDown;
+    Vec2 position;     // pointer events: canvas pixels, top-left origin
+    Key key = Key::None;  // key events
+};
+
+// A script that cannot be used. The message names the file and the place in it
+// ("s.json: /events/2/x: ..." or "s.json: line 3, column 7: ...").
+class InputScriptError : public Error {
+public:
+    using Error::Error;
+};
+
+class InputScript {
+public:
+    // Reads and checks a script whose points must lie on a canvas of `canvas` size.
+    // Fails with InputScriptError.
+    static InputScript Load(const std::filesystem::path& file, Vec2 canvas);
+    // The same for a script's text; `name` stands for the file in messages.
+    static InputScript Parse(std::string_view text, const std::string& name, Vec2 canvas);
+
+    const std::vector<InputScriptEvent>& Events() const { return _events; }
+
+private:
+    std::vector<InputScriptEvent> _events;
+};
+
+}  // namespace Engine

@@ -1,0 +1,89 @@
+#include "app/content/ContentOptions.h"
+
+#include "support/TempFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+
+namespace {
+
+using App::Content::Command;
+using App::Content::ParseCommand;
+using ::testing::HasSubstr;
+
+TEST(ContentOptionsTest, CommandsReadTheirOptions) {
+    const Command pull = ParseCommand({"pull", "--config", "c.json", "--into", "res", "--jobs", "7"});
+    const auto& options = std::get<App::Content::PullOptions>(pull);
+    EXPECT_EQ(options.config, "c.json");
+    EXPECT_EQ(options.into, "res");
+    EXPECT_EQ(options.jobs, 7);
+    EXPECT_EQ(std::get<App::Content::PullOptions>(ParseCommand({"pull"})).jobs, 4);
+    EXPECT_EQ(std::get<App::Content::CheckOptions>(ParseCommand({"check", "res"})).dir, "res");
+    EXPECT_TRUE(std::get<App::Content::CheckOptions>(ParseCommand({"check"})).dir.empty());
+}
+
+TEST(ContentOptionsTest, EveryCommandHasItsHelp) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* usage;
+    };
+    for (const Case& c : {Case{{}, "COMMAND"}, Case{{"--help"}, "COMMAND"}, Case{{"pull", "--help"}, "--jobs N"},
+                          Case{{"pull", "--jobs", "2", "-h"}, "--jobs N"}, Case{{"check", "--help"}, "check [DIR]"}}) {
+        const Command command = ParseCommand(c.args);
+        ASSERT_TRUE(std::holds_alternative<App::Content::HelpRequest>(command));
+        EXPECT_THAT(std::get<App::Content::HelpRequest>(command).text, HasSubstr(c.usage));
+    }
+}
+
+TEST(ContentOptionsTest, BadArgumentsAreRefusedWithOneLineSayingWhat) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {{"fetch"}, "unknown command 'fetch'"},
+        {{"pull", "--jobs"}, "--jobs needs a value"},
+        {{"pull", "--jobs", "0"}, "from 1 to 32"},
+        {{"pull", "--jobs", "33"}, "from 1 to 32"},
+        {{"pull", "--jobs", "4x"}, "not '4x'"},
+        {{"pull", "--jobs", "-1"}, "not '-1'"},
+        {{"pull", "--into"}, "--into needs a value"},
+        {{"pull", "extra"}, "unknown argument 'extra'"},
+        {{"check", "a", "b"}, "unknown argument 'b'"},
+        {{"check", "--jobs"}, "unknown argument '--jobs'"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ParseCommand(c.args);
+            ADD_FAILURE() << "accepted: " << testing::PrintToString(c.args);
+        } catch (const std::invalid_argument& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.reason));
+            EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos);
+        }
+    }
+}
+
+TEST(ContentOptionsTest, TheProgramAnswersHelpAndBadArgumentsWithItsExitCodes) {
+    struct Case {
+        const char* args;
+        int exitCode;
+        const char* output;
+    };
+    for (const Case& c : {Case{"--help", 0, "Commands:"}, Case{"pull --help", 0, "Exit codes"},
+                          Case{"check --help", 0, "1080 x 1920"}, Case{"pull --jobs 0", 64, "--jobs"}}) {
+        const std::string command = std::string(VL_CONTENT_PROGRAM) + " " + c.args + " 2>&1";
+        std::FILE* pipe = ::popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        char buffer[512];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+        const int status = ::pclose(pipe);
+        EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << c.args;
+        EXPECT_THAT(output, HasSubstr(c.output)) << c.args;
+    }
+}
+
+}  // namespace

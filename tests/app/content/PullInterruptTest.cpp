@@ -1,0 +1,141 @@
+#include "tests/app/content/ContentFixture.h"
+#include "support/WallClockWait.h"
+
+#include <gmock/gmock.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace ContentTests {
+namespace {
+
+using ::testing::HasSubstr;
+
+// The content program as a process of its own, so that it can be killed.
+class ContentProcess {
+public:
+    ContentProcess(const std::vector<std::string>& args, const std::filesystem::path& output,
+                   const std::filesystem::path& dataHome) {
+        _pid = ::fork();
+        if (_pid == 0) {
+            const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(fd, STDOUT_FILENO);
+            ::dup2(fd, STDERR_FILENO);
+            ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+            std::vector<std::string> copies = args;
+            std::vector<char*> argv{const_cast<char*>(VL_CONTENT_PROGRAM)};
+            for (auto& arg : copies) argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            ::execv(VL_CONTENT_PROGRAM, argv.data());
+            ::_exit(127);
+        }
+    }
+    ~ContentProcess() {
+        if (_pid > 0 && !_ended) {
+            ::kill(_pid, SIGKILL);
+            ::waitpid(_pid, nullptr, 0);
+        }
+    }
+    void Signal(int signal) { ::kill(_pid, signal); }
+    // The exit code (128 + signal when killed), or -1 if it is still running after `seconds`.
+    int Wait(double seconds) {
+        int status = 0;
+        const bool ended = TestSupport::WaitFor([&] { return ::waitpid(_pid, &status, WNOHANG) == _pid; }, seconds);
+        if (!ended) return -1;
+        _ended = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+private:
+    pid_t _pid = -1;
+    bool _ended = false;
+};
+
+// A pull of changed clips is stopped while level 1 is half-way through; the folder of the
+// earlier pull must be as it was, and the game must still be able to read it.
+class PullInterruptTest : public ContentFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        ContentFixture::SetUp();
+        server.Routes().Get("/slow/clip", [this](const httplib::Request& req, httplib::Response& res) {
+            {
+                std::lock_guard lock(mutex);
+                slowRanges.push_back(req.get_header_value("Range"));
+            }
+            res.set_header("ETag", "\"slow-v2\"");
+            const std::string& clip = slowClip;
+            res.set_content_provider(clip.size(), "video/mp4", [this, &clip](size_t offset, size_t length, httplib::DataSink& sink) {
+                const size_t half = clip.size() / 2;
+                if (offset >= half && !release) {
+                    halfSent = true;
+                    TestSupport::WaitFor([this] { return release.load(); }, 20);
+                    return false;  // this connection belonged to the stopped pull
+                }
+                sink.write(clip.data() + offset, std::min(length, offset < half ? half - offset : length));
+                return true;
+            });
+        });
+    }
+    void TearDown() override {
+        release = true;
+        ContentFixture::TearDown();
+    }
+
+    std::string slowClip = TestClip("clip_3s");
+    std::atomic<bool> halfSent{false};
+    std::atomic<bool> release{false};
+    std::vector<std::string> slowRanges;
+};
+
+TEST_P(PullInterruptTest, AStoppedPullLeavesTheEarlierFolderUntouchedAndTheNextOneResumes) {
+    ServeThreeLevels();
+    ASSERT_EQ(Pull().exitCode, 0);
+    std::map<std::string, std::string> before;
+    for (const auto& entry : std::filesystem::directory_iterator(Clips()))
+        before[entry.path().filename().string()] = ReadFile(entry.path());
+
+    SetClip("b", TestClip("clip_1s"));
+    SetClip("c", TestClip("clip_1s"));
+    SetList({server.Url("/slow/clip?dl=0"), Link("b"), Link("c")});
+    ContentProcess pull({"pull", "--config", config.string(), "--into", Resources().string()}, Folder() / "out.txt",
+                        Folder() / "data");
+    ASSERT_TRUE(TestSupport::WaitFor([this] { return halfSent.load(); }, 20)) << ReadFile(Folder() / "out.txt");
+    ASSERT_TRUE(TestSupport::WaitFor([this] { return Seen().size() >= 5; }, 20)) << "levels 2 and 3 arrived meanwhile";
+
+    pull.Signal(GetParam());
+    const int exitCode = pull.Wait(10);
+    const std::string output = ReadFile(Folder() / "out.txt");
+    if (GetParam() == SIGKILL) {
+        EXPECT_EQ(exitCode, 128 + SIGKILL);
+    } else {
+        EXPECT_EQ(exitCode, 130) << output;
+        EXPECT_THAT(output, HasSubstr("was not changed"));
+    }
+
+    std::map<std::string, std::string> after;
+    for (const auto& entry : std::filesystem::directory_iterator(Clips()))
+        if (entry.is_regular_file()) after[entry.path().filename().string()] = ReadFile(entry.path());
+    EXPECT_EQ(after, before);
+    const Outcome check = Check(Resources());
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+
+    release = true;
+    const Outcome resumed = Pull();
+    EXPECT_EQ(resumed.exitCode, 0) << resumed.output;
+    EXPECT_EQ(ReadFile(Clips() / "Level_1.mp4"), slowClip);
+    EXPECT_EQ(ReadFile(Clips() / "Level_3.mp4"), TestClip("clip_1s"));
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(slowRanges.size(), 2u);
+    if (GetParam() != SIGKILL) {
+        EXPECT_EQ(slowRanges[1], "bytes=" + std::to_string(slowClip.size() / 2) + "-") << "goes on where it stopped";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, PullInterruptTest, ::testing::Values(SIGINT, SIGTERM, SIGKILL),
+                         [](const auto& info) {
+                             return info.param == SIGINT ? "CtrlC" : info.param == SIGTERM ? "Terminated" : "Killed";
+                         });
+
+}  // namespace
+}  // namespace ContentTests
