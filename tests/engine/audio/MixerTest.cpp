@@ -1,4 +1,4 @@
-#include "tests/engine/audio/AudioFixture.h"
+#include "support/AudioFixture.h"
 
 #include "engine/core/Errors.h"
 
