@@ -37,6 +37,14 @@ void AddUnique(Map& map, Type type, typename Map::mapped_type data) {
             fmt::format("An item with the same key has already been added. Key: {}", NameOf(type)), "key");
 }
 
+template <typename Map, typename Type>
+const typename Map::mapped_type::element_type& Find(const Map& map, Type type) {
+    auto it = map.find(type);
+    if (it == map.end())
+        throw Engine::KeyNotFoundError(fmt::format("The given key '{}' was not present in the dictionary.", NameOf(type)));
+    return *it->second;
+}
+
 }  // namespace
 
 void AudioData::Load(const Engine::TemplateFields& fields) {
@@ -59,19 +67,9 @@ void AudioData::Awake() {
 }
 
 const SoundEffectData& AudioData::GetSoundEffectData(SoundEffectType soundEffectType) const {
-    auto it = _soundEffectData.find(soundEffectType);
-    if (it == _soundEffectData.end())
-        throw Engine::KeyNotFoundError(
-            fmt::format("The given key '{}' was not present in the dictionary.", NameOf(soundEffectType)));
-    return *it->second;
+    return Find(_soundEffectData, soundEffectType);
 }
 
-const MusicData& AudioData::GetMusicData(MusicType musicType) const {
-    auto it = _musicData.find(musicType);
-    if (it == _musicData.end())
-        throw Engine::KeyNotFoundError(
-            fmt::format("The given key '{}' was not present in the dictionary.", NameOf(musicType)));
-    return *it->second;
-}
+const MusicData& AudioData::GetMusicData(MusicType musicType) const { return Find(_musicData, musicType); }
 
 }  // namespace Scripts::Infrastructure::Services::Audio
