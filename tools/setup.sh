@@ -11,7 +11,7 @@ PACKAGES=(
   nlohmann-json3-dev libspdlog-dev libfmt-dev libssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsigc++-3.0-dev
   libfontconfig-dev fontconfig fonts-dejavu-core
-  libglm-dev
+  libglm-dev libbullet-dev
   librsvg2-bin
   xvfb xauth
 )

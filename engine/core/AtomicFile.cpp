@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <ctime>
 #include <system_error>
@@ -65,13 +66,32 @@ std::filesystem::path EnsureFolderOf(const std::filesystem::path& file) {
     return folder;
 }
 
+// "<file>.tmp-<process>-<n>": two writers of one file, in one process or two, never
+// share a temporary file.
+std::filesystem::path TemporaryFor(const std::filesystem::path& file) {
+    static std::atomic<unsigned long> counter{0};
+    std::filesystem::path temporary = file;
+    temporary += fmt::format(".tmp-{}-{}", ::getpid(), counter.fetch_add(1));
+    return temporary;
+}
+
+// "<file>.damaged-YYYYMMDD-HHMMSS" (local time), with "-2", "-3"... for the attempts after the first.
+std::filesystem::path AsideName(const std::filesystem::path& file, int attempt) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = fmt::format("{}.damaged-{}", file.string(), stamp);
+    return attempt == 1 ? base : fmt::format("{}-{}", base, attempt);
+}
+
 }  // namespace
 
 void Write(const std::filesystem::path& file, const std::string& content, unsigned mode) {
     const std::filesystem::path folder = EnsureFolderOf(file);
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    Fd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode)));
+    const std::filesystem::path temporary = TemporaryFor(file);
+    Fd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode)));
     if (fd.Get() < 0) Fail("cannot create", temporary);
     try {
         WriteAll(fd.Get(), content, temporary);
@@ -115,14 +135,8 @@ std::string Read(const std::filesystem::path& file) {
 }
 
 std::filesystem::path MoveAside(const std::filesystem::path& file) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = fmt::format("{}.damaged-{}", file.string(), stamp);
     for (int attempt = 1;; ++attempt) {
-        std::filesystem::path aside = attempt == 1 ? base : fmt::format("{}-{}", base, attempt);
+        const std::filesystem::path aside = AsideName(file, attempt);
         // link + unlink instead of rename, so an older aside copy is never overwritten.
         if (::link(file.c_str(), aside.c_str()) == 0) {
             if (::unlink(file.c_str()) != 0) Fail("cannot remove", file);
@@ -137,6 +151,21 @@ std::filesystem::path MoveAside(const std::filesystem::path& file) {
             return aside;
         }
         Fail("cannot move aside", file);
+    }
+}
+
+std::filesystem::path CopyAside(const std::filesystem::path& file, const std::string& content) {
+    for (int attempt = 1;; ++attempt) {
+        const std::filesystem::path aside = AsideName(file, attempt);
+        Fd fd(::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (fd.Get() < 0) {
+            if (errno == EEXIST) continue;
+            Fail("cannot create", aside);
+        }
+        WriteAll(fd.Get(), content, aside);
+        if (::fsync(fd.Get()) != 0) Fail("cannot flush", aside);
+        if (::close(fd.Release()) != 0) Fail("cannot close", aside);
+        return aside;
     }
 }
 

@@ -5,10 +5,11 @@
 namespace Engine::AtomicFile {
 
 // Replaces `file` with `content` so that a crash at any moment leaves either the old
-// or the new complete file: writes "<file>.tmp" in the same folder, flushes it to disk,
-// renames it over `file`, then flushes the folder so the rename itself is durable.
-// Creates the folder if needed. Fails with std::system_error saying which step failed.
-// One writer per file: two processes saving the same file share the temporary name.
+// or the new complete file: writes a temporary file of its own beside it
+// ("<file>.tmp-<process>-<n>"), flushes it to disk, renames it over `file`, then flushes
+// the folder so the rename itself is durable. Creates the folder if needed. Fails with
+// std::system_error saying which step failed. Writers never share a temporary file; the
+// last rename wins.
 // `mode`: the permissions of a new file (0600 for what only the user may read).
 void Write(const std::filesystem::path& file, const std::string& content, unsigned mode = 0644);
 
@@ -23,5 +24,8 @@ std::string Read(const std::filesystem::path& file);
 // Renames `file` to "<file>.damaged-YYYYMMDD-HHMMSS" (local time; "-2", "-3"... if
 // taken) and returns the new path. Fails with std::system_error.
 std::filesystem::path MoveAside(const std::filesystem::path& file);
+// Writes `content` (what was read from `file`) to a new aside file named like MoveAside's,
+// leaving `file` in place, and returns its path. Fails with std::system_error.
+std::filesystem::path CopyAside(const std::filesystem::path& file, const std::string& content);
 
 }  // namespace Engine::AtomicFile

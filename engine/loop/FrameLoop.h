@@ -14,6 +14,7 @@ namespace Engine {
 enum class FramePhase {
     Input,       // platform events and input
     Update,      // components' Update
+    Physics,     // fixed steps of the physics world on scaled time, after what Update moved
     Routines,    // frame-stepped routines
     Tasks,       // polls of awaiting tasks (still the update phase for game code)
     LateUpdate,  // components' LateUpdate

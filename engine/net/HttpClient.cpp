@@ -87,8 +87,6 @@ HttpClient& HttpClient::Of(Runtime& runtime) {
     return runtime.Attach(std::make_unique<HttpClient>(runtime.Loop()));
 }
 
-HttpClient& HttpClient::Current() { return Of(Runtime::Current()); }
-
 std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpRequestOptions& options) {
     auto request = std::make_shared<HttpRequest>(url);
     WebUrl::Checked checked = WebUrl::Check(url);

@@ -23,7 +23,6 @@ public:
 
     // The client of a runtime, attached on first use.
     static HttpClient& Of(Runtime& runtime);
-    static HttpClient& Current();
 
     // Starts a GET. The client keeps the request until it is done.
     std::shared_ptr<HttpRequest> Get(const std::string& url, const HttpRequestOptions& options = {});

@@ -1,16 +1,76 @@
 #include "engine/prefs/Preferences.h"
 
-#include "engine/platform/UserDataFolder.h"
-
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
-#include "engine/core/AtomicFile.h"
+#include "engine/platform/UserDataFolder.h"
 #include "engine/runtime/Runtime.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
 #include <system_error>
 
 namespace Engine {
+namespace {
+
+// A preferences file is a few hundred bytes; anything much larger is not one.
+constexpr off_t MaxFileBytes = 1 << 20;
+
+std::string ErrnoText(int error) { return std::generic_category().message(error); }
+
+struct FileRead {
+    std::optional<std::string> content;  // set when read
+    std::string problem;                 // why not: the path cannot be read, or is not a regular file
+    bool tooLarge = false;               // a regular file beyond MaxFileBytes
+};
+
+// Reads a regular file of at most MaxFileBytes. A FIFO, a device or a folder is never
+// read: opening does not wait for a writer and the kind is checked on what was opened.
+FileRead ReadPrefsFile(const std::filesystem::path& file) {
+    FileRead read;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        read.problem = fmt::format("cannot be read ({})", ErrnoText(errno));
+        return read;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        read.problem = "is not a regular file";
+    } else if (st.st_size > MaxFileBytes) {
+        read.tooLarge = true;
+    } else {
+        std::string content;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                read.problem = fmt::format("cannot be read ({})", ErrnoText(errno));
+                break;
+            }
+            if (n == 0) {
+                read.content = std::move(content);
+                break;
+            }
+            content.append(buffer, static_cast<size_t>(n));
+            if (content.size() > static_cast<size_t>(MaxFileBytes)) {
+                read.tooLarge = true;  // it grew while being read
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return read;
+}
+
+}  // namespace
 
 Preferences::Preferences(FrameLoop& loop, std::filesystem::path file)
     : _loop(loop), _file(std::move(file)), _writer(_file) {
@@ -29,8 +89,7 @@ Preferences::~Preferences() {
 }
 
 Preferences& Preferences::Open(Runtime& runtime, const std::filesystem::path& file) {
-    if (runtime.Find<Preferences>()) throw InvalidOperationError("the preferences store is open already");
-    return runtime.Attach(std::make_unique<Preferences>(runtime.Loop(), file));
+    return runtime.AttachNew<Preferences>(runtime.Loop(), file);
 }
 
 Preferences& Preferences::Of(Runtime& runtime) {
@@ -41,18 +100,33 @@ Preferences& Preferences::Of(Runtime& runtime) {
 std::filesystem::path Preferences::DefaultFile() { return UserDataFolder() / "prefs.json"; }
 
 void Preferences::Load() {
-    std::string reason;
-    try {
-        _values = PrefsDocument::Parse(AtomicFile::Read(_file));
-        return;
-    } catch (const std::system_error& e) {
+    struct stat st {};
+    if (::stat(_file.c_str(), &st) != 0) {
         // First run; or a file where the folder should be, which the first save reports.
-        if (e.code() == std::errc::no_such_file_or_directory || e.code() == std::errc::not_a_directory) return;
-        reason = e.code().message();
-    } catch (const PrefsFormatError& e) {
-        reason = e.what();
+        if (errno == ENOENT || errno == ENOTDIR) return TakeLock();
+        return StopSaving(fmt::format("cannot be read ({})", ErrnoText(errno)));
+    }
+    if (!S_ISREG(st.st_mode)) return StopSaving("is not a regular file");
+    TakeLock();
+    FileRead read = ReadPrefsFile(_file);
+    if (!read.problem.empty()) return StopSaving(read.problem);
+
+    std::string reason = "larger than 1 MiB";
+    if (read.content) {
+        std::vector<std::string> badKeys;
+        try {
+            _values = PrefsDocument::Parse(*read.content, &badKeys);
+            if (!badKeys.empty()) KeepGoodKeys(*read.content, badKeys);
+            return;
+        } catch (const PrefsFormatError& e) {
+            reason = e.what();
+        }
     }
     _values = {};
+    if (!_saving) {  // another copy owns the file and deals with it
+        Log::Error("preferences file {} is damaged ({}); started from the defaults", _file.string(), reason);
+        return;
+    }
     try {
         const std::filesystem::path aside = AtomicFile::MoveAside(_file);
         Log::Error("preferences file {} is damaged ({}); moved it to {} and started from the defaults", _file.string(),
@@ -61,6 +135,49 @@ void Preferences::Load() {
         Log::Error("preferences file {} is damaged ({}) and could not be moved aside ({}); started from the defaults",
                    _file.string(), reason, e.code().message());
     }
+}
+
+void Preferences::KeepGoodKeys(const std::string& content, const std::vector<std::string>& badKeys) {
+    const std::string keys = fmt::format("'{}'", fmt::join(badKeys, "', '"));
+    if (!_saving) {
+        Log::Error("preferences file {}: cannot read {}; kept the other keys", _file.string(), keys);
+        return;
+    }
+    std::string copy;
+    try {
+        copy = "a copy is kept as " + AtomicFile::CopyAside(_file, content).filename().string();
+    } catch (const std::system_error& e) {
+        copy = "no copy could be kept: " + e.code().message();
+    }
+    Log::Error("preferences file {}: cannot read {}; kept the other keys and rewrote the file ({})", _file.string(),
+               keys, copy);
+    // The file on disk reads well again at once, whatever happens to this run.
+    _dirty = true;
+    Flush();
+}
+
+void Preferences::TakeLock() {
+    _lock = std::make_unique<PrefsLock>(_file);
+    if (_lock->GetState() == PrefsLock::State::Held) RemoveLeftTemporaries();
+    if (_lock->GetState() != PrefsLock::State::HeldByAnother) return;
+    Log::Warning("another copy of the game is using {}; this one plays on without saving", _file.string());
+    _saving = false;
+}
+
+void Preferences::RemoveLeftTemporaries() {
+    // Holding the lock, no other copy is writing: temporaries beside the file were left
+    // by a writer that died mid-save.
+    const std::string prefix = _file.filename().string() + ".tmp-";
+    const std::filesystem::path folder = _file.has_parent_path() ? _file.parent_path() : ".";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0 && entry.is_regular_file(ec))
+            std::filesystem::remove(entry.path(), ec);
+}
+
+void Preferences::StopSaving(const std::string& problem) {
+    Log::Error("preferences file {} {}; the game plays on from the defaults without saving", _file.string(), problem);
+    _saving = false;
 }
 
 int Preferences::GetInt(const std::string& key, int defaultValue) const {
@@ -94,7 +211,7 @@ void Preferences::DeleteKey(const std::string& key) {
 }
 
 void Preferences::Save() {
-    if (!_dirty) return;
+    if (!_dirty || !_saving) return;
     _dirty = false;
     _writer.Submit(_values.Serialize());
 }

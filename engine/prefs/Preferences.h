@@ -1,10 +1,13 @@
 #pragma once
 #include "engine/loop/FrameLoop.h"
 #include "engine/prefs/PrefsDocument.h"
+#include "engine/prefs/PrefsLock.h"
 #include "engine/prefs/PrefsWriter.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -15,10 +18,15 @@ class Runtime;
 // changes are handed to a background writer at the end of the frame in which they were
 // made and at quit, so a frame never waits for the disk.
 //
-// A damaged file (unreadable, not JSON, wrong types) is moved aside under a name that
-// tells when, the defaults are used and one error line says so. When the file cannot be
-// written, the game goes on and one error line says that progress is not being saved
-// (again only after a later save has succeeded).
+// A damaged file (not JSON, not an object of sections, larger than 1 MiB) is moved aside
+// under a name that tells when, the defaults are used and one error line says so. Keys
+// whose values do not read are dropped and named in one line; the other keys are kept, a
+// copy of the file is set aside and the cleaned file is written back at once. A path that
+// is not a regular file (a folder, a FIFO, a device) or cannot be read is never read or
+// moved: one line says so and nothing is saved. Neither is anything saved while another
+// copy of the game holds the file's lock (PrefsLock). When the file cannot be written,
+// the game goes on and one error line says that progress is not being saved (again only
+// after a later save has succeeded).
 class Preferences {
 public:
     Preferences(FrameLoop& loop, std::filesystem::path file);
@@ -50,17 +58,25 @@ public:
     void WaitForWrites() { _writer.Wait(); }
 
     const std::filesystem::path& File() const { return _file; }
+    // False when this store never writes its file (see above).
+    bool Saving() const { return _saving; }
     // Contents written to disk by this store so far.
     long long SavesWritten() const { return _writer.LastOutcome().written; }
 
 private:
     void Load();
+    void KeepGoodKeys(const std::string& content, const std::vector<std::string>& badKeys);
+    void TakeLock();
+    void RemoveLeftTemporaries();
+    void StopSaving(const std::string& problem);
     void ReportWriteOutcome();
 
     FrameLoop& _loop;
     const std::filesystem::path _file;
     PrefsDocument _values;
     bool _dirty = false;
+    bool _saving = true;
+    std::unique_ptr<PrefsLock> _lock;  // held while this store may save
     bool _reportedFailure = false;
     long long _checkedWrites = 0;
     PrefsWriter _writer;

@@ -60,22 +60,39 @@ std::string PrefsDocument::Serialize() const {
     return root.dump(2) + "\n";
 }
 
-PrefsDocument PrefsDocument::Parse(const std::string& text) {
+PrefsDocument PrefsDocument::Parse(const std::string& text, std::vector<std::string>* badKeys) {
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         throw PrefsFormatError(fmt::format("not valid JSON at byte {}", e.byte));
+    } catch (const nlohmann::json::exception& e) {
+        // A number beyond what JSON numbers hold (1e400) ends the parse as well.
+        throw PrefsFormatError(fmt::format("not readable as JSON ({})", e.what()));
     }
     if (!root.is_object()) throw PrefsFormatError("the top level is not an object");
     PrefsDocument document;
-    if (const auto* section = Section(root, "ints"))
-        for (const auto& [key, value] : section->items()) document.ints[key] = IntFromJson(key, value);
-    if (const auto* section = Section(root, "floats"))
-        for (const auto& [key, value] : section->items()) {
-            if (document.ints.count(key)) throw PrefsFormatError(fmt::format("key '{}' is both integer and float", key));
-            document.floats[key] = FloatFromJson(key, value);
+    // Reads one value; a bad one is named in badKeys or ends the parse.
+    const auto read = [&](const std::string& key, auto&& readValue) {
+        try {
+            readValue();
+        } catch (const PrefsFormatError&) {
+            if (!badKeys) throw;
+            badKeys->push_back(key);
         }
+    };
+    if (const auto* section = Section(root, "ints"))
+        for (const auto& [key, value] : section->items())
+            read(key, [&] { document.ints[key] = IntFromJson(key, value); });
+    if (const auto* section = Section(root, "floats"))
+        for (const auto& [key, value] : section->items())
+            read(key, [&] {
+                if (document.ints.count(key)) {
+                    document.ints.erase(key);
+                    throw PrefsFormatError(fmt::format("key '{}' is both integer and float", key));
+                }
+                document.floats[key] = FloatFromJson(key, value);
+            });
     return document;
 }
 

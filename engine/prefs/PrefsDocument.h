@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -14,8 +15,10 @@ struct PrefsDocument {
     std::map<std::string, float> floats;
 
     std::string Serialize() const;
-    // Fails with PrefsFormatError naming what is wrong.
-    static PrefsDocument Parse(const std::string& text);
+    // Fails with PrefsFormatError naming what is wrong. With `badKeys`, a key whose value
+    // does not read (wrong type, out of range, in both sections) is left out and named
+    // there instead; the file as a whole must still be a JSON object of sections.
+    static PrefsDocument Parse(const std::string& text, std::vector<std::string>* badKeys = nullptr);
 };
 
 class PrefsFormatError : public Error {

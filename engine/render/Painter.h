@@ -1,7 +1,7 @@
 #pragma once
+#include "engine/core/Rect.h"
 #include "engine/render/Color.h"
 #include "engine/render/FontLibrary.h"
-#include "engine/render/Rect.h"
 
 #include <SDL.h>
 

@@ -26,9 +26,8 @@ bool DisplayAvailable() {
 }  // namespace
 
 Renderer& Renderer::Start(Runtime& runtime, const RendererSettings& settings) {
-    if (Find(runtime)) throw InvalidOperationError("the renderer is already started");
     Display::Of(runtime);
-    return runtime.Attach(std::make_unique<Renderer>(runtime, settings));
+    return runtime.AttachNew<Renderer>(runtime, settings);
 }
 
 Renderer* Renderer::Find(Runtime& runtime) { return runtime.Find<Renderer>(); }

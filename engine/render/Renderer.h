@@ -1,8 +1,8 @@
 #pragma once
+#include "engine/core/Rect.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/Painter.h"
-#include "engine/render/Rect.h"
 
 #include <SDL.h>
 

@@ -8,7 +8,7 @@ Runtime* g_current = nullptr;
 }
 
 Runtime::Runtime(std::filesystem::path resourcesRoot) : _resources(std::move(resourcesRoot)) {
-    _world = std::make_unique<World>(_resources);
+    _world = std::make_unique<World>(*this, _resources, _routines);
     _previous = g_current;
     g_current = this;
     _loop.AddHook(FramePhase::Update, [this] { _world->RunUpdate(); });

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/Errors.h"
+#include "engine/core/TypeName.h"
 #include "engine/loop/Clock.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/resources/Resources.h"
@@ -9,6 +11,7 @@
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -34,12 +37,21 @@ public:
     Resources& GetResources() { return _resources; }
 
     // Facilities are kept by type and destroyed after the scene, in reverse order of attaching.
+    // Fails with InvalidOperationError, naming the type, when one of that type is attached already.
     template <typename T>
     T& Attach(std::unique_ptr<T> facility) {
+        const std::type_index type(typeid(T));
+        RefuseDuplicate(type);
         T& ref = *facility;
-        _facilityOrder.push_back(std::type_index(typeid(T)));
-        _facilities[std::type_index(typeid(T))] = std::shared_ptr<void>(std::move(facility));
+        _facilityOrder.push_back(type);
+        _facilities[type] = std::shared_ptr<void>(std::move(facility));
         return ref;
+    }
+    // Makes a T from `args` and attaches it; fails as Attach does, before making anything.
+    template <typename T, typename... Args>
+    T& AttachNew(Args&&... args) {
+        RefuseDuplicate(std::type_index(typeid(T)));
+        return Attach(std::make_unique<T>(std::forward<Args>(args)...));
     }
     template <typename T>
     T* Find() const {
@@ -48,6 +60,10 @@ public:
     }
 
 private:
+    void RefuseDuplicate(std::type_index type) const {
+        if (_facilities.contains(type)) throw InvalidOperationError(TypeName(type) + " is attached already");
+    }
+
     Clock _clock;
     FrameLoop _loop{_clock};
     Resources _resources;

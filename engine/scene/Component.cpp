@@ -1,7 +1,8 @@
 #include "engine/scene/Component.h"
 
-#include "engine/runtime/Runtime.h"
+#include "engine/routines/RoutineScheduler.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 
 namespace Engine {
 
@@ -10,13 +11,13 @@ Component::~Component() = default;
 Transform& Component::GetTransform() const { return _object->GetTransform(); }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-    return Runtime::Current().Routines().Start(*this, std::move(routine));
+    return _object->GetWorld().Routines().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(const RoutineHandle& handle) { Runtime::Current().Routines().Stop(handle); }
+void Component::StopRoutine(const RoutineHandle& handle) { _object->GetWorld().Routines().Stop(handle); }
 
 void Component::StopAllRoutines() {
-    if (_routineCount > 0) Runtime::Current().Routines().StopAll(*this);
+    if (_routineCount > 0) _object->GetWorld().Routines().StopAll(*this);
 }
 
 }  // namespace Engine

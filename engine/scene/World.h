@@ -8,13 +8,17 @@
 namespace Engine {
 
 class Resources;
+class RoutineScheduler;
+class Runtime;
 class Template;
 
 // The loaded scene: its root objects, those kept across scene loads, the list of active
-// components that the frame loop updates, and the queue of objects to free.
+// components that the frame loop updates, and the queue of objects to free. Components
+// reach the routine scheduler and the engine's facilities through their object's world.
 class World {
 public:
-    explicit World(Resources& resources) : _resources(resources) {}
+    World(Runtime& owner, Resources& resources, RoutineScheduler& routines)
+        : _owner(owner), _resources(resources), _routines(routines) {}
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -49,6 +53,9 @@ public:
     // TemplateBuilder), in their place. Across frames: AsyncSceneLoad.
     void ReplaceScene(const std::string& name, std::vector<std::unique_ptr<SceneObject>> roots);
     Resources& GetResources() const { return _resources; }
+    RoutineScheduler& Routines() const { return _routines; }
+    // The engine this scene belongs to, for components that use its facilities.
+    Runtime& Owner() const { return _owner; }
     const std::string& SceneName() const { return _sceneName; }
 
     // Frame phases.
@@ -70,7 +77,9 @@ private:
     void DestroyQueued();
     void CompactUpdateList();  // only between phases: the update walks the list by index
 
+    Runtime& _owner;
     Resources& _resources;
+    RoutineScheduler& _routines;
 
     std::vector<std::unique_ptr<SceneObject>> _roots;
     std::vector<Component*> _updateList;  // null where a component left; compacted each frame

@@ -2,6 +2,7 @@
 
 #include "engine/render/Painter.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/templates/TemplateFields.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ float ActivityIndicator::DotAlpha(int index, double seconds) const {
 
 void ActivityIndicator::Draw(Painter& painter, const UINode& node) {
     const Color color = DrawColor(node);
-    const double now = Runtime::Current().GetClock().UnscaledTimeSinceStart();
+    const double now = Object().GetWorld().Owner().GetClock().UnscaledTimeSinceStart();
     const float scale = std::min(node.scale.x, node.scale.y);
     const float dot = _dotRadius * scale;
     const Vec2 center = node.screen.Center();

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Errors.h"
-#include "engine/render/Rect.h"
+#include "engine/core/Rect.h"
 
 #include <filesystem>
 #include <string>

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/render/Rect.h"
+#include "engine/core/Rect.h"
 
 #include <cstdint>
 

@@ -83,7 +83,7 @@ void PointerInput::OnRawEvent(const SDL_Event& event) {
 }
 
 SceneObject* PointerInput::HitTest(Vec2 design) const {
-    UITree::Collect(_runtime.GetWorld(), UITree::CanvasSize(), _nodes);
+    UITree::Collect(_runtime.GetWorld(), UITree::CanvasSize(_runtime.GetWorld()), _nodes);
     for (auto it = _nodes.rbegin(); it != _nodes.rend(); ++it) {
         if (!it->blocksPointer || !it->screen.Contains(design)) continue;
         for (auto* graphic : it->object->GetComponents<UIGraphic>())

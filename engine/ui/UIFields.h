@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/core/Rect.h"
 #include "engine/render/Color.h"
-#include "engine/render/Rect.h"
 #include "engine/templates/TemplateFields.h"
 
 namespace Engine::UIFields {

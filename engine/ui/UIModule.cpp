@@ -18,9 +18,8 @@
 namespace Engine {
 
 UIModule& UIModule::Start(Runtime& runtime) {
-    if (runtime.Find<UIModule>()) throw InvalidOperationError("the UI is already started");
     PointerInput::Of(runtime);
-    return runtime.Attach(std::make_unique<UIModule>(runtime));
+    return runtime.AttachNew<UIModule>(runtime);
 }
 
 UIModule::UIModule(Runtime& runtime) : _runtime(runtime) {
@@ -33,7 +32,7 @@ UIModule::~UIModule() {
 }
 
 void UIModule::Draw(Painter& painter) {
-    UITree::Collect(_runtime.GetWorld(), UITree::CanvasSize(), _nodes);
+    UITree::Collect(_runtime.GetWorld(), UITree::CanvasSize(_runtime.GetWorld()), _nodes);
     for (const UINode& node : _nodes)
         for (const auto& component : node.object->Components())
             if (auto* graphic = dynamic_cast<UIGraphic*>(component.get()); graphic && graphic->IsActive())

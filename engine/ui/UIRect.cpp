@@ -26,7 +26,7 @@ RectF UIRect::ScreenRect() const {
     std::vector<const UIRect*> chain;
     for (SceneObject* o = &Object(); o; o = o->Parent())
         if (const auto* rect = o->GetComponent<UIRect>()) chain.push_back(rect);
-    const Vec2 canvas = UITree::CanvasSize();
+    const Vec2 canvas = UITree::CanvasSize(Object().GetWorld());
     UISpace space;
     space.local = {0, 0, canvas.x, canvas.y};
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) space = space.Child(**it);

@@ -82,10 +82,9 @@ void Collect(const World& world, Vec2 canvas, std::vector<UINode>& out) {
     for (auto& [order, nodes] : collector.layers) out.insert(out.end(), nodes.begin(), nodes.end());
 }
 
-Vec2 CanvasSize() {
-    if (Runtime::Exists())
-        if (Renderer* renderer = Renderer::Find(Runtime::Current()))
-            return {static_cast<float>(renderer->DesignWidth()), static_cast<float>(renderer->DesignHeight())};
+Vec2 CanvasSize(const World& world) {
+    if (Renderer* renderer = Renderer::Find(world.Owner()))
+        return {static_cast<float>(renderer->DesignWidth()), static_cast<float>(renderer->DesignHeight())};
     return {1080, 1920};
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/render/Rect.h"
+#include "engine/core/Rect.h"
 
 #include <vector>
 
@@ -37,8 +37,8 @@ struct UINode {
 namespace UITree {
 
 void Collect(const World& world, Vec2 canvas, std::vector<UINode>& out);
-// The design canvas of the current runtime's renderer; 1080 x 1920 without one.
-Vec2 CanvasSize();
+// The design canvas of the renderer of `world`'s engine; 1080 x 1920 without one.
+Vec2 CanvasSize(const World& world);
 
 }  // namespace UITree
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #include "engine/core/Errors.h"
 #include "engine/net/WebUrl.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/templates/TemplateFields.h"
 #include "engine/video/LibraryLog.h"
 #include "engine/video/VideoDecoder.h"
@@ -18,7 +19,12 @@ namespace {
 // short of a frame's exact time.
 constexpr double Tolerance = 1e-4;  // seconds
 
-std::chrono::duration<double> WaitLimit() { return std::chrono::duration<double>(VideoSettings::Current().waitLimitSeconds); }
+// The settings of the engine the player's scene belongs to.
+const VideoSettings& SettingsOf(const Component& player) { return VideoSettings::Of(player.Object().GetWorld().Owner()); }
+
+std::chrono::duration<double> WaitLimit(const VideoSettings& settings) {
+    return std::chrono::duration<double>(settings.waitLimitSeconds);
+}
 
 }  // namespace
 
@@ -67,7 +73,7 @@ void VideoPlayer::Prepare() {
         if (!checked.url) return Fail("cannot play " + WebUrl::Printable(_url) + ": " + checked.reason);
         source = {*checked.url, false};
     }
-    const VideoSettings& settings = VideoSettings::Current();
+    const VideoSettings& settings = SettingsOf(*this);
     VideoDecoder::Options options{.threads = settings.decoderThreads,
                                   .busyShare = settings.decoderBusyShare,
                                   .queuedFrames = settings.queuedFrames,
@@ -161,9 +167,9 @@ void VideoPlayer::Update() {
 
 void VideoPlayer::Poll() {
     if (!_decoder) return;
-    const VideoSettings& settings = VideoSettings::Current();
+    const VideoSettings& settings = SettingsOf(*this);
     if (!_info && settings.waitForDecoder && !_stalled)
-        _stalled = !_decoder->WaitForOpen(WaitLimit(), settings.stopWaiting);
+        _stalled = !_decoder->WaitForOpen(WaitLimit(settings), settings.stopWaiting);
     if (std::optional<VideoStreamInfo> info = _decoder->TakeOpened()) {
         _info = info;
         _raisePrepared = true;
@@ -173,13 +179,13 @@ void VideoPlayer::Poll() {
 }
 
 void VideoPlayer::Advance() {
-    const VideoSettings& settings = VideoSettings::Current();
+    const VideoSettings& settings = SettingsOf(*this);
     // The next item from the decoder, waited for when the settings ask for it. Empty when
     // there is none yet, or when the decoder failed (then the player is closed).
     auto next = [&]() -> std::optional<VideoDecoder::Item> {
         std::optional<VideoDecoder::Item> item = _decoder->Peek();
         if (!item && settings.waitForDecoder && !_stalled) {
-            _stalled = !_decoder->WaitForItem(WaitLimit(), settings.stopWaiting);
+            _stalled = !_decoder->WaitForItem(WaitLimit(settings), settings.stopWaiting);
             item = _decoder->Peek();
         }
         if (item) _stalled = false;
@@ -200,7 +206,7 @@ void VideoPlayer::Advance() {
         return;
     }
 
-    _clock->Advance(Runtime::Current().GetClock().DeltaTime());
+    _clock->Advance(Object().GetWorld().Owner().GetClock().DeltaTime());
     const double frameSeconds = _info->frameRate > 0 ? 1.0 / _info->frameRate : 0;
     std::shared_ptr<const VideoFrame> due;
     bool loopedThisFrame = false;

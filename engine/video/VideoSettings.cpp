@@ -4,10 +4,9 @@
 
 namespace Engine {
 
-const VideoSettings& VideoSettings::Current() {
+const VideoSettings& VideoSettings::Of(const Runtime& runtime) {
     static const VideoSettings defaults;
-    if (!Runtime::Exists()) return defaults;
-    const VideoSettings* attached = Runtime::Current().Find<VideoSettings>();
+    const VideoSettings* attached = runtime.Find<VideoSettings>();
     return attached ? *attached : defaults;
 }
 

@@ -33,8 +33,8 @@ struct VideoSettings {
     double readTimeoutSeconds = 5;
     double openTimeoutSeconds = 15;
 
-    // The settings of the current runtime: its attached ones, or the defaults.
-    static const VideoSettings& Current();
+    // The settings attached to `runtime`, or the defaults.
+    static const VideoSettings& Of(const Runtime& runtime);
 };
 
 }  // namespace Engine

@@ -1,6 +1,9 @@
 #include "game/Scripts/GameComponents.h"
 
+#include "engine/animation/Animation.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/camera/Camera.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/templates/ComponentTypes.h"
 #include "engine/ui/UIModule.h"
 #include "engine/video/VideoPlayer.h"
@@ -38,6 +41,9 @@ namespace Scripts {
 void RegisterGameComponents() {
     using Engine::ComponentTypes::Register;
     Engine::RegisterUIComponents();  // the game's layouts are made of them
+    Engine::RegisterPhysicsComponents();  // and its level scenes of these
+    Register<Engine::Animation>("Animation");
+    Register<Engine::Camera>("Camera");
     Register<Infrastructure::Initialization::GameStarter>("GameStarter");
     Register<Infrastructure::Services::Analytics::AnalyticsService>("AnalyticsService");
     Register<Infrastructure::Services::Ads::AdsService>("AdsService");

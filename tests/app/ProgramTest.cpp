@@ -1,9 +1,11 @@
 #include "ProgramRun.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -33,6 +35,12 @@ TEST(ProgramTest, BadOptionsAreRefusedWithAReason) {
         EXPECT_NE(result.exitCode, 0) << args[0];
         EXPECT_EQ(CountLines(result.output), 1) << result.output;
     }
+}
+
+int CountOccurrences(const std::string& text, const std::string& fragment) {
+    int count = 0;
+    for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++count;
+    return count;
 }
 
 // A copy of the packed resources that a test may change.
@@ -66,6 +74,44 @@ TEST(ProgramTest, AGapInThePackedClipsStopsStartUpNamingTheMissingLevel) {
     EXPECT_NE(result.exitCode, 0);
     EXPECT_NE(result.output.find("Level 3 balance not found"), std::string::npos) << result.output;
     EXPECT_EQ(CountLines(result.output), 1) << result.output;
+}
+
+TEST(ProgramTest, PackedClipsThatCannotBePlayedStopStartUpWithOneLineSayingWhy) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> damage;  // on the Balance folder
+        std::vector<std::string> says;
+    };
+    const std::vector<Case> cases = {
+        {"no clips", [](const std::filesystem::path& balance) {
+             for (const auto& entry : std::filesystem::directory_iterator(balance)) std::filesystem::remove(entry);
+         }, {"no level clips", "Balance"}},
+        {"a clip cut before its header", [](const std::filesystem::path& balance) {
+             const char bytes[] = "\0\0\0\x18" "ftypisom\0\0\x02\0isommp41";
+             std::ofstream(balance / "Level_2.mp4", std::ios::binary | std::ios::trunc).write(bytes, sizeof bytes - 1);
+         }, {"Level_2.mp4", "moov atom not found"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResourcesCopy copy;
+        c.damage(copy.dir / "Balance");
+        auto result = RunProgram({"--headless", "--fast", "--quit-after", "1", "--resources", copy.dir.string()});
+        EXPECT_EQ(result.exitCode, 1);
+        for (const std::string& words : c.says) EXPECT_NE(result.output.find(words), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find("@ 0x"), std::string::npos) << result.output;
+        EXPECT_EQ(CountOccurrences(result.output, "] [error] "), 1) << result.output;
+        EXPECT_EQ(CountOccurrences(result.output, "] [warning] "), 0) << result.output;
+    }
+}
+
+TEST(ProgramTest, AStoredLevelBelowOnePlaysALevelWithOneWarning) {
+    TestSupport::TempFolder folder;
+    std::ofstream(folder / "prefs.json") << R"({"ints": {"CurrentLevel": 0}})";
+    auto result = RunProgram({"--headless", "--fast", "--quit-after", "2", "--prefs", (folder / "prefs.json").string()});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("] ready"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("stored level 0 is below 1; playing level 5"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("[error]"), std::string::npos) << result.output;
 }
 
 TEST(ProgramTest, AMalformedFirstSceneIsOneLineNamingTheFile) {

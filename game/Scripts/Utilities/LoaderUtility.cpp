@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/WebUrl.h"
+#include "engine/runtime/Runtime.h"
 #include "game/Scripts/Config/ConfigDocument.h"
 
 #include <fcntl.h>
@@ -110,7 +111,7 @@ Engine::Routine LoaderUtility::GetUrls(std::string url, std::function<void(std::
     Engine::HttpRequestOptions options;
     options.timeoutSeconds = ListTimeoutSeconds();
     options.maxResponseBytes = MaxListBytes;
-    RequestInFlight inFlight{Engine::HttpClient::Current().Get(address, options)};
+    RequestInFlight inFlight{Engine::HttpClient::Of(Engine::Runtime::Current()).Get(address, options)};
     std::shared_ptr<Engine::HttpRequest> request = inFlight.request;
     Engine::WaitUntil done{[request] { return request->IsDone(); }};
     co_await done;  // a named awaiter: GCC 12 destroys a temporary one with captures twice
@@ -159,7 +160,7 @@ Engine::Routine LoaderUtility::DownloadVideo(std::string url, Engine::HttpReques
     options.stallSeconds = VideoStallSeconds;
     options.maxRedirects = Engine::HttpRequestOptions{}.maxRedirects;
     options.maxResponseBytes = static_cast<std::size_t>(MaxVideoBytes - std::min(options.rangeFrom, MaxVideoBytes));
-    RequestInFlight inFlight{Engine::HttpClient::Current().Get(url, options)};
+    RequestInFlight inFlight{Engine::HttpClient::Of(Engine::Runtime::Current()).Get(url, options)};
     std::shared_ptr<Engine::HttpRequest> request = inFlight.request;
     if (started) started(request);
     Engine::WaitUntil done{[request] { return request->IsDone(); }};

@@ -79,7 +79,11 @@ TEST(PreferencesDurability, AKilledWriterLeavesTheOldOrTheNewCompleteFile) {
             ::usleep(static_cast<useconds_t>((round * 397) % 3000));
             child.Kill();
         }
-        killedMidWrite += std::filesystem::exists(folder / "prefs.json.tmp") ? 1 : 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            if (entry.path().filename().string().rfind("prefs.json.tmp-", 0) == 0) {
+                ++killedMidWrite;
+                break;
+            }
 
         Engine::Preferences prefs(loop, file);
         const int a = prefs.GetInt("A", -1);
@@ -91,6 +95,9 @@ TEST(PreferencesDurability, AKilledWriterLeavesTheOldOrTheNewCompleteFile) {
         before = a;
     }
     EXPECT_GT(killedMidWrite, 0) << "no kill landed inside a write, so nothing was shown";
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
+            << "the store that holds the lock clears what killed writers left: " << entry.path();
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0) << ::testing::PrintToString(log.Texts());
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
         EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos) << entry.path();

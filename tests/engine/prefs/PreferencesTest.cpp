@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <functional>
 #include <fstream>
 #include <limits>
 #include <regex>
@@ -150,19 +154,129 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"Truncated", "{\"ints\": {\"Coins\": 12, \"CurrentLev"},
                       DamagedCase{"TopLevelArray", "[1, 2, 3]"},
                       DamagedCase{"IntsNotAnObject", "{\"ints\": 4}"},
-                      DamagedCase{"TextWhereAnIntBelongs", "{\"ints\": {\"Coins\": \"lots\"}}"},
-                      DamagedCase{"FractionWhereAnIntBelongs", "{\"ints\": {\"Coins\": 1.5}}"},
-                      DamagedCase{"IntOutOfRange", "{\"ints\": {\"Coins\": 4294967296}}"},
-                      DamagedCase{"FloatOutOfRange", "{\"floats\": {\"Volume\": 1e300}}"},
-                      DamagedCase{"ObjectWhereAFloatBelongs", "{\"floats\": {\"Volume\": {}}}"}),
+                      DamagedCase{"NumberBeyondJson", "{\"floats\": {\"Volume\": 1e400}, \"ints\": {\"Coins\": 7}}"},
+                      DamagedCase{"LargerThanAPreferencesFile", "{\"ints\": {}, \"pad\": \"" + std::string(2 << 20, ' ') + "\"}"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PreferencesTest, AnUnreadableFileIsSetAsideToo) {
-    std::filesystem::create_directory(_file);  // reading a folder fails
+// One value that does not read costs that key only: the others are kept, a copy of the
+// file is set aside and the cleaned file is on disk before the first frame.
+TEST_F(PreferencesTest, AKeyThatDoesNotReadIsDroppedAndTheRestKept) {
+    struct Case {
+        const char* name;
+        std::string content;
+        const char* badKey;
+    };
+    const Case cases[] = {
+        {"TextWhereAnIntBelongs", R"({"ints": {"Coins": 5, "CurrentLevel": "three"}})", "CurrentLevel"},
+        {"FractionWhereAnIntBelongs", R"({"ints": {"Coins": 5, "CurrentLevel": 1.5}})", "CurrentLevel"},
+        {"IntOutOfRange", R"({"ints": {"Coins": 5, "CurrentLevel": 4294967296}})", "CurrentLevel"},
+        {"FloatOutOfRange", R"({"ints": {"Coins": 5}, "floats": {"Volume": 1e300}})", "Volume"},
+        {"ObjectWhereAFloatBelongs", R"({"ints": {"Coins": 5}, "floats": {"Volume": {}}})", "Volume"},
+        {"BothSections", R"({"ints": {"Coins": 5, "Volume": 1}, "floats": {"Volume": 0.5}})", "Volume"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        _log.Clear();
+        std::filesystem::remove_all(_folder.Path());
+        std::filesystem::create_directories(_folder.Path());
+        WriteText(_file, c.content);
+        auto prefs = Open();
+        EXPECT_EQ(prefs->GetInt("Coins"), 5);
+        EXPECT_FALSE(prefs->HasKey(c.badKey));
+        ASSERT_EQ(_log.CountLevel(LogLevel::Error), 1) << ::testing::PrintToString(_log.Texts());
+        EXPECT_TRUE(_log.Contains(std::string("'") + c.badKey + "'"));
+        const auto aside = DamagedCopies(_folder.Path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadText(aside[0]), c.content);
+        const Engine::PrefsDocument onDisk = Engine::PrefsDocument::Parse(ReadText(_file));  // reads whole again
+        EXPECT_EQ(onDisk.ints.at("Coins"), 5);
+        EXPECT_EQ(onDisk.ints.count(c.badKey) + onDisk.floats.count(c.badKey), 0u);
+    }
+}
+
+// Paths that are not a preferences file to read: nothing is read, moved or written, one
+// line says so, and the game plays on from the defaults.
+TEST_F(PreferencesTest, APathThatIsNotARegularFileIsNeitherReadNorMovedNorWritten) {
+    struct Case {
+        const char* name;
+        std::function<std::filesystem::path()> make;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"Folder",
+         [&] {
+             std::filesystem::create_directory(_folder / "dir");
+             WriteText(_folder / "dir" / "keep.txt", "mine");
+             return _folder / "dir";
+         },
+         "is not a regular file"},
+        {"Fifo",
+         [&] {
+             ::mkfifo((_folder / "fifo").c_str(), 0600);
+             return _folder / "fifo";
+         },
+         "is not a regular file"},
+        {"Device", [] { return std::filesystem::path("/dev/zero"); }, "is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        _log.Clear();
+        _file = c.make();
+        const auto kind = std::filesystem::status(_file).type();
+        auto prefs = Open();
+        EXPECT_FALSE(prefs->Saving());
+        EXPECT_EQ(prefs->GetInt("Coins", 4), 4);
+        ASSERT_EQ(_log.Lines().size(), 1u) << ::testing::PrintToString(_log.Texts());
+        EXPECT_TRUE(_log.Contains(c.says)) << _log.Texts()[0];
+        prefs->SetInt("Coins", 9);
+        prefs.reset();
+        EXPECT_EQ(std::filesystem::status(_file).type(), kind);
+        EXPECT_TRUE(DamagedCopies(_folder.Path()).empty());
+        EXPECT_FALSE(std::filesystem::exists(_file.string() + ".lock"));
+    }
+    EXPECT_EQ(ReadText(_folder / "dir" / "keep.txt"), "mine");
+}
+
+TEST_F(PreferencesTest, AFileThatCannotBeReadIsLeftAloneAndNothingIsSaved) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    WriteText(_file, R"({"ints": {"Coins": 12}})");
+    std::filesystem::permissions(_file, std::filesystem::perms::none);
     auto prefs = Open();
-    EXPECT_EQ(_log.CountLevel(LogLevel::Error), 1);
-    EXPECT_EQ(DamagedCopies(_folder.Path()).size(), 1u);
-    EXPECT_EQ(prefs->GetInt("Coins", 4), 4);
+    EXPECT_FALSE(prefs->Saving());
+    EXPECT_TRUE(_log.Contains("cannot be read"));
+    prefs->SetInt("Coins", 1);
+    prefs.reset();
+    std::filesystem::permissions(_file, std::filesystem::perms::owner_read);
+    EXPECT_EQ(Engine::PrefsDocument::Parse(ReadText(_file)).ints.at("Coins"), 12);
+    EXPECT_TRUE(DamagedCopies(_folder.Path()).empty());
+}
+
+TEST_F(PreferencesTest, ASecondCopyOnTheSameFileSaysSoOnceAndSavesNothing) {
+    auto first = Open();
+    first->SetInt("Coins", 1);
+    first->Flush();
+    auto second = Open();
+    EXPECT_TRUE(first->Saving());
+    EXPECT_FALSE(second->Saving());
+    EXPECT_EQ(second->GetInt("Coins"), 1) << "it still reads the progress";
+    EXPECT_EQ(_log.CountContaining("another copy of the game is using"), 1);
+    second->SetInt("Coins", 99);
+    Frame();
+    second.reset();
+    EXPECT_EQ(Engine::PrefsDocument::Parse(ReadText(_file)).ints.at("Coins"), 1);
+
+    first.reset();  // the lock goes with the first copy
+    auto third = Open();
+    EXPECT_TRUE(third->Saving());
+    EXPECT_EQ(_log.CountContaining("another copy of the game is using"), 1);
+}
+
+TEST_F(PreferencesTest, AnotherWritersTemporaryFileIsNeverTouched) {
+    // What a second writer of the same file leaves while it writes.
+    WriteText(_file.string() + ".tmp", "another writer, half-way");
+    Engine::AtomicFile::Write(_file, "mine");
+    EXPECT_EQ(ReadText(_file), "mine");
+    EXPECT_EQ(ReadText(_file.string() + ".tmp"), "another writer, half-way");
 }
 
 TEST_F(PreferencesTest, ASecondDamagedFileInTheSameSecondKeepsTheFirstCopy) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Runtime.h"
 #include "game/Scripts/Config/Settings.h"
 
 #include "game/Scripts/Infrastructure/Initialization/Installers/AdsInstaller.h"
@@ -77,6 +78,11 @@ void BootstrapState::OnEnter() {
         case Config::BuildType::GetVideosFromResources: {
             auto offline = std::make_shared<OfflineBalanceService>();
             offline->Load();
+            // Nothing could ever be played: say where the clips were looked for.
+            if (offline->LevelsCount() == 0)
+                throw Engine::InvalidOperationError(
+                    "no level clips (Level_1.mp4, ...) in " +
+                    (Engine::Runtime::Current().GetResources().Root() / OfflineBalanceService::BalancePath).string());
             DiContainer::Register<IBalanceService>(std::shared_ptr<IBalanceService>(offline));
             EnterLoadLevelState();
             break;

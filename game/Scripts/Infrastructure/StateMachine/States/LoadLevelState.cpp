@@ -1,5 +1,6 @@
 #include "game/Scripts/Infrastructure/StateMachine/States/LoadLevelState.h"
 
+#include "engine/core/Log.h"
 #include "game/Scripts/Data/Progress.h"
 #include "game/Scripts/Infrastructure/Services/DiContainer.h"
 #include "game/Scripts/Infrastructure/StateMachine/Machine/IGameStateMachine.h"
@@ -12,8 +13,11 @@ LoadLevelState::LoadLevelState(Machine::IGameStateMachine& stateMachine)
 
 int LoadLevelState::GetRealLevel(int level, int levelsCount) {
     if (levelsCount == 0) return level;
-    // Widened so that the lowest int does not overflow; the remainder truncates toward zero.
-    return static_cast<int>((static_cast<long long>(level) - 1) % levelsCount + 1);
+    // Widened so that the lowest int does not overflow. Levels of 1 and up keep the
+    // truncating remainder; below 1 (a damaged or hand-edited store) the remainder is
+    // floored, so that every stored level lands in the list.
+    const long long remainder = (static_cast<long long>(level) - 1) % levelsCount;
+    return static_cast<int>((remainder < 0 ? remainder + levelsCount : remainder) + 1);
 }
 
 void LoadLevelState::OnEnter() {
@@ -21,6 +25,10 @@ void LoadLevelState::OnEnter() {
     _balanceService = Services::DiContainer::Get<Services::Balance::IBalanceService>();
     const int level = _currentLevel.Value();
     const int real = GetRealLevel(level, _balanceService->LevelsCount());
+    if (level < 1 && _warnedLevel != level) {
+        Engine::Log::Warning("stored level {} is below 1; playing level {}", level, real);
+        _warnedLevel = level;
+    }
     auto video = _balanceService->GetLevelBalance(real);
     EnterLevelState(Game::LevelData(level, std::move(video)));
 }

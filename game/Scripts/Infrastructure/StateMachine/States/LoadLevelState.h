@@ -5,6 +5,7 @@
 #include "game/Scripts/Infrastructure/StateMachine/StateBase/State.h"
 
 #include <memory>
+#include <optional>
 
 namespace Scripts::Infrastructure::StateMachine::States {
 
@@ -14,8 +15,8 @@ class LoadLevelState : public StateBase::SimpleState {
 public:
     explicit LoadLevelState(Machine::IGameStateMachine& stateMachine);
 
-    // Wraps a stored level number onto a list of `levelsCount` levels (1-based); with
-    // no levels it passes the number through.
+    // Wraps a stored level number onto a list of `levelsCount` levels (1-based), levels
+    // below 1 included; with no levels it passes the number through.
     static int GetRealLevel(int level, int levelsCount);
 
 protected:
@@ -26,6 +27,7 @@ private:
 
     std::shared_ptr<Services::Balance::IBalanceService> _balanceService;
     Data::Live::LiveInt& _currentLevel;
+    std::optional<int> _warnedLevel;  // the stored level below 1 already warned about
 };
 
 }  // namespace Scripts::Infrastructure::StateMachine::States

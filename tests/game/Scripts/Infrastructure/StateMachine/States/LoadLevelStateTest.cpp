@@ -61,11 +61,13 @@ protected:
 TEST(LoadLevelStateWrap, WrapsStoredLevelsOntoTheList) {
     struct Case {
         int level, count, expected;
-    } cases[] = {{1, 3, 1}, {3, 3, 3}, {4, 3, 1}, {7, 3, 1}, {8, 3, 2}, {12, 5, 2}, {5, 0, 5}, {1, 1, 1}};
+    } cases[] = {{1, 3, 1},  {3, 3, 3},  {4, 3, 1},  {7, 3, 1},  {8, 3, 2}, {12, 5, 2}, {5, 0, 5}, {1, 1, 1},
+                 // Below 1 (a damaged store) the list is walked backwards and never left.
+                 {0, 3, 3},  {-1, 3, 2}, {-2, 3, 1}, {-3, 3, 3}, {0, 1, 1}, {-7, 5, 3}};
     for (const auto& c : cases)
         EXPECT_EQ(LoadLevelState::GetRealLevel(c.level, c.count), c.expected) << c.level << " of " << c.count;
-    // The lowest stored value does not overflow.
-    EXPECT_EQ(LoadLevelState::GetRealLevel(std::numeric_limits<int>::min(), 5), -3);
+    // The lowest stored value does not overflow and lands in the list too.
+    EXPECT_EQ(LoadLevelState::GetRealLevel(std::numeric_limits<int>::min(), 5), 2);
 }
 
 TEST_F(LoadLevelStateTest, AStoredLevelBeyondTheListPlaysTheWrappedVideoButKeepsItsNumber) {
@@ -73,6 +75,16 @@ TEST_F(LoadLevelStateTest, AStoredLevelBeyondTheListPlaysTheWrappedVideoButKeeps
     machine.Enter<LoadLevelState>();
     ASSERT_EQ(levels.entries.size(), 1u);
     EXPECT_EQ(levels.entries[0], (std::pair<int, std::string>{12, "level-2"}));
+}
+
+TEST_F(LoadLevelStateTest, AStoredLevelBelowOnePlaysALevelOfTheListWithOneWarning) {
+    auto& levels = Start(0, 3);
+    machine.Enter<LoadLevelState>();
+    machine.Enter<LoadLevelState>();  // the next game: no second warning
+    ASSERT_EQ(levels.entries.size(), 2u);
+    EXPECT_EQ(levels.entries[0], (std::pair<int, std::string>{0, "level-3"}));
+    EXPECT_EQ(_log.CountContaining("stored level 0 is below 1"), 1);
+    EXPECT_EQ(_log.CountLevel(Engine::LogLevel::Warning), 1);
 }
 
 TEST_F(LoadLevelStateTest, EveryEntryPicksTheStoredLevelAgainFromTheListRegisteredLast) {

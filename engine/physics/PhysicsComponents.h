@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Engine {
+
+// Registers RigidBody, Collider and ConfigurableJoint for templates and scene files.
+void RegisterPhysicsComponents();
+
+}  // namespace Engine
