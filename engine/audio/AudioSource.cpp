@@ -3,6 +3,8 @@
 #include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 #include "engine/templates/TemplateFields.h"
 
 #include <AL/al.h>
@@ -15,7 +17,7 @@ namespace Engine {
 AudioSource::~AudioSource() { Release(); }
 
 Mixer& AudioSource::GetMixer() {
-    if (!_mixer) _mixer = &Mixer::Of(Runtime::Current());
+    if (!_mixer) _mixer = &Mixer::Of(Object().GetWorld().Owner());
     return *_mixer;
 }
 
