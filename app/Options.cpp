@@ -5,34 +5,33 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <limits>
 #include <optional>
+#include <regex>
 #include <stdexcept>
-#include <type_traits>
 #include <vector>
 
 namespace App {
 namespace {
 
-// The whole of `text` as a finite number, or nothing.
+// The whole of `text` as a finite decimal number that T holds, or nothing: digits with an
+// optional sign, point and exponent. Hexadecimal, "inf", "nan" and blanks are no numbers
+// here; a value too small for T is its nearest (0), one too large is refused.
 template <typename T>
 std::optional<T> ParseNumber(const std::string& text) {
-    size_t used = 0;
-    T value{};
-    try {
-        if constexpr (std::is_same_v<T, float>)
-            value = std::stof(text, &used);
-        else
-            value = std::stod(text, &used);
-    } catch (const std::exception&) {
+    static const std::regex decimal(R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)");
+    if (!std::regex_match(text, decimal)) return std::nullopt;
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (!std::isfinite(value) || std::abs(value) > static_cast<double>(std::numeric_limits<T>::max()))
         return std::nullopt;
-    }
-    if (used != text.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
+    return static_cast<T>(value);
 }
 
-double ParseSeconds(const std::string& option, const std::string& text) {
-    const auto value = ParseNumber<double>(text);
+template <typename T>
+T ParseSeconds(const std::string& option, const std::string& text) {
+    const auto value = ParseNumber<T>(text);
     if (!value || *value < 0)
         throw std::invalid_argument(fmt::format("{} needs a number of seconds, not '{}'", option, text));
     return *value;
@@ -52,9 +51,16 @@ float ParseChance(const std::string& option, const std::string& text) {
     return *value;
 }
 
+Scripts::Config::BuildType ParseBuildType(const std::string& option, const std::string& text) {
+    if (text == "GetVideosFromResources") return Scripts::Config::BuildType::GetVideosFromResources;
+    if (text == "DownloadVideosOnStart") return Scripts::Config::BuildType::DownloadVideosOnStart;
+    throw std::invalid_argument(
+        fmt::format("{} needs GetVideosFromResources or DownloadVideosOnStart, not '{}'", option, text));
+}
+
 // The test settings each --ad-... option replaces; true when `arg` was one.
 bool ParseAdOption(const std::string& arg, const std::function<const std::string&()>& value, AdTestOptions& ads) {
-    const auto seconds = [&] { return static_cast<float>(ParseSeconds(arg, value())); };
+    const auto seconds = [&] { return ParseSeconds<float>(arg, value()); };
     if (arg == "--ad-fill-chance") ads.fillChance = ParseChance(arg, value());
     else if (arg == "--ad-load-latency") ads.loadLatency = seconds();
     else if (arg == "--ad-load-failure-chance") ads.loadFailureChance = ParseChance(arg, value());
@@ -116,17 +122,19 @@ Options ParseOptions(const std::vector<std::string>& args) {
         if (arg == "--headless") options.headless = true;
         else if (arg == "--fast") options.fast = true;
         else if (arg == "--help" || arg == "-h") options.help = true;
+        else if (arg == "--version") options.version = true;
         else if (arg == "--resources") options.resources = value();
         else if (arg == "--prefs") options.prefs = value();
-        else if (arg == "--quit-after") options.quitAfter = ParseSeconds(arg, value());
+        else if (arg == "--quit-after") options.quitAfter = ParseSeconds<double>(arg, value());
         else if (arg == "--screenshot-dir") options.screenshotDir = value();
         else if (arg == "--screenshot-every") {
-            options.screenshotEvery = ParseSeconds(arg, value());
+            options.screenshotEvery = ParseSeconds<double>(arg, value());
             if (options.screenshotEvery <= 0) throw std::invalid_argument("--screenshot-every needs more than 0 seconds");
             everyGiven = true;
         }
         else if (arg == "--safe-area") options.safeArea = ParseArea(arg, value());
         else if (arg == "--offline") options.offline = true;
+        else if (arg == "--build-type") options.buildType = ParseBuildType(arg, value());
         else if (arg == "--outbox") options.outbox = value();
         else if (arg == "--audio-out") options.audioOut = value();
         else if (arg == "--decoder-threads") options.decoderThreads = ParseThreads(arg, value());
@@ -140,6 +148,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
     return options;
 }
 
+std::string VersionText() { return std::string("video-levels ") + VL_VERSION; }
+
 std::string UsageText() {
     return "Usage: video-levels [options]\n"
            "  --headless            run without a window (the default when there is no display)\n"
@@ -152,12 +162,16 @@ std::string UsageText() {
            "  --safe-area X,Y,W,H   the display's safe area in pixels from its bottom-left corner\n"
            "                        (default: the whole window)\n"
            "  --offline             behave as if the device had no network\n"
+           "  --build-type TYPE     where the level list comes from, instead of the build's own:\n"
+           "                        GetVideosFromResources (the packed clips) or DownloadVideosOnStart\n"
+           "                        (the online list of resources/config.json)\n"
            "  --outbox FILE         keep the attribution events waiting to be sent in FILE\n"
            "                        (default: the user's data folder)\n"
            "  --audio-out FILE.wav  also write the mixed sound of the run to a WAV file\n"
            "  --decoder-threads N   decode video on N threads (default: one, more for a clip\n"
            "                        too slow to decode on one)\n"
            "  --input-script FILE   play the timed input events of FILE (JSON) as if a player gave them\n"
+           "  --version             show the program's version\n"
            "  --help                show this text\n"
            "Test ads (replacing resources/Sdk/mediation_test.json; chances 0 to 1, times in seconds):\n"
            "  --ad-fill-chance P              share of ad loads that get an ad\n"

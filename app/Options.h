@@ -1,4 +1,6 @@
 #pragma once
+#include "game/Scripts/Config/BuildType.h"
+
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -32,6 +34,7 @@ struct Options {
     bool headless = false;
     bool fast = false;
     bool help = false;
+    bool version = false;
     std::filesystem::path resources;        // empty: the folder of the build or install
     std::optional<double> quitAfter;        // seconds of game time
     std::filesystem::path prefs;            // empty: the store in the user's data folder
@@ -39,6 +42,7 @@ struct Options {
     double screenshotEvery = 1;             // seconds of unscaled time between screenshots
     std::optional<std::array<float, 4>> safeArea;  // x, y, width, height in display pixels, from the bottom left
     bool offline = false;                   // the network counts as unreachable
+    std::optional<Scripts::Config::BuildType> buildType;  // absent: the one the build was configured with
     std::filesystem::path outbox;           // empty: the attribution outbox in the user's data folder
     std::filesystem::path audioOut;         // empty: the mixed sound is not recorded
     int decoderThreads = 0;                 // 0: chosen per clip by what it costs to decode
@@ -51,5 +55,7 @@ struct Options {
 Options ParseOptions(const std::vector<std::string>& args);
 
 std::string UsageText();
+// "video-levels <version>".
+std::string VersionText();
 
 }  // namespace App

@@ -65,8 +65,10 @@ int RunProgram(const Options& options) {
         return 64;
     }
 
+    // A closed terminal (SIGHUP) quits as cleanly as Ctrl-C and SIGTERM, saving progress.
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGHUP, OnStopSignal);
 
     std::unique_ptr<Startup> game;
     try {

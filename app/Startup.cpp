@@ -10,6 +10,7 @@
 #include "engine/ui/UIModule.h"
 #include "engine/video/VideoSettings.h"
 #include "game/Scripts/GameComponents.h"
+#include "game/Scripts/Infrastructure/StateMachine/States/BootstrapState.h"
 #include "game/Scripts/ProcessState.h"
 #include "sdk/Attribution/Attribution.h"
 #include "sdk/Mediation/MediationSdk.h"
@@ -64,6 +65,7 @@ std::filesystem::path Startup::ResourcesFolder(const Options& options) {
 
 Startup::Startup(const Options& options, Display display, Store store) {
     Scripts::ResetProcessState();
+    Scripts::Infrastructure::StateMachine::States::BootstrapState::OverrideBuildType(options.buildType);
     _runtime = std::make_unique<Engine::Runtime>(ResourcesFolder(options));
     try {
         Engine::Runtime& runtime = *_runtime;

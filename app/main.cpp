@@ -16,5 +16,9 @@ int main(int argc, char** argv) {
         std::fputs(App::UsageText().c_str(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::puts(App::VersionText().c_str());
+        return 0;
+    }
     return App::RunProgram(options);
 }

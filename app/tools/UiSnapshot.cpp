@@ -19,15 +19,25 @@
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fputs("usage: ui-snapshot OUTDIR [RESOURCES]\n", stderr);
+    constexpr const char* Usage = "usage: ui-snapshot OUTDIR [RESOURCES]\n";
+    if (argc >= 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    // An option is never taken for a folder to create.
+    const bool optionGiven = (argc >= 2 && argv[1][0] == '-') || (argc == 3 && argv[2][0] == '-');
+    if (argc < 2 || argc > 3 || optionGiven) {
+        std::fputs(Usage, stderr);
         return 64;
     }
     const std::filesystem::path out = argv[1];
     App::Options options;
     options.headless = true;
+    // The pictures need no level list from the network, whatever the build.
+    options.buildType = Scripts::Config::BuildType::GetVideosFromResources;
     if (argc == 3) options.resources = argv[2];
     // Every load fills and every show displays, so the picture does not depend on the draw.
     options.ads.fillChance = 1;

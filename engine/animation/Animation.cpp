@@ -3,6 +3,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/TemplateFields.h"
 
@@ -100,7 +101,7 @@ void Animation::ResolveNodes() {
 
 void Animation::Update() {
     if (!_enabled) return;
-    SetTime(_time + Time::DeltaTime());
+    SetTime(_time + Object().GetWorld().Owner().GetClock().DeltaTime());
 }
 
 void Animation::Sample() {

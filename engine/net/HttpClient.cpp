@@ -1,5 +1,7 @@
 #include "engine/net/HttpClient.h"
 
+#include "engine/net/Reachability.h"
+
 #include "engine/core/Errors.h"
 #include "engine/net/WebUrl.h"
 #include "engine/runtime/Runtime.h"
@@ -92,6 +94,11 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpR
     WebUrl::Checked checked = WebUrl::Check(url);
     if (!checked.url) {
         request->_error = "refused " + url + ": " + checked.reason;
+        _refused.push_back(request);
+        return request;
+    }
+    if (Reachability::Forced() == false) {  // --offline: as a device without any network
+        request->_error = "cannot reach " + WebUrl::Printable(url) + ": no network";
         _refused.push_back(request);
         return request;
     }

@@ -4,6 +4,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/World.h"
 #include "engine/templates/TemplateFields.h"
 
 #include <algorithm>
@@ -97,7 +98,7 @@ void Collider::SetEnabled(bool enabled) {
 }
 
 void Collider::OnEnable() {
-    _world = &PhysicsWorld::Of(Runtime::Current());
+    _world = &PhysicsWorld::Of(Object().GetWorld().Owner());
     Refresh();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/TemplateFields.h"
 
@@ -123,7 +124,7 @@ void ConfigurableJoint::Load(const TemplateFields& fields) {
 }
 
 void ConfigurableJoint::OnEnable() {
-    _world = &PhysicsWorld::Of(Runtime::Current());
+    _world = &PhysicsWorld::Of(Object().GetWorld().Owner());
     _world->AddJoint(*this);
     TryConnect();
 }

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/TemplateFields.h"
 
@@ -133,7 +134,7 @@ void RigidBody::Load(const TemplateFields& fields) {
 }
 
 void RigidBody::OnEnable() {
-    _world = &PhysicsWorld::Of(Runtime::Current());
+    _world = &PhysicsWorld::Of(Object().GetWorld().Owner());
     const Transform& transform = GetTransform();
     _body->setWorldTransform(ToBullet(transform.Position(), transform.Rotation()));
     _body->setInterpolationWorldTransform(_body->getWorldTransform());

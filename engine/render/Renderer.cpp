@@ -57,6 +57,18 @@ bool Renderer::OpenWindow(const RendererSettings& settings) {
         return false;
     }
     _videoInit = true;
+    // With a display that cannot be reached SDL falls back to a driver without a screen:
+    // the window would open where nobody sees it.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        const char* display = std::getenv("DISPLAY");
+        Log::Warning("cannot reach the display{}; running headless",
+                     display && *display ? fmt::format(" {}", display) : std::string());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        _videoInit = false;
+        return false;
+    }
     // A portrait window that fits the screen.
     int height = _designHeight / 2, width = _designWidth / 2;
     SDL_Rect usable;

@@ -84,8 +84,6 @@ struct WaitSeconds {
     void await_resume() const noexcept {}
 };
 
-// Await it as a named local (`WaitUntil wait(pred); co_await wait;`): GCC 12 mishandles
-// temporaries with non-trivial destructors inside a co_await expression.
 struct WaitUntil {
     explicit WaitUntil(std::function<bool()> condition) : predicate(std::move(condition)) {}
     std::function<bool()> predicate;

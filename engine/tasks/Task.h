@@ -64,10 +64,6 @@ struct Promise<void> : PromiseCommon<void> {
 // resumes its awaiter directly when it completes. Move-only. A task dropped while it still
 // runs goes on running unobserved (see Forget); the coroutine frame is destroyed once,
 // when it ends or when it can never resume.
-//
-// GCC 12 destroys a lambda temporary whose captures have destructors twice when it stands
-// inside a co_await operand: name the task first (`Task<> wait = WaitUntil([ref] {...});
-// co_await std::move(wait);`).
 template <typename T>
 class [[nodiscard]] Task {
 public:

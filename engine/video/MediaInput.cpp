@@ -1,5 +1,6 @@
 #include "engine/video/MediaInput.h"
 
+#include "engine/net/Reachability.h"
 #include "engine/net/WebUrl.h"
 #include "engine/video/LibraryLog.h"
 
@@ -99,6 +100,10 @@ std::unique_ptr<MediaInput> MediaInput::Open(const OpenRequest& request, std::st
         WebUrl::Checked checked = WebUrl::Check(request.address);
         if (!checked.url) {
             error = fmt::format("cannot play {}: {}", WebUrl::Printable(request.address), checked.reason);
+            return nullptr;
+        }
+        if (Reachability::Forced() == false) {  // --offline: as a device without any network
+            error = fmt::format("cannot open {}: no network", WebUrl::Printable(request.address));
             return nullptr;
         }
         address = *checked.url;

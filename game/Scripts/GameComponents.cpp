@@ -7,6 +7,11 @@
 #include "engine/templates/ComponentTypes.h"
 #include "engine/ui/UIModule.h"
 #include "engine/video/VideoPlayer.h"
+#include "game/Scripts/Game/Cameras/GameCamera.h"
+#include "game/Scripts/Game/Player/PlayerLevelProgress.h"
+#include "game/Scripts/Game/Player/PlayerLevelProgressView.h"
+#include "game/Scripts/Game/Player/Ragdoll.h"
+#include "game/Scripts/Game/StaticData/LevelStaticData.h"
 #include "game/Scripts/Infrastructure/Initialization/GameStarter.h"
 #include "game/Scripts/Infrastructure/Services/Ads/AdsService.h"
 #include "game/Scripts/Infrastructure/Services/Analytics/AnalyticsService.h"
@@ -72,6 +77,11 @@ void RegisterGameComponents() {
     Register<UI::Screens::LoseScreen>("LoseScreen");
     Register<UI::Popups::SettingsPopup>("SettingsPopup");
     Register<UI::Popups::SwitchableButton>("SwitchableButton");
+    Register<Game::Player::PlayerLevelProgress>("PlayerLevelProgress");
+    Register<Game::Player::PlayerLevelProgressView>("PlayerLevelProgressView");
+    Register<Game::Player::Ragdoll>("Ragdoll");
+    Register<Game::Cameras::GameCamera>("GameCamera");
+    Register<Game::StaticData::LevelStaticData>("LevelStaticData");
     Register<UI::Utilities::SafeArea>("SafeArea");
     Register<UI::Utilities::FpsController>("FpsController");
 }

@@ -19,7 +19,7 @@ void ResetProcessState() {
     // The machine's states hold services: the machine goes before the registry.
     Infrastructure::Initialization::GameStarter::ResetForTests();
     Infrastructure::Services::DiContainer::ResetForTests();
-    Infrastructure::StateMachine::States::BootstrapState::OverrideBuildTypeForTests(std::nullopt);
+    Infrastructure::StateMachine::States::BootstrapState::OverrideBuildType(std::nullopt);
     Data::Progress::ResetForTests();
     Data::Prefs::ResetForTests();
     Config::Settings::ResetForTests();

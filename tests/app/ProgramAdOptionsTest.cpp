@@ -98,3 +98,40 @@ TEST(ProgramAdOptions, TheProgramRunsWithThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// Numbers in options: finite decimal numbers in range, for floats as for doubles.
+TEST(ProgramOptions, NumbersAreFiniteDecimalsInRange) {
+    struct Case {
+        std::vector<std::string> args;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {{"--quit-after", "0x10"}, false},          // not read as hexadecimal
+        {{"--quit-after", "1e3"}, true},
+        {{"--quit-after", " 5"}, false},
+        {{"--quit-after", "infinity"}, false},
+        {{"--quit-after", "1e400"}, false},
+        {{"--ad-interstitial-time", "1e39"}, false},  // beyond a float: not infinity
+        {{"--ad-interstitial-time", "2.5"}, true},
+        {{"--ad-fill-chance", "1e-50"}, true},       // below a float's smallest: 0
+        {{"--ad-fill-chance", "0x1p-1"}, false},
+        {{"--ad-fill-chance", ".5"}, true},
+        {{"--screenshot-dir", "/tmp", "--screenshot-every", "1e-3"}, true},
+    };
+    for (const Case& c : cases) {
+        bool accepted = true;
+        try {
+            App::ParseOptions(c.args);
+        } catch (const std::invalid_argument&) {
+            accepted = false;
+        }
+        EXPECT_EQ(accepted, c.accepted) << c.args[0] << " " << c.args.back();
+    }
+    EXPECT_DOUBLE_EQ(*App::ParseOptions({"--quit-after", "1e3"}).quitAfter, 1000.0);
+    EXPECT_EQ(*App::ParseOptions({"--ad-fill-chance", "1e-50"}).ads.fillChance, 0.0f);
+    EXPECT_FLOAT_EQ(*App::ParseOptions({"--ad-interstitial-time", "2.5"}).ads.interstitialDisplayTime, 2.5f);
+}
+
+}  // namespace

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 namespace {
 
+using TestSupport::ResourcesCopy;
 using TestSupport::RunProgram;
 
 int CountLines(const std::string& text) {
@@ -43,15 +46,6 @@ int CountOccurrences(const std::string& text, const std::string& fragment) {
     return count;
 }
 
-// A copy of the packed resources that a test may change.
-struct ResourcesCopy {
-    std::filesystem::path dir;
-    ResourcesCopy() : dir(std::filesystem::temp_directory_path() / ("vl-resources-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(dir);
-        std::filesystem::copy(VL_RESOURCES_DIR, dir, std::filesystem::copy_options::recursive);
-    }
-    ~ResourcesCopy() { std::filesystem::remove_all(dir); }
-};
 
 TEST(ProgramTest, TheShippedFlowPlaysOffersInterstitialsAndReplaysTheLevel) {
     auto result = RunProgram({"--headless", "--fast", "--quit-after", "120"}, 120);
@@ -125,6 +119,44 @@ TEST(ProgramTest, AMalformedFirstSceneIsOneLineNamingTheFile) {
     EXPECT_NE(result.exitCode, 0);
     EXPECT_NE(result.output.find("Main.json"), std::string::npos) << result.output;
     EXPECT_EQ(CountLines(result.output), 1) << result.output;
+}
+
+}  // namespace
+
+namespace {
+
+// What a new user tries first: the version, help, a closed terminal, a display that is gone.
+TEST(ProgramTest, TheVersionHelpAClosedTerminalAndAStaleDisplayBehave) {
+    auto version = TestSupport::RunProgram({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output, std::string("video-levels ") + VL_VERSION + "\n");
+
+    for (const char* arg : {"--help", "-h", "--bogus"}) {
+        TestSupport::RunExtras snapshot;
+        snapshot.program = VL_UI_SNAPSHOT;
+        auto run = TestSupport::RunProgram({arg}, 30, snapshot);
+        EXPECT_EQ(run.exitCode, std::string(arg) == "--bogus" ? 64 : 0) << arg;
+        EXPECT_NE(run.output.find("usage: ui-snapshot"), std::string::npos) << run.output;
+        EXPECT_FALSE(std::filesystem::exists(arg)) << "no folder named " << arg;
+    }
+
+    TestSupport::RunExtras hangUp;
+    hangUp.signal = SIGHUP;
+    hangUp.signalOn = "] ready";
+    auto closed = TestSupport::RunProgram({"--headless", "--fast", "--quit-after", "600"}, 60, hangUp);
+    EXPECT_EQ(closed.exitCode, 0) << closed.output;
+    EXPECT_LT(hangUp.secondsToExit, 5) << closed.output;
+
+    // A display number nothing listens on.
+    int number = 90;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) ++number;
+    TestSupport::RunExtras stale;
+    stale.env = {{"DISPLAY", ":" + std::to_string(number)}, {"SDL_VIDEODRIVER", ""}};
+    auto invisible = TestSupport::RunProgram({"--quit-after", "1"}, 30, stale);
+    EXPECT_EQ(invisible.exitCode, 0) << invisible.output;
+    EXPECT_NE(invisible.output.find("cannot reach the display :" + std::to_string(number) + "; running headless"),
+              std::string::npos)
+        << invisible.output;
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ protected:
         options.fast = true;
         options.resources = Resources();
         options.prefs = _temp.Path() / "prefs.json";
+        options.buildType = Scripts::Config::BuildType::GetVideosFromResources;  // whatever the build folder says
         _game = std::make_unique<App::Startup>(options);
         Runtime().Find<Engine::Preferences>()->SetInt("CurrentLevel", storedLevel);
         Runtime().Loop().AddHook(Engine::FramePhase::EndOfFrame, [this] { StampNewLines(); });
@@ -74,14 +75,14 @@ protected:
     }
     // Starts the game on an empty first scene and runs the bootstrap through `machine`
     // (the test's own) up to where the first level would load, from `buildType`'s level
-    // list if given, else the compiled-in one.
+    // list if given, else the packed clips.
     TestSupport::CountingLoadLevel& BootstrapUpToFirstLevel(
         Scripts::Infrastructure::StateMachine::Machine::GameStateMachine& machine,
         std::optional<Scripts::Config::BuildType> buildType = std::nullopt) {
         using namespace Scripts::Infrastructure::StateMachine::States;
         WriteResource("Scenes/Main.json", R"({ "objects": [] })");
         StartGame();
-        if (buildType) BootstrapState::OverrideBuildTypeForTests(buildType);
+        BootstrapState::OverrideBuildType(buildType.value_or(Scripts::Config::BuildType::GetVideosFromResources));
         machine.AddState<BootstrapState>();
         auto& loadLevel = machine.AddStateAs<LoadLevelState, TestSupport::CountingLoadLevel>();
         machine.Enter<BootstrapState>();

@@ -26,12 +26,10 @@ public:
         if (const auto* attribution = Object(json, "AttributionSettings")) {
             auto& target = settings.AttributionSettings;
             Text(*attribution, "AppToken", target.AppToken, "AttributionSettings.");
-            target.AttributionEnvironment = static_cast<Sdk::Attribution::Environment>(
-                Number(*attribution, "AttributionEnvironment", static_cast<int>(target.AttributionEnvironment), 0, 1,
-                       "AttributionSettings."));
-            target.AttributionLogLevel = static_cast<Sdk::Attribution::LogLevel>(
-                Number(*attribution, "AttributionLogLevel", static_cast<int>(target.AttributionLogLevel), 1, 7,
-                       "AttributionSettings."));
+            target.AttributionEnvironment =
+                Number(*attribution, "AttributionEnvironment", target.AttributionEnvironment, 0, 1, "AttributionSettings.");
+            target.AttributionLogLevel =
+                Number(*attribution, "AttributionLogLevel", target.AttributionLogLevel, 1, 7, "AttributionSettings.");
         }
         if (const auto* mediation = Object(json, "MediationSettings")) {
             auto& target = settings.MediationSettings;

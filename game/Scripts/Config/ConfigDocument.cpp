@@ -1,6 +1,5 @@
 #include "game/Scripts/Config/ConfigDocument.h"
 
-#include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 
 #include <filesystem>
@@ -52,7 +51,6 @@ const nlohmann::json& Document() {
         cache.document = std::move(parsed);
     } catch (const std::exception& e) {
         cache.problem = file.string() + ": " + e.what();
-        Engine::Log::Error("{}; using the built-in settings", cache.problem);
     }
     return cache.document;
 }

@@ -8,8 +8,9 @@ namespace Scripts::Config {
 
 // The packed settings document "config" (resources/config.json) of the current engine:
 // outside addresses and limits that a maker sets per product. Read once per resource
-// folder; a missing document or field gives the caller's default, a damaged one is
-// reported on the error log once and gives the defaults.
+// folder; a missing document or field gives the caller's default. A damaged one gives the
+// defaults too, and Problem() says what is wrong: a caller that must not go on with them
+// (the online level list, the content tool) stops there.
 namespace ConfigDocument {
 
 std::string GetString(const char* key, const std::string& fallback);

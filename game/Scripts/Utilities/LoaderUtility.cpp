@@ -114,7 +114,7 @@ Engine::Routine LoaderUtility::GetUrls(std::string url, std::function<void(std::
     RequestInFlight inFlight{Engine::HttpClient::Of(Engine::Runtime::Current()).Get(address, options)};
     std::shared_ptr<Engine::HttpRequest> request = inFlight.request;
     Engine::WaitUntil done{[request] { return request->IsDone(); }};
-    co_await done;  // a named awaiter: GCC 12 destroys a temporary one with captures twice
+    co_await done;
 
     if (!request->Succeeded()) {
         Engine::Log::Warning("level list request failed: {}", request->Error());
@@ -164,7 +164,7 @@ Engine::Routine LoaderUtility::DownloadVideo(std::string url, Engine::HttpReques
     std::shared_ptr<Engine::HttpRequest> request = inFlight.request;
     if (started) started(request);
     Engine::WaitUntil done{[request] { return request->IsDone(); }};
-    co_await done;  // a named awaiter: GCC 12 destroys a temporary one with captures twice
+    co_await done;
     if (finished) finished(*request);
 }
 

@@ -55,8 +55,6 @@ private:
         }
     };
     static Engine::Task<T> Wait(Engine::Ref<State> state, Engine::CancellationToken token) {
-        // Named before awaiting: GCC 12 destroys a lambda temporary with captures inside a
-        // co_await operand twice.
         Engine::Task<> invoked = Engine::Tasks::WaitUntil([state] { return state->isInvoked; }, std::move(token));
         co_await std::move(invoked);
         co_return *state->value;

@@ -17,8 +17,6 @@ Engine::Task<> ReactiveExtensions::AsyncIgnoreCallsUntil(IReactiveAction<>& reac
             closure->called = true;
         }),
         token);
-    // Named before awaiting: GCC 12 destroys a lambda temporary with captures inside a
-    // co_await operand twice.
     Task<> called = Engine::Tasks::WaitUntil([closure] { return closure->called; }, std::move(token));
     co_await std::move(called);
 }

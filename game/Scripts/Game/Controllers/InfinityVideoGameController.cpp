@@ -56,7 +56,6 @@ Engine::Task<> InfinityVideoGameController::AsyncInterstitialLoop(std::shared_pt
                                                                   Engine::CancellationToken token) {
     try {
         while (!token.IsCancellationRequested()) {
-            // Named tasks: GCC 12 mishandles temporaries inside a co_await expression.
             Engine::Task<> interval = Engine::Tasks::Delay(Config::Settings::InterstitialInterval, token);
             co_await interval;
             Engine::Log::Info("SHOW INTER");

@@ -87,8 +87,8 @@ TEST(ProjectSettingsTest, SdkSettingsAreRead) {
     })");
     EXPECT_EQ(settings->AppName, "Name");
     EXPECT_EQ(settings->AttributionSettings.AppToken, "tok");
-    EXPECT_EQ(settings->AttributionSettings.AttributionEnvironment, Sdk::Attribution::Environment::Production);
-    EXPECT_EQ(settings->AttributionSettings.AttributionLogLevel, Sdk::Attribution::LogLevel::Suppress);
+    EXPECT_EQ(settings->AttributionSettings.AttributionEnvironment, 1);  // production
+    EXPECT_EQ(settings->AttributionSettings.AttributionLogLevel, 7);  // suppress
     EXPECT_EQ(settings->MediationSettings.SDKKey, "key");
     EXPECT_EQ(settings->MediationSettings.InterstitialId(), "ai");
     EXPECT_EQ(settings->MediationSettings.BannerId(), "ab");
@@ -96,8 +96,8 @@ TEST(ProjectSettingsTest, SdkSettingsAreRead) {
     EXPECT_EQ(settings->MediationSettings.IOSInterstitialId, "ii");
 
     ProjectSettings defaults;
-    EXPECT_EQ(defaults.AttributionSettings.AttributionEnvironment, Sdk::Attribution::Environment::Sandbox);
-    EXPECT_EQ(defaults.AttributionSettings.AttributionLogLevel, Sdk::Attribution::LogLevel::Info);
+    EXPECT_EQ(defaults.AttributionSettings.AttributionEnvironment, 0);  // sandbox
+    EXPECT_EQ(defaults.AttributionSettings.AttributionLogLevel, 3);  // info
 }
 
 TEST(ProjectSettingsTest, MalformedFieldsAreNamed) {

@@ -28,8 +28,6 @@ AdsBase::ResultCallback CompleteInto(const std::shared_ptr<Completion>& completi
 Engine::Task<bool> AdsBase::ShowInterstitial(std::string place, Engine::CancellationToken token) {
     auto completion = std::make_shared<Completion>();
     ShowInterstitialInternal(place, CompleteInto(completion));
-    // Awaited tasks are named locals: GCC 12 may destroy temporaries of a co_await
-    // expression twice across the suspension.
     Engine::Task<> wait = Engine::Tasks::WaitWhile([completion] { return !completion->ended; }, token);
     co_await wait;
     co_return completion->result;

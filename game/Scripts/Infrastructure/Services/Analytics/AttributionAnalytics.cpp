@@ -8,8 +8,10 @@ namespace Scripts::Infrastructure::Services::Analytics {
 AttributionAnalytics& AttributionAnalytics::Init(const Quenby::ToolKit::ProjectSettings& settings) {
     _settings = &settings;
     const Quenby::AttributionSettings& attribution = settings.AttributionSettings;
-    Sdk::Attribution::AttributionConfig config(attribution.AppToken, attribution.AttributionEnvironment);
-    config.SetLogLevel(attribution.AttributionLogLevel);
+    // The settings reader keeps both numbers inside the SDK's ranges.
+    Sdk::Attribution::AttributionConfig config(
+        attribution.AppToken, static_cast<Sdk::Attribution::Environment>(attribution.AttributionEnvironment));
+    config.SetLogLevel(static_cast<Sdk::Attribution::LogLevel>(attribution.AttributionLogLevel));
     Sdk::Attribution::Attribution::Start(config);
     _isReady = true;
     return *this;

@@ -18,11 +18,12 @@ Engine::Routine DoEachFrame(float duration, std::function<void(float)> elapsedTi
 
 Engine::Routine ChangeEachFrame(float duration, float sourceValue, float targetValue,
                                 std::function<void(float)> valueChanged) {
-    co_await DoEachFrame(duration, [=](float elapsed) {
+    Engine::Routine change = DoEachFrame(duration, [=](float elapsed) {
         // A zero duration would divide 0 by 0: such a change is complete at once.
         const float t = duration > 0 ? std::clamp(elapsed / duration, 0.0f, 1.0f) : 1.0f;
         if (valueChanged) valueChanged(sourceValue + t * (targetValue - sourceValue));
     });
+    co_await change;
 }
 
 }  // namespace Scripts::Infrastructure::Services::CoroutineRunner::CoroutineUtility

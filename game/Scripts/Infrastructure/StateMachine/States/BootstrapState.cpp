@@ -3,6 +3,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
+#include "game/Scripts/Config/ConfigDocument.h"
 #include "game/Scripts/Config/Settings.h"
 
 #include "game/Scripts/Infrastructure/Initialization/Installers/AdsInstaller.h"
@@ -88,6 +89,9 @@ void BootstrapState::OnEnter() {
             break;
         }
         case Config::BuildType::DownloadVideosOnStart:
+            // The list's addresses come from there: never fall back to built-in ones.
+            if (const std::string problem = Config::ConfigDocument::Problem(); !problem.empty())
+                throw Engine::InvalidOperationError("cannot read the settings " + problem);
             _onlineBalance = std::make_shared<OnlineBalanceService>();
             TryGetConfig();  // only starts the download; its callback moves on, on a later frame
             DiContainer::Register<IBalanceService>(std::shared_ptr<IBalanceService>(_onlineBalance));

@@ -24,8 +24,9 @@ public:
     explicit BootstrapState(Machine::IGameStateMachine& stateMachine);
     ~BootstrapState() override;
 
-    // Tests of both sources in one build: replaces the compiled-in build type.
-    static void OverrideBuildTypeForTests(std::optional<Config::BuildType> buildType) { _buildTypeOverride = buildType; }
+    // Replaces the compiled-in build type (the program's --build-type, and tests, which
+    // never depend on how their build folder was configured); nullopt: the compiled one.
+    static void OverrideBuildType(std::optional<Config::BuildType> buildType) { _buildTypeOverride = buildType; }
 
 protected:
     void OnEnter() override;

@@ -10,6 +10,7 @@
 #include "game/Scripts/UI/Screens/VideoScreen.h"
 #include "game/Scripts/UI/System/UISystem.h"
 #include "support/GameFlowFixture.h"
+#include "support/BreakingStream.h"
 #include "support/LocalHttpServer.h"
 
 #include <gmock/gmock.h>
@@ -173,33 +174,6 @@ TEST_F(VideoScreenTest, AnOnlineVideoPlaysNothingBeforeItIsPreparedAndSaysStarte
 
 namespace {
 
-// Serves a clip; the first answer breaks off half-way through its bytes, as a dropped
-// connection does, and every later one is whole.
-class BreakingStream {
-public:
-    explicit BreakingStream(const std::string& clip) {
-        std::ifstream in(clip, std::ios::binary);
-        _bytes.assign(std::istreambuf_iterator<char>(in), {});
-        _server.Routes().Get("/level.mp4", [this](const httplib::Request&, httplib::Response& res) {
-            const size_t served = _requests++ == 0 ? _bytes.size() / 2 : _bytes.size();
-            res.set_content_provider(_bytes.size(), "video/mp4",
-                                     [this, served](size_t offset, size_t length, httplib::DataSink& sink) {
-                                         if (offset >= served) return false;  // drops the connection
-                                         sink.write(_bytes.data() + offset, std::min(length, served - offset));
-                                         return true;
-                                     });
-        });
-        _server.Start();
-    }
-    std::string Url() const { return _server.Url("/level.mp4"); }
-    int Requests() const { return _requests; }
-
-private:
-    std::string _bytes;
-    std::atomic<int> _requests{0};
-    TestSupport::LocalHttpServer _server;
-};
-
 // A controller of any mode: plays the video once it is first ready, and never again.
 void PlayOnFirstReady(VideoScreen* screen) {
     auto once = std::make_shared<bool>(false);
@@ -211,7 +185,7 @@ void PlayOnFirstReady(VideoScreen* screen) {
 
 TEST_F(VideoScreenTest, AStreamThatBreaksHalfWayIsReopenedAndPlaysOnToItsEnd) {
     Engine::Reachability::SetForced(true);
-    BreakingStream stream(std::string(VL_TEST_DATA_DIR) + "/clip_3s.mp4");
+    TestSupport::BreakingStream stream(std::string(VL_TEST_DATA_DIR) + "/clip_3s.mp4");
     PlayOnFirstReady(screen);
     screen->Open(std::make_shared<OnlineVideoData>(stream.Url()));
     ASSERT_TRUE(StepUntilOnWallClock([&] { return finished > 0 || LinesStartingWith("error ") > 1; }, 30))

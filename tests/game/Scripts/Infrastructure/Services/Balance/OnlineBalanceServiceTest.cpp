@@ -1,3 +1,4 @@
+#include "game/Scripts/Config/ConfigDocument.h"
 #include "game/Scripts/Config/Settings.h"
 #include "game/Scripts/Game/Videos/OnlineVideoData.h"
 #include "game/Scripts/Infrastructure/Services/Balance/OnlineBalanceService.h"
@@ -221,7 +222,10 @@ TEST_F(OnlineBalanceServiceTest, TheConfigUrlIsASettingOfTheConfigDocument) {
     WriteConfig("{ not json");
     Scripts::Config::Settings::ResetForTests();
     EXPECT_EQ(Scripts::Config::Settings::ConfigUrl(), Scripts::Config::Settings::DefaultConfigUrl);
-    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 1);
+    // The fallback is not silent: the problem names the file and the place, for the start-up to stop on.
+    const std::string problem = Scripts::Config::ConfigDocument::Problem();
+    EXPECT_NE(problem.find("config.json"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("line 1"), std::string::npos) << problem;
 }
 
 }  // namespace
