@@ -1,6 +1,7 @@
 // The toolkit's events and handles beside two references: a plain loop over
 // std::vector<std::function> and libsigc++'s signal. Allocations are counted by replacing
 // the global operator new; "allocs/op" is per iteration.
+#include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/tasks/CancellationTokenSource.h"
 #include "game/Quenby/ToolKit/Reactive/DisposeCallBack.h"
@@ -137,6 +138,83 @@ void BM_SubscribeDispose_ReactiveActionTokenBound(benchmark::State& state) {
     cts.Cancel();
 }
 
+// --- Disposing one of N observers --------------------------------------------------------
+// Each iteration subscribes one observer at the back and disposes the one at position P of
+// the list of N (front: the oldest, middle: N/2, back: the newest), so the list stays at N.
+// Positions P..N-1 form a queue: taking out P moves the rest up one, the new one goes last.
+
+int Position(const benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    switch (state.range(1)) {
+        case 0: return 0;
+        case 1: return n / 2;
+        default: return n - 1;
+    }
+}
+
+void PositionLabel(benchmark::State& state) {
+    static const char* names[] = {"front", "middle", "back"};
+    state.SetLabel(names[state.range(1)]);
+}
+
+template <typename Handle, typename Subscribe, typename Dispose>
+void DisposeAtPosition(benchmark::State& state, Subscribe subscribe, Dispose dispose) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<Handle> all;
+    for (int i = 0; i < n; ++i) all.push_back(subscribe());
+    std::vector<Handle> queue(all.begin() + Position(state), all.end());
+    // Warm the pools and the lists' storage: steady state from here.
+    dispose(queue[0]);
+    queue[0] = subscribe();
+    std::size_t next = 1 % queue.size();
+    AllocationCounter allocations(state);
+    for (auto _ : state) {
+        dispose(queue[next]);
+        queue[next] = subscribe();
+        if (++next == queue.size()) next = 0;
+    }
+    PositionLabel(state);
+}
+
+void BM_DisposeAt_Sigc(benchmark::State& state) {
+    long long sum = 0;
+    sigc::signal<void(int)> signal;
+    DisposeAtPosition<sigc::connection>(
+        state, [&] { return signal.connect([&sum](int v) { sum += v; }); },
+        [](sigc::connection& c) { c.disconnect(); });
+}
+
+void BM_DisposeAt_ReactiveAction(benchmark::State& state) {
+    long long sum = 0;
+    ReactiveAction<int> action;
+    DisposeAtPosition<DisposableStruct>(
+        state, [&] { return action.SubscribeWithoutCancellationToken([&sum](int v) { sum += v; }); },
+        [](DisposableStruct& h) { h.Dispose(); });
+    action.Invoke(1);
+    benchmark::DoNotOptimize(sum);
+}
+
+void BM_DisposeAt_EngineEvent(benchmark::State& state) {
+    long long sum = 0;
+    Engine::Event<int> event;
+    using Handler = Engine::Event<int>::Handler;
+    DisposeAtPosition<Handler>(
+        state,
+        [&] {
+            Handler handler([&sum](int v) { sum += v; });
+            event.Add(handler);
+            return handler;
+        },
+        [&](Handler& h) { event.Remove(h); });
+    event.Invoke(1);
+    benchmark::DoNotOptimize(sum);
+}
+
+void DisposeArgs(benchmark::internal::Benchmark* b) {
+    for (int n : {10, 100, 1000})
+        for (int position = 0; position < 3; ++position) b->Args({n, position});
+}
+
 // --- Pooled items -------------------------------------------------------------------------
 
 void BM_PooledItem_TakeRelease(benchmark::State& state) {
@@ -179,6 +257,9 @@ BENCHMARK(BM_Invoke_ReactiveActionTokenBound)->Arg(1)->Arg(10)->Arg(100);
 BENCHMARK(BM_SubscribeDispose_Sigc);
 BENCHMARK(BM_SubscribeDispose_ReactiveAction);
 BENCHMARK(BM_SubscribeDispose_ReactiveActionTokenBound);
+BENCHMARK(BM_DisposeAt_Sigc)->Apply(DisposeArgs);
+BENCHMARK(BM_DisposeAt_ReactiveAction)->Apply(DisposeArgs);
+BENCHMARK(BM_DisposeAt_EngineEvent)->Apply(DisposeArgs);
 BENCHMARK(BM_PooledItem_TakeRelease);
 BENCHMARK(BM_PooledItem_NewDelete);
 BENCHMARK(BM_PooledItem_CallBackOnDisposeHandle);

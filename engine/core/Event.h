@@ -1,59 +1,96 @@
 #pragma once
+#include "engine/core/CallbackList.h"
 #include "engine/core/Delegate.h"
 
-#include <algorithm>
-#include <memory>
-#include <vector>
+#include <utility>
 
 namespace Engine {
 
 // A multicast event. Adding appends (the same handler may stand twice); removing takes
-// out the last equal entry; an invocation runs over the list as it was when it began,
-// so changes made by handlers take effect from the next invocation. An exception from a
-// handler ends the invocation and propagates. Invoking with no handlers does nothing.
+// out the last equal entry, at the same cost whichever entry that is; an invocation runs
+// over the list as it was when it began, so changes made by handlers take effect from the
+// next invocation. An exception from a handler ends the invocation and propagates.
+// Invoking with no handlers does nothing. Copies share one list until either changes.
 template <typename... Args>
 class Event {
 public:
     using Handler = Delegate<void(Args...)>;
 
-    void Add(Handler handler) {
-        Detach();
-        _handlers->push_back(std::move(handler));
+    Event() = default;
+    Event(const Event& other) : _state(other._state) {
+        if (_state) ++_state->owners, ++_state->holds;
     }
+    Event(Event&& other) noexcept : _state(std::exchange(other._state, nullptr)) {}
+    Event& operator=(Event other) noexcept {
+        std::swap(_state, other._state);
+        return *this;
+    }
+    ~Event() { Leave(_state); }
+
+    void Add(Handler handler) { Own().list.Add(std::move(handler)); }
 
     // Returns whether an entry was removed.
-    bool Remove(const Handler& handler) {
-        if (!_handlers) return false;
-        auto it = std::find(_handlers->rbegin(), _handlers->rend(), handler);
-        if (it == _handlers->rend()) return false;
-        Detach();
-        auto found = std::find(_handlers->rbegin(), _handlers->rend(), handler);
-        _handlers->erase(std::next(found).base());
-        return true;
+    bool Remove(const DelegateKey& key) {
+        if (!_state || !_state->list.Contains(key)) return false;
+        return Own().list.RemoveLast(key);
+    }
+    bool Remove(const Handler& handler) { return Remove(handler.Key()); }
+
+    void Clear() {
+        if (!_state) return;
+        if (_state->owners == 1)
+            _state->list.Clear();  // keeps its storage for the next handlers
+        else
+            Leave(std::exchange(_state, nullptr));
     }
 
-    void Clear() { _handlers.reset(); }
-
     void Invoke(Args... args) const {
-        if (!_handlers || _handlers->empty()) return;
-        // Holding the list keeps it unchanged: writers copy it while it is shared.
-        std::shared_ptr<const std::vector<Handler>> snapshot = _handlers;
-        for (const Handler& handler : *snapshot) handler(args...);
+        State* state = _state;
+        if (!state || state->list.Count() == 0) return;
+        // A handler may destroy this event: the list stays until the invocation ends.
+        ++state->holds;
+        struct Hold {
+            State* state;
+            ~Hold() { Release(state); }
+        } hold{state};
+        state->list.Invoke(args...);
     }
     void operator()(Args... args) const { Invoke(args...); }
 
-    int Count() const { return _handlers ? static_cast<int>(_handlers->size()) : 0; }
+    int Count() const { return _state ? _state->list.Count() : 0; }
+    // The last entry, or null when there is none.
+    const Handler* Last() const { return _state ? _state->list.Last() : nullptr; }
 
 private:
+    struct State {
+        State() = default;
+        explicit State(const CallbackList<Handler>& entries) : list(entries) {}
+        int owners = 1;  // events sharing the list
+        int holds = 1;   // owners and running invocations
+        CallbackList<Handler> list;
+    };
+
+    static void Release(State* state) {
+        if (state && --state->holds == 0) delete state;
+    }
+    static void Leave(State* state) {
+        if (!state) return;
+        --state->owners;
+        Release(state);
+    }
     // Copy-on-write: give this event its own list before changing it.
-    void Detach() {
-        if (!_handlers)
-            _handlers = std::make_shared<std::vector<Handler>>();
-        else if (_handlers.use_count() > 1)
-            _handlers = std::make_shared<std::vector<Handler>>(*_handlers);
+    State& Own() {
+        if (!_state) {
+            _state = new State();
+        } else if (_state->owners > 1) {
+            State* copy = new State(_state->list);
+            Leave(_state);
+            _state = copy;
+        }
+        return *_state;
     }
 
-    std::shared_ptr<std::vector<Handler>> _handlers;
+    State* _state = nullptr;
 };
 
 }  // namespace Engine

@@ -83,6 +83,28 @@ void Painter::FillRoundedRect(const RectF& rect, float radius, Color color) {
         if (band.w > 0 && band.h > 0) SDL_RenderFillRect(_renderer, &band);
 }
 
+void Painter::FillPolygon(const std::vector<Vec2>& points, Color color) {
+    if (color.a <= 0 || points.size() < 3) return;
+    const SDL_Color c{Color::ToByte(color.r), Color::ToByte(color.g), Color::ToByte(color.b), Color::ToByte(color.a)};
+    // A fan from the first point: enough for a convex polygon.
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve((points.size() - 2) * 3);
+    for (size_t i = 1; i + 1 < points.size(); ++i)
+        for (const Vec2& p : {points[0], points[i], points[i + 1]}) vertices.push_back({{p.x, p.y}, c, {0, 0}});
+    SDL_SetRenderDrawBlendMode(_renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(_renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+}
+
+void Painter::DrawPolyline(const std::vector<Vec2>& points, Color color, bool closed) {
+    if (color.a <= 0 || points.size() < 2) return;
+    std::vector<SDL_FPoint> line;
+    line.reserve(points.size() + 1);
+    for (const Vec2& p : points) line.push_back({p.x, p.y});
+    if (closed) line.push_back(line.front());
+    SetDrawColor(color);
+    SDL_RenderDrawLinesF(_renderer, line.data(), static_cast<int>(line.size()));
+}
+
 SDL_Texture* Painter::CircleTexture(int radius) {
     if (auto it = _circles.find(radius); it != _circles.end()) return it->second;
     const int size = radius * 2;

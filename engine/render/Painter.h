@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace Engine {
 
@@ -45,6 +46,10 @@ public:
     // A rectangle with round corners of `radius` design pixels, anti-aliased.
     void FillRoundedRect(const RectF& rect, float radius, Color color);
     // `degrees`: turned clockwise about the target's centre.
+    // A filled convex polygon (three points or more, in order round its edge).
+    void FillPolygon(const std::vector<Vec2>& points, Color color);
+    // Straight lines through the points, in order; `closed` joins the last to the first.
+    void DrawPolyline(const std::vector<Vec2>& points, Color color, bool closed);
     void DrawTexture(SDL_Texture* texture, const SDL_Rect* source, const RectF& target, Color tint, double degrees = 0);
     void DrawSprite(const std::shared_ptr<Sprite>& sprite, const RectF& target, Color tint);
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -111,6 +114,108 @@ TEST_F(EventTest, TheEventMayBeDestroyedByItsOwnHandler) {
     owned->Invoke(5);
     EXPECT_EQ(owned, nullptr);
     EXPECT_EQ(calls, (std::vector<std::string>{"late5"}));
+}
+
+// A plain list with the documented rules, to hold the event against.
+struct ReferenceList {
+    std::vector<int> entries;  // handler numbers, in order
+    void Add(int h) { entries.push_back(h); }
+    bool Remove(int h) {
+        for (size_t i = entries.size(); i-- > 0;)
+            if (entries[i] == h) {
+                entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+                return true;
+            }
+        return false;
+    }
+};
+
+TEST_F(EventTest, LongListsWithDuplicatesKeepTheOrderOfAPlainListThroughAddsRemovesAndClears) {
+    std::vector<int> order;
+    // Each number is one identity, which may stand many times.
+    std::vector<Engine::Delegate<void(int)>> handlers;
+    for (int i = 0; i < 40; ++i) handlers.emplace_back([&order, i](int) { order.push_back(i); });
+    ReferenceList reference;
+    std::mt19937 random(7);
+    for (int step = 0; step < 4000; ++step) {
+        const int h = static_cast<int>(random() % handlers.size());
+        const unsigned what = random() % 100;
+        if (what < 55) {
+            event.Add(handlers[h]);
+            reference.Add(h);
+        } else if (what < 99) {
+            ASSERT_EQ(event.Remove(handlers[h]), reference.Remove(h)) << "step " << step;
+        } else {
+            event.Clear();
+            reference.entries.clear();
+        }
+        ASSERT_EQ(event.Count(), static_cast<int>(reference.entries.size())) << "step " << step;
+        if (step % 7 == 0) {
+            order.clear();
+            event.Invoke(0);
+            ASSERT_EQ(order, reference.entries) << "step " << step;
+        }
+    }
+}
+
+TEST_F(EventTest, RemovalsFromTheFrontMiddleAndBackDuringAnInvocationWaitForTheNextOne) {
+    constexpr int N = 100;
+    std::vector<int> order;
+    std::vector<Engine::Delegate<void(int)>> handlers;
+    for (int i = 0; i < N; ++i) handlers.emplace_back([&order, i](int) { order.push_back(i); });
+    for (const int removed : {0, N / 2, N - 1}) {
+        Engine::Event<int> local;
+        bool first = true;
+        local.Add([&](int) {
+            if (std::exchange(first, false)) local.Remove(handlers[removed]);
+        });
+        for (const auto& h : handlers) local.Add(h);
+        order.clear();
+        local.Invoke(0);
+        EXPECT_EQ(order.size(), static_cast<size_t>(N)) << "removed " << removed << ": still called this time";
+        order.clear();
+        local.Invoke(0);
+        ASSERT_EQ(order.size(), static_cast<size_t>(N - 1)) << "removed " << removed;
+        EXPECT_EQ(std::count(order.begin(), order.end(), removed), 0);
+        EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    }
+}
+
+TEST_F(EventTest, ANestedInvocationSeesTheChangesMadeBeforeItBegan) {
+    Engine::Delegate<void(int)> removed([&](int v) { calls.push_back("removed" + std::to_string(v)); });
+    Engine::Delegate<void(int)> added([&](int v) { calls.push_back("added" + std::to_string(v)); });
+    event.Add([&](int v) {
+        calls.push_back("outer" + std::to_string(v));
+        if (v != 1) return;
+        event.Remove(removed);
+        event.Add(added);
+        event.Invoke(2);  // begins after both changes
+    });
+    event.Add(removed);
+    event.Invoke(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"outer1", "outer2", "added2", "removed1"}));
+}
+
+TEST_F(EventTest, ClearingDuringAnInvocationFinishesItAndCopiesKeepTheirOwnList) {
+    event.Add([&](int v) {
+        calls.push_back("clear" + std::to_string(v));
+        event.Clear();
+    });
+    event.Add([&](int v) { calls.push_back("next" + std::to_string(v)); });
+    event.Invoke(1);
+    event.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"clear1", "next1"}));
+    EXPECT_EQ(event.Count(), 0);
+
+    Engine::Event<int> original;
+    original.Add(&FreeHandler);
+    Engine::Event<int> copy = original;
+    original.Clear();
+    original.Add([&](int v) { calls.push_back("new" + std::to_string(v)); });
+    calls.clear();
+    copy.Invoke(3);
+    original.Invoke(4);
+    EXPECT_EQ(calls, (std::vector<std::string>{"free3", "new4"})) << "a copy shares the list only until either changes";
 }
 
 }  // namespace

@@ -13,7 +13,6 @@ using Self = PlayerLevelProgressView;
 
 void PlayerLevelProgressView::Load(const Engine::TemplateFields& fields) {
     _playerImage = fields.ComponentRef<Engine::Image>("playerImage");
-    _playerLevelProgress = fields.ComponentRef<PlayerLevelProgress>("playerLevelProgress");
 }
 
 void PlayerLevelProgressView::Awake() { _slider = Object().GetComponent<Engine::Slider>(); }

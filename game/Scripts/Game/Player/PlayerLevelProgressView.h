@@ -14,8 +14,7 @@ class PlayerLevelProgress;
 // Shows a figure's level progress on the slider of its own object, with the figure's
 // colour on an optional image. Cleanup must run before the progress source dies.
 //
-// Template fields: "playerImage" (an object with an Image), "playerLevelProgress" (an
-// object with the PlayerLevelProgress the view starts with, optional).
+// Template fields: "playerImage" (an object with an Image, optional).
 class PlayerLevelProgressView : public Engine::Component {
 public:
     void Setup(PlayerLevelProgress& playerLevelProgress, Engine::Color color);

@@ -1,0 +1,77 @@
+// level-viewer [--scene NAME] [program options]: starts the engine and the game as the
+// program does, loads the level scene "Scenes/NAME.json" (default "Level") instead of the
+// first scene, and plays the level tour in it: the figure glides to the target, falls limp
+// onto the ground and gets its pose back, again and again. The colliders are drawn through
+// the scene's camera. Windowed, or with --headless; --fast steps time by 1/60 s a frame;
+// --screenshot-dir and --quit-after work as in the program.
+#include "app/LevelTour.h"
+#include "app/Options.h"
+#include "app/Startup.h"
+#include "engine/camera/ColliderView.h"
+#include "engine/core/Log.h"
+#include "engine/loop/Drivers.h"
+#include "engine/platform/EventPump.h"
+
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+void OnStop(int) { g_stop = 1; }
+
+constexpr float FastFrameSeconds = 1.0f / 60.0f;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string scene = "Level";
+    App::Options options;
+    try {
+        for (size_t i = 0; i < args.size(); ++i)
+            if (args[i] == "--scene") {
+                if (i + 1 >= args.size() || args[i + 1].empty()) throw std::invalid_argument("--scene needs a scene name");
+                scene = args[i + 1];
+                args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+                break;
+            }
+        options = App::ParseOptions(args);
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "level-viewer: %s\n", e.what());
+        return 64;
+    }
+    if (options.help) {
+        std::fputs("Usage: level-viewer [--scene NAME] [options of video-levels]\n", stdout);
+        std::fputs(App::UsageText().c_str(), stdout);
+        return 0;
+    }
+    std::signal(SIGINT, OnStop);
+    std::signal(SIGTERM, OnStop);
+    try {
+        App::Startup game(options);
+        Engine::Runtime& runtime = game.Runtime();
+        Engine::FrameLoop& loop = runtime.Loop();
+        Engine::ColliderView::Start(runtime);
+        runtime.GetWorld().LoadScene(scene);
+        App::LevelTour tour(runtime, {});
+        Engine::EventPump::Of(runtime).QuitRequested.Add([&loop] { loop.RequestQuit(0); });
+        const double quitAfter = options.quitAfter.value_or(-1);
+        loop.AddHook(Engine::FramePhase::EndOfFrame, [&loop, quitAfter] {
+            if (g_stop || (quitAfter >= 0 && loop.GetClock().UnscaledTimeSinceStart() >= quitAfter)) loop.RequestQuit(0);
+        });
+        if (options.fast) {
+            Engine::ManualDriver driver(loop, FastFrameSeconds);
+            while (!loop.QuitRequested()) driver.Step();
+        } else {
+            Engine::RealTimeDriver(loop).Run();
+        }
+        return loop.ExitCode();
+    } catch (const std::exception& e) {
+        Engine::Log::Error("level-viewer: {}", e.what());
+        return 1;
+    }
+}

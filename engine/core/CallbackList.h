@@ -1,0 +1,194 @@
+#pragma once
+#include "engine/core/Delegate.h"
+#include "engine/core/DelegateKeyIndex.h"
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+namespace Engine {
+
+// The entries of a multicast event, in the order they were added. Adding appends (the
+// same callback may stand twice); removing takes out the last entry equal to a key, found
+// through an index of the keys, so removing any entry costs the same however long the list
+// is. An invocation runs over the list as it was when it began: entries added meanwhile
+// wait for the next one, entries removed meanwhile are still called.
+//
+// The entries lie in one array, walked straight through by an invocation. While one runs,
+// nothing in the array moves (a running callback must stay where it is): removed entries
+// stay as gaps and new ones wait in a side list of fixed places; both are settled once no
+// invocation runs. Settling reuses the storage, so once the list has grown, adding and
+// removing allocate nothing.
+template <typename Callback>
+class CallbackList {
+public:
+    CallbackList() = default;
+    // The entries of `other`, in order (for a copy that is about to change).
+    CallbackList(const CallbackList& other) {
+        auto copy = [&](const Entry& e) {
+            if (e.live) Add(e.callback);
+        };
+        for (const Entry& e : other._entries) copy(e);
+        for (const Entry& e : other._added) copy(e);
+    }
+    CallbackList& operator=(const CallbackList&) = delete;
+
+    void Add(Callback callback) {
+        const bool aside = _running > 0;
+        if (aside) {
+            _added.emplace_back();
+            _unsettled = true;
+        } else {
+            _entries.emplace_back();
+        }
+        Entry& entry = aside ? _added.back() : _entries.back();
+        const std::uint32_t place =
+            aside ? static_cast<std::uint32_t>(_added.size() - 1) | Aside : static_cast<std::uint32_t>(_entries.size() - 1);
+        entry.callback = std::move(callback);
+        // The newest of its key: it is the one the next removal of that key takes out.
+        const DelegateKey key = entry.callback.Key();
+        entry.olderSame = _keys.Find(key);
+        if (entry.olderSame != None) At(entry.olderSame).newerSame = place;
+        _keys.Set(key, place);
+        ++_live;
+    }
+
+    bool Contains(const DelegateKey& key) const { return _keys.Find(key) != None; }
+
+    // Takes out the last entry equal to `key`; returns whether there was one.
+    bool RemoveLast(const DelegateKey& key) {
+        const std::uint32_t place = _keys.Find(key);
+        if (place == None) return false;
+        Entry& entry = At(place);
+        if (entry.olderSame != None) {
+            At(entry.olderSame).newerSame = None;
+            _keys.Set(key, entry.olderSame);
+        } else {
+            _keys.Erase(key);
+        }
+        Retire(entry);
+        return true;
+    }
+
+    void Clear() {
+        _keys.Clear();
+        if (_running == 0) {
+            _entries.clear();  // keeps the storage
+            _gaps = 0;
+            _live = 0;
+            return;
+        }
+        for (Entry& e : _entries)
+            if (e.live) Retire(e);
+        for (Entry& e : _added)
+            if (e.live) Retire(e);
+    }
+
+    // An exception from a callback ends the invocation and propagates.
+    template <typename... Values>
+    void Invoke(Values&... values) {
+        if (_live == 0) return;
+        const std::uint64_t started = ++_invocations;
+        const std::size_t count = _entries.size(), added = _unsettled ? _added.size() : 0;
+        ++_running;
+        struct Done {
+            CallbackList& list;
+            ~Done() {
+                if (--list._running == 0 && list._unsettled) list.Settle();
+            }
+        } done{*this};
+        const Entry* entries = _entries.data();  // stays put: nothing is added to the array meanwhile
+        for (std::size_t i = 0; i < count; ++i)
+            if (entries[i].live || entries[i].removedAt >= started) entries[i].callback(values...);
+        // Added during an outer invocation that still runs: they were there when this one began.
+        for (std::size_t i = 0; i < added; ++i)
+            if (_added[i].live || _added[i].removedAt >= started) _added[i].callback(values...);
+    }
+
+    int Count() const { return _live; }
+    // The last entry, or null for an empty list.
+    const Callback* Last() const {
+        for (auto e = _added.rbegin(); e != _added.rend(); ++e)
+            if (e->live) return &e->callback;
+        for (auto e = _entries.rbegin(); e != _entries.rend(); ++e)
+            if (e->live) return &e->callback;
+        return nullptr;
+    }
+
+private:
+    static constexpr std::uint32_t None = DelegateKeyIndex::None;
+    static constexpr std::uint32_t Aside = 1u << 31;  // a place in the side list
+
+    struct Entry {
+        Callback callback;
+        std::uint32_t olderSame = None, newerSame = None;  // live entries of the same key
+        std::uint64_t removedAt = 0;  // the invocation count when it was removed
+        bool live = true;
+    };
+
+    Entry& At(std::uint32_t place) { return place & Aside ? _added[place & ~Aside] : _entries[place]; }
+
+    // Out of its key's chain at once; out of the array when the list settles.
+    void Retire(Entry& entry) {
+        if (entry.newerSame != None) At(entry.newerSame).olderSame = entry.olderSame;
+        if (entry.olderSame != None) At(entry.olderSame).newerSame = entry.newerSame;
+        entry.live = false;
+        entry.removedAt = _invocations;
+        --_live;
+        ++_gaps;
+        if (_running > 0) {  // the running invocation may still call it
+            _unsettled = true;
+            return;
+        }
+        entry.callback = {};       // let go of what it holds now
+        if (_gaps > 8 && _gaps * 2 > _entries.size()) Settle();
+    }
+
+    // Closes the gaps and moves the side list into the array, renumbering the key chains
+    // and the index. Only while no invocation runs.
+    void Settle() {
+        if (_gaps == 0 && _added.empty()) return;
+        _renumbered.assign(_entries.size(), None);
+        std::uint32_t kept = 0;
+        for (std::uint32_t i = 0; i < _entries.size(); ++i) {
+            if (!_entries[i].live) continue;
+            _renumbered[i] = kept;
+            if (kept != i) _entries[kept] = std::move(_entries[i]);
+            ++kept;
+        }
+        const std::uint32_t fromArray = kept;
+        _entries.resize(kept);  // shrinking keeps the storage
+        for (Entry& e : _added)
+            if (e.live) _entries.push_back(std::move(e));
+        auto renumber = [&](std::uint32_t place) -> std::uint32_t {
+            if (place == None) return None;
+            if (!(place & Aside)) return _renumbered[place];
+            // Live side entries keep their order after the array's.
+            return fromArray + _addedRank[place & ~Aside];
+        };
+        _addedRank.assign(_added.size(), None);
+        for (std::uint32_t i = 0, rank = 0; i < _added.size(); ++i)
+            if (_added[i].live) _addedRank[i] = rank++;
+        for (std::uint32_t i = 0; i < _entries.size(); ++i) {
+            Entry& e = _entries[i];
+            e.olderSame = renumber(e.olderSame);
+            e.newerSame = renumber(e.newerSame);
+            if (e.newerSame == None) _keys.Set(e.callback.Key(), i);
+        }
+        _added.clear();
+        _gaps = 0;
+        _unsettled = false;
+    }
+
+    std::vector<Entry> _entries;
+    std::deque<Entry> _added;  // added while invoking; fixed places
+    std::vector<std::uint32_t> _renumbered, _addedRank;  // kept for reuse by Settle
+    DelegateKeyIndex _keys;
+    std::uint64_t _invocations = 0;
+    std::size_t _gaps = 0;
+    int _running = 0;
+    int _live = 0;
+    bool _unsettled = false;  // side entries or gaps made while invoking
+};
+
+}  // namespace Engine
