@@ -7,7 +7,11 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <fstream>
 #include <cerrno>
 #include <cstring>
 #include <charconv>
@@ -49,12 +53,13 @@ bool IsTransient(long status) { return status == 0 || status == 408 || status ==
 }  // namespace
 
 LevelDownload::LevelDownload(int level, std::string link, std::optional<ManifestEntry> known,
-                             std::filesystem::path stagingFolder)
+                             std::filesystem::path stagingFolder, CheckSlots& slots)
     : _level(level),
       _link(std::move(link)),
       _known(std::move(known)),
       _partFile(stagingFolder / fmt::format("Level_{}.part", level)),
-      _noteFile(stagingFolder / fmt::format("Level_{}.part.json", level)) {
+      _noteFile(stagingFolder / fmt::format("Level_{}.part.json", level)),
+      _slots(slots) {
     // A part left by a broken pull goes on only if it came from the same link and can be
     // told apart from a changed file (If-Range needs a validator).
     std::error_code ec;
@@ -186,11 +191,12 @@ void LevelDownload::ReadValidators(const Engine::HttpRequest& request) {
 void LevelDownload::WriteResumeNote() const {
     const nlohmann::json note = {
         {"link", _link}, {"etag", _entry.etag}, {"lastModified", _entry.lastModified}, {"total", _total}};
-    try {
-        Engine::AtomicFile::Write(_noteFile, note.dump());
-    } catch (const std::exception&) {
-        // Without the note a later pull only starts this level afresh.
-    }
+    // Whole or absent, but not flushed to disk: a note lost in a crash only means that a
+    // later pull starts this level afresh, and a flush would hold up every transfer.
+    const std::filesystem::path temporary = _noteFile.string() + ".tmp";
+    std::ofstream(temporary, std::ios::trunc) << note.dump();
+    std::error_code ec;
+    std::filesystem::rename(temporary, _noteFile, ec);
 }
 
 void LevelDownload::DropPart() {
@@ -235,7 +241,10 @@ Engine::Routine LevelDownload::Run() {
             _result = Result::Stopped;
             co_return;
         }
-        if (succeeded) break;
+        if (succeeded) {
+            _transferring = false;
+            break;
+        }
         if (!_refusal.empty()) {
             DropPart();
             Fail(_refusal);
@@ -286,10 +295,25 @@ Engine::Routine LevelDownload::Run() {
 
     // The game's own video code decides whether the clip can be packed; off the main
     // thread, so that the other downloads go on meanwhile.
-    _check = std::async(std::launch::async, [file = _partFile, abort = &_abort] { return Engine::ClipProbe::Run(file, abort); });
+    Engine::WaitUntil slotFree{[this] { return _abort || _slots.running < _slots.limit; }};
+    co_await slotFree;
+    if (_abort) {
+        _result = Result::Stopped;
+        co_return;
+    }
+    ++_slots.running;
+    _check = std::async(std::launch::async, [file = _partFile, abort = &_abort] {
+        // On disk before it is put in place; here, where the wait holds up no transfer.
+        if (const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+        return Engine::ClipProbe::Run(file, abort);
+    });
     Engine::WaitUntil checked{[this] { return _check.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
     co_await checked;
     _probe = _check.get();
+    --_slots.running;
     if (_abort) {
         _result = Result::Stopped;
         co_return;

@@ -16,6 +16,13 @@
 
 namespace App::Content {
 
+// How many clip checks may run at once, shared by the downloads of one pull (main
+// thread only): each check takes a core while it decodes.
+struct CheckSlots {
+    int limit = 1;
+    int running = 0;
+};
+
 // One level's video, fetched through the loader into a part file in the staging folder,
 // resumed by range requests when the connection breaks, and checked with the game's
 // video code. The folder itself is not touched: a finished download leaves a checked
@@ -26,7 +33,9 @@ public:
 
     // `known`: what the folder's manifest says of this level's clip, if the clip is still
     // there as recorded (size); then the request is conditional.
-    LevelDownload(int level, std::string link, std::optional<ManifestEntry> known, std::filesystem::path stagingFolder);
+    // `slots` must outlive the download.
+    LevelDownload(int level, std::string link, std::optional<ManifestEntry> known, std::filesystem::path stagingFolder,
+                  CheckSlots& slots);
     ~LevelDownload();
     LevelDownload(const LevelDownload&) = delete;
     LevelDownload& operator=(const LevelDownload&) = delete;
@@ -39,6 +48,8 @@ public:
     int Level() const { return _level; }
     const std::string& Link() const { return _link; }
     Result State() const { return _result; }
+    // Whether its transfer still runs (the check of what arrived may follow).
+    bool Transferring() const { return _transferring; }
     const std::string& Failure() const { return _failure; }  // why, when Failed
 
     // Progress: bytes in the part file, and the clip's whole size once announced (-1 before).
@@ -80,9 +91,11 @@ private:
     std::uint64_t _transferred = 0;
     Engine::Sha256 _digest;
     bool _bodyStarted = false;
+    bool _transferring = true;
     int _resumes = 0;
     std::shared_ptr<Engine::HttpRequest> _request;
 
+    CheckSlots& _slots;
     std::atomic<bool> _abort{false};
     std::future<Engine::ClipProbe::Result> _check;
     Engine::ClipProbe::Result _probe;

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace App::Content {
@@ -126,10 +127,12 @@ int RunPull(const PullOptions& options, std::FILE* out, bool terminal, const std
     if (!manifestProblem.empty()) Say(out, "warning: " + manifestProblem);
 
     const int count = static_cast<int>(links->size());
+    CheckSlots checks{static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))};
     std::vector<std::unique_ptr<LevelDownload>> levels;
     for (int level = 1; level <= count; ++level) {
         const std::string& link = (*links)[level - 1];
-        levels.push_back(std::make_unique<LevelDownload>(level, link, KnownClip(manifest, level, link, clipFolder), staging));
+        levels.push_back(std::make_unique<LevelDownload>(level, link, KnownClip(manifest, level, link, clipFolder), staging,
+                                                         checks));
     }
     Say(out, fmt::format("{} levels in the list; filling {}", count, clipFolder.string()));
 
@@ -146,7 +149,11 @@ int RunPull(const PullOptions& options, std::FILE* out, bool terminal, const std
                 progress.Finished(**it);
                 it = running.erase(it);
             }
-            while (!stop && static_cast<int>(running.size()) < options.jobs && next < levels.size()) {
+            // A slot is a transfer; the checks of finished transfers run beside them.
+            const auto transfers = std::count_if(running.begin(), running.end(), [](const LevelDownload* level) {
+                return level->Transferring();
+            });
+            for (auto free = options.jobs - transfers; !stop && free > 0 && next < levels.size(); --free) {
                 LevelDownload* level = levels[next++].get();
                 running.push_back(level);
                 engine.Start(level->Run());

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Engine {
 namespace {
@@ -52,6 +53,7 @@ void Painter::FillRect(const RectF& rect, Color color) {
     if (color.a <= 0) return;
     SDL_Rect r = Snap(rect);
     if (r.w <= 0 || r.h <= 0) return;
+    if (_fingerprinting) return Mix({1, Pack(r), PackColor(color)});
     SetDrawColor(color);
     SDL_RenderFillRect(_renderer, &r);
 }
@@ -61,6 +63,7 @@ void Painter::FillRoundedRect(const RectF& rect, float radius, Color color) {
     SDL_Rect r = Snap(rect);
     if (r.w <= 0 || r.h <= 0) return;
     const int rad = std::min({static_cast<int>(std::lround(radius)), r.w / 2, r.h / 2});
+    if (_fingerprinting && rad >= 1) return Mix({2, Pack(r), PackColor(color), static_cast<std::uint64_t>(rad)});
     if (rad < 1) {
         FillRect(rect, color);
         return;
@@ -131,6 +134,13 @@ void Painter::DrawTexture(SDL_Texture* texture, const SDL_Rect* source, const Re
     if (!texture || tint.a <= 0) return;
     SDL_Rect r = Snap(target);
     if (r.w <= 0 || r.h <= 0) return;
+    if (_fingerprinting) {
+        const SDL_Rect whole{-1, -1, -1, -1};
+        std::uint64_t turn = 0;
+        std::memcpy(&turn, &degrees, sizeof turn);
+        return Mix({3, reinterpret_cast<std::uintptr_t>(texture), Pack(source ? *source : whole), Pack(r),
+                    PackColor(tint), turn});
+    }
     ApplyTint(texture, tint);
     if (degrees == 0)
         SDL_RenderCopy(_renderer, texture, source, &r);
@@ -198,6 +208,37 @@ void Painter::DrawText(const std::string& text, const TextStyle& style, const Re
 }
 
 void Painter::BeginPicture() { ++_picture; }
+
+void Painter::BeginFingerprint() {
+    _fingerprinting = true;
+    _fingerprint = 0xcbf29ce484222325ull;
+}
+
+std::uint64_t Painter::EndFingerprint() {
+    _fingerprinting = false;
+    return _fingerprint;
+}
+
+void Painter::NoteContent(std::uint64_t value) {
+    if (_fingerprinting) Mix({4, value});
+}
+
+void Painter::Mix(std::initializer_list<std::uint64_t> values) {
+    for (std::uint64_t v : values) {
+        _fingerprint = (_fingerprint ^ v) * 0x100000001b3ull;
+        _fingerprint ^= _fingerprint >> 29;
+    }
+}
+
+std::uint64_t Painter::Pack(const SDL_Rect& r) {
+    auto part = [](int v) { return static_cast<std::uint64_t>(static_cast<std::uint16_t>(v)); };
+    return part(r.x) | part(r.y) << 16 | part(r.w) << 32 | part(r.h) << 48;
+}
+
+std::uint64_t Painter::PackColor(Color c) {
+    return static_cast<std::uint64_t>(Color::ToByte(c.r)) | static_cast<std::uint64_t>(Color::ToByte(c.g)) << 8 |
+           static_cast<std::uint64_t>(Color::ToByte(c.b)) << 16 | static_cast<std::uint64_t>(Color::ToByte(c.a)) << 24;
+}
 
 void Painter::EndPicture() {
     if (_picture % 60 != 0) return;

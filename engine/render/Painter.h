@@ -5,6 +5,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <initializer_list>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -64,6 +67,17 @@ public:
     void BeginPicture();
     void EndPicture();
 
+    // Between these, the drawing calls draw nothing: they mix what they would draw into a
+    // fingerprint, so that the renderer can tell whether the picture changed without
+    // drawing it. Two passes over the same layers give equal fingerprints exactly when
+    // they would draw the same pixels, save for texture contents (see NoteContent).
+    void BeginFingerprint();
+    std::uint64_t EndFingerprint();
+    bool Fingerprinting() const { return _fingerprinting; }
+    // For a drawing whose texture is refilled behind the same arguments (video frames):
+    // a value that names the content, mixed in while fingerprinting.
+    void NoteContent(std::uint64_t value);
+
     // How many text textures were rendered since the painter was made (cache misses).
     long long TextRenders() const { return _textRenders; }
 
@@ -82,6 +96,9 @@ private:
     SDL_Texture* CircleTexture(int radius);
     static void ApplyTint(SDL_Texture* texture, Color tint);
     void SetDrawColor(Color color);
+    void Mix(std::initializer_list<std::uint64_t> values);
+    static std::uint64_t Pack(const SDL_Rect& r);
+    static std::uint64_t PackColor(Color c);
 
     SDL_Renderer* _renderer;  // not owned
     FontLibrary _fonts;
@@ -89,6 +106,8 @@ private:
     std::map<const Sprite*, SpriteEntry> _sprites;
     std::map<int, SDL_Texture*> _circles;
     long long _picture = 0;
+    bool _fingerprinting = false;
+    std::uint64_t _fingerprint = 0;
     long long _textRenders = 0;
 };
 

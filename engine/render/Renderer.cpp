@@ -3,6 +3,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Display.h"
+#include "engine/platform/EventPump.h"
 #include "engine/render/Letterbox.h"
 #include "engine/runtime/Runtime.h"
 
@@ -39,9 +40,14 @@ Renderer::Renderer(Runtime& runtime, const RendererSettings& settings)
     if (settings.headless || !DisplayAvailable() || !OpenWindow(settings)) OpenHeadless();
     _painter = std::make_unique<Painter>(_renderer);
     _hook = runtime.Loop().AddHook(FramePhase::Render, [this] { RenderPhase(); });
+    // Made before this renderer is attached, so it is still there when the renderer goes.
+    if (_window) EventPump::Of(runtime).RawEvent.Add(Delegate<void(const SDL_Event&)>::Bind<&Renderer::OnPlatformEvent>(this));
 }
 
 Renderer::~Renderer() {
+    if (_window)
+        if (EventPump* pump = _runtime.Find<EventPump>())
+            pump->RawEvent.Remove(Delegate<void(const SDL_Event&)>::Bind<&Renderer::OnPlatformEvent>(this));
     _runtime.Loop().RemoveHook(_hook);
     _painter.reset();
     if (_canvas) SDL_DestroyTexture(_canvas);
@@ -158,14 +164,44 @@ void Renderer::Present() {
     SDL_RenderPresent(_renderer);
 }
 
+bool Renderer::PictureChanged() {
+    _painter->BeginFingerprint();
+    const std::vector<Layer> layers = _layers;
+    try {
+        for (const Layer& layer : layers) layer.draw(*_painter);
+    } catch (...) {
+        _painter->EndFingerprint();
+        throw;
+    }
+    std::uint64_t print = _painter->EndFingerprint();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    print ^= (static_cast<std::uint64_t>(w) << 32 | static_cast<std::uint32_t>(h)) * 0x9e3779b97f4a7c15ull;
+    const bool changed = !_presented || _exposed || print != _lastPrint;
+    _lastPrint = print;
+    _exposed = false;
+    return changed;
+}
+
 void Renderer::RenderPhase() {
     const Vec2 size = WindowSize();
     Display::Of(_runtime).SetPlatformSize({static_cast<int>(size.x), static_cast<int>(size.y)});
     const bool shotDue = _shotEvery > 0 && _runtime.GetClock().UnscaledTimeSinceStart() >= _nextShot;
     if (!_window && !shotDue) return;
+    // A window keeps what it shows: a picture like the last one is neither drawn nor
+    // scaled into the window again.
+    if (_window && !shotDue && !PictureChanged()) return;
     DrawPicture();
     if (shotDue) TakeScheduledScreenshot();
-    if (_window) Present();
+    if (_window) {
+        Present();
+        ++_presented;
+    }
+}
+
+void Renderer::OnPlatformEvent(const SDL_Event& event) {
+    // The window system asks for the picture again: uncovered, shown, resized, restored.
+    if (event.type == SDL_WINDOWEVENT && event.window.event != SDL_WINDOWEVENT_MOVED) _exposed = true;
 }
 
 Renderer::Picture Renderer::ReadPicture() {

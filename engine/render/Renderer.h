@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -73,6 +75,8 @@ public:
     // ("screenshot_0001.png", ...). A write that fails is logged and the game goes on.
     void ScheduleScreenshots(std::filesystem::path folder, double everySeconds);
     int ScreenshotsTaken() const { return _shotsTaken; }
+    // Pictures put into the window so far; a frame whose picture did not change adds none.
+    long long PicturesPresented() const { return _presented; }
 
 private:
     struct Layer {
@@ -86,6 +90,8 @@ private:
     void DrawPicture();
     Picture ReadPicture();  // null when it fails
     void RenderPhase();
+    bool PictureChanged();
+    void OnPlatformEvent(const SDL_Event& event);
     void Present();
     void TakeScheduledScreenshot();
 
@@ -101,6 +107,9 @@ private:
     std::vector<Layer> _layers;
     LayerId _nextLayer = 1;
     FrameLoop::HookId _hook = 0;
+    std::uint64_t _lastPrint = 0;  // fingerprint of the picture last presented
+    long long _presented = 0;
+    bool _exposed = false;  // the window system needs the picture again
 
     std::filesystem::path _shotFolder;
     double _shotEvery = 0;

@@ -37,6 +37,8 @@ public:
     CancellationRegistration Register(std::function<void()> callback);
     void Unregister(std::uint64_t id);
     void AddParentLink(CancellationRegistration registration);
+    // Callbacks registered and neither disposed nor run.
+    std::size_t Registered() const { return _entries.size() - _disposedEntries; }
 
 private:
     ~CancellationState() override;
@@ -89,6 +91,8 @@ public:
     // Runs `callback` when cancellation is requested, or before returning when it already
     // was. On a token that can never be cancelled nothing is kept.
     CancellationRegistration Register(std::function<void()> callback) const;
+    // Callbacks waiting on this token (a check that a finished operation let go of its own).
+    std::size_t RegisteredCallbacks() const { return _state ? _state->Registered() : 0; }
 
     friend bool operator==(const CancellationToken& a, const CancellationToken& b) { return a._state == b._state; }
 

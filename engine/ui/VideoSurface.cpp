@@ -34,7 +34,11 @@ void VideoSurface::Draw(Painter& painter, const UINode& node) {
     painter.FillRect(node.screen, color);
     const std::shared_ptr<const VideoFrame> frame = Frame();
     if (!frame || frame->Width() <= 0 || frame->Height() <= 0) return;
-    if (frame != _uploaded || !_texture) {
+    if (painter.Fingerprinting()) {
+        // The texture is filled only for a picture that is drawn; another frame is another
+        // picture. The uploaded frame is held, so a new frame never has its address.
+        painter.NoteContent(reinterpret_cast<std::uintptr_t>(frame.get()));
+    } else if (frame != _uploaded || !_texture) {
         if (!Upload(painter.Native(), *frame)) return;
         _uploaded = frame;
     }

@@ -143,9 +143,10 @@ Result Run(const std::filesystem::path& file, const std::atomic<bool>* abort) {
         result.error = "first frame: " + error;
         return result;
     }
-    // The last second holds the last key frame of most clips; the seek lands on the key
-    // frame before it, so only the final group of pictures is decoded.
-    if (!decoder.SeekTo(std::max(0.0, result.info.length - 1.0), error)) {
+    // The seek lands on the key frame before the last frames, so that only the final group
+    // of pictures is decoded.
+    const double frame = result.info.frameRate > 0 ? 1.0 / result.info.frameRate : 0.1;
+    if (!decoder.SeekTo(std::max(0.0, result.info.length - 2 * frame), error)) {
         result.error = error;
         return result;
     }
@@ -154,7 +155,6 @@ Result Run(const std::filesystem::path& file, const std::atomic<bool>* abort) {
         result.error = "last frame: " + error;
         return result;
     }
-    const double frame = result.info.frameRate > 0 ? 1.0 / result.info.frameRate : 0.1;
     if (result.info.length > 0 && result.lastFrameTime < result.info.length - 2 * frame - 0.5) {
         result.error = fmt::format("the pictures end at {:.2f} s of {:.2f} s: the file is cut short",
                                    result.lastFrameTime, result.info.length);

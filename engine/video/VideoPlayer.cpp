@@ -218,12 +218,16 @@ void VideoPlayer::Advance() {
             // Nothing decoded yet: hold the clock at the end of the last frame rather
             // than skip what is still coming.
             const double limit = (due ? due : _shown)->Time() + frameSeconds;
-            if (position > limit) _clock->Seek(limit);
+            if (position > limit) {
+                _clock->Seek(limit);
+                ++_lateFrames;
+            }
             break;
         }
         if (item->frame) {
             if (item->frame->Time() > position + Tolerance) break;
             _decoder->Pop();
+            if (due) ++_droppedFrames;  // due and superseded before it was shown
             due = item->frame;
             continue;
         }

@@ -68,6 +68,12 @@ public:
     // Presentation time of the shown frame, seconds; 0 while none is shown.
     double Time() const;
 
+    // Since the player was made: frames decoded but never shown because a later one was
+    // already due, and updates in which the next frame was due but not decoded yet (the
+    // clock waited for it). Both stay 0 when decoding keeps up.
+    long long DroppedFrames() const { return _droppedFrames; }
+    long long LateFrames() const { return _lateFrames; }
+
     std::shared_ptr<const VideoFrame> ShownFrame() const override { return _shown; }
 
     // Replaces the time base (an audio track's clock, say). Playback continues from the
@@ -112,6 +118,9 @@ private:
     bool _stalled = false;      // a wait for the decoder ran out: no more waits until it delivers
     std::shared_ptr<const VideoFrame> _shown;
     std::unique_ptr<IPlaybackClock> _clock;
+
+    long long _droppedFrames = 0;
+    long long _lateFrames = 0;
 
     bool _raisePrepared = false;
     int _raiseEnded = 0;

@@ -17,15 +17,25 @@
 namespace EngineTests {
 namespace {
 
-// Runs only where a display exists (for example under xvfb-run); headless runs skip it.
-TEST(WindowedRenderer, MapsPointerInputThroughTheLetterboxOfARealWindow) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no display";
-    Engine::Runtime runtime(std::filesystem::temp_directory_path());
-    Engine::Renderer& renderer = Engine::Renderer::Start(runtime, {});
-    if (!renderer.Windowed()) GTEST_SKIP() << "no window could be opened";
-    Engine::UIModule::Start(runtime);
-    Engine::ManualDriver driver(runtime.Loop(), 1.0f / 60.0f);
+// A real window with the UI on it. Runs only where a display exists (for example under
+// xvfb-run); headless runs skip it.
+class WindowedRenderer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no display";
+        renderer = &Engine::Renderer::Start(runtime, {});
+        if (!renderer->Windowed()) GTEST_SKIP() << "no window could be opened";
+        Engine::UIModule::Start(runtime);
+    }
+
+    Engine::Runtime runtime{std::filesystem::temp_directory_path()};
+    Engine::Renderer* renderer = nullptr;
+    Engine::ManualDriver driver{runtime.Loop(), 1.0f / 60.0f};
+};
+
+TEST_F(WindowedRenderer, MapsPointerInputThroughTheLetterboxOfARealWindow) {
+    Engine::Renderer& renderer = *this->renderer;
 
     // A wide window: the canvas, scaled to half, has bars left and right.
     SDL_SetWindowSize(renderer.Window(), 1000, 960);
@@ -49,6 +59,34 @@ TEST(WindowedRenderer, MapsPointerInputThroughTheLetterboxOfARealWindow) {
     pointer.Click({100, 960});  // on the canvas, beside the button
     driver.Step();
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WindowedRenderer, PresentsOnlyPicturesThatChanged) {
+    Engine::Renderer& renderer = *this->renderer;
+    Engine::SceneObject* object = runtime.GetWorld().CreateObject("Panel");
+    object->AddComponent<Engine::UIRect>()->Place({0.5f, 0.5f}, {0, 0}, {300, 300});
+    auto* image = object->AddComponent<Engine::Image>();
+
+    // Until the window system has shown the window and stopped asking for pictures.
+    long long before = -1;
+    for (int quiet = 0, frames = 0; quiet < 10 && frames < 300; ++frames) {
+        driver.Step();
+        quiet = renderer.PicturesPresented() == before ? quiet + 1 : 0;
+        before = renderer.PicturesPresented();
+    }
+    ASSERT_GE(before, 1);
+    driver.Step(30);
+    EXPECT_EQ(renderer.PicturesPresented(), before) << "a still picture is not drawn again";
+
+    image->SetColor({1, 0, 0, 1});
+    driver.Step();
+    EXPECT_EQ(renderer.PicturesPresented(), before + 1);
+    driver.Step(5);
+    EXPECT_EQ(renderer.PicturesPresented(), before + 1);
+
+    SDL_SetWindowSize(renderer.Window(), 500, 700);
+    driver.Step(5);
+    EXPECT_GT(renderer.PicturesPresented(), before + 1) << "a resized window is drawn again";
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "engine/loop/Drivers.h"
 #include "support/VideoFixture.h"
 
 #include "engine/core/Errors.h"
@@ -245,6 +246,24 @@ TEST_F(VideoPlayerTest, WithoutWaitingTheLoopRunsOnAndTheVideoCatchesUp) {
     ASSERT_TRUE(StepUntil([&] { return events.ended == 1; }, 10));
     EXPECT_EQ(player.Frame(), 29);
     EXPECT_TRUE(events.errors.empty());
+}
+
+TEST_F(VideoPlayerTest, FramesOverrunByALongFrameCountAsDroppedAndAKeptUpClipDropsNone) {
+    Engine::VideoPlayer& smooth = MakePlayer("clip_1s");
+    smooth.Play();
+    ASSERT_TRUE(StepUntil([&] { return events.ended == 1; }, 10));
+    EXPECT_EQ(smooth.DroppedFrames(), 0);
+    EXPECT_EQ(smooth.LateFrames(), 0);
+
+    // Frames of a tenth of a second on a 30 fps clip: three frames due each time, one shown.
+    Engine::VideoPlayer& overrun = MakePlayer("clip_1s");
+    overrun.Play();
+    Engine::ManualDriver slow(runtime->Loop(), 0.1f);
+    for (int i = 0; i < 50 && events.ended < 2; ++i) slow.Step();
+    ASSERT_EQ(events.ended, 2);
+    EXPECT_EQ(overrun.Frame(), 29);
+    EXPECT_NEAR(static_cast<double>(overrun.DroppedFrames()), 29 - 9, 2) << "about two of every three frames";
+    EXPECT_EQ(overrun.LateFrames(), 0) << "waiting for the decoder, nothing is late";
 }
 
 TEST_F(VideoPlayerTest, ATemplateSetsTheClipLoopingAndPlayOnAwake) {

@@ -1,5 +1,7 @@
 #include "game/Scripts/Infrastructure/Services/Ads/AdsBase.h"
 
+#include "engine/core/Errors.h"
+
 #include "engine/runtime/Runtime.h"
 #include "engine/tasks/Waits.h"
 
@@ -35,9 +37,16 @@ Engine::Task<bool> AdsBase::ShowInterstitial(std::string place, Engine::Cancella
 
 Engine::Task<bool> AdsBase::ShowRewarded(std::string place, Engine::CancellationToken token) {
     auto completion = std::make_shared<Completion>();
+    const float scaleBefore = Engine::Time::TimeScale();
     ShowRewardedInternal(place, CompleteInto(completion));
     Engine::Task<> wait = Engine::Tasks::WaitWhile([completion] { return !completion->ended; }, token);
-    co_await wait;
+    try {
+        co_await wait;
+    } catch (const Engine::OperationCanceledError&) {
+        // The ad stopped the game: a show given up must not leave it frozen.
+        Engine::Time::SetTimeScale(scaleBefore);
+        throw;
+    }
     Engine::Time::SetTimeScale(1);
     co_return completion->result;
 }

@@ -32,12 +32,13 @@ bool AdsService::IsInterstitialAvailable() const { return _isReady && _ads->IsIn
 
 bool AdsService::IsRewardedAvailable() const { return _isReady && _ads->IsRewardedAdReady(); }
 
-Engine::CancellationTokenSource AdsService::WhileAlive(const Engine::CancellationToken& token) const {
-    return Engine::CancellationTokenSource::CreateLinked({token, _alive.Token()});
-}
+AdsService::ShowLink::ShowLink(const Engine::CancellationToken& token, const Engine::CancellationToken& alive)
+    : _source(Engine::CancellationTokenSource::CreateLinked({token, alive})) {}
+
+AdsService::ShowLink::~ShowLink() { _source.Dispose(); }
 
 Engine::Task<> AdsService::AsyncShowInterstitial(std::string placement, Engine::CancellationToken token) {
-    const Engine::CancellationTokenSource alive = WhileAlive(token);
+    const ShowLink alive(token, _alive.Token());
     if (_settings.DebugLog) Engine::Log::Info("Show Interstitial");
     if (_ads) {
         Engine::Task<bool> show = _ads->ShowInterstitial(placement, alive.Token());
@@ -50,7 +51,7 @@ Engine::Task<> AdsService::AsyncShowInterstitial(std::string placement, Engine::
 }
 
 Engine::Task<bool> AdsService::AsyncShowRewarded(std::string placement, Engine::CancellationToken token) {
-    const Engine::CancellationTokenSource alive = WhileAlive(token);
+    const ShowLink alive(token, _alive.Token());
     if (_settings.DebugLog) Engine::Log::Info("Show Rewarded {}", placement);
     if (!_ads) {
         // A build without an adapter grants every reward.

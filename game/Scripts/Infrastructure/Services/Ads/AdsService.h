@@ -42,8 +42,20 @@ private:
     static constexpr float NeverShown = std::numeric_limits<float>::lowest() / 2;
 
     Engine::Task<> InitAsync();
-    // The caller's token, also cancelled when this service goes, so nothing resumes into it.
-    Engine::CancellationTokenSource WhileAlive(const Engine::CancellationToken& token) const;
+    // One show's token: the caller's, also cancelled when this service goes, so nothing
+    // resumes into it. The link to both is released when the show ends, so that shows
+    // leave no registrations behind on the service's source or the caller's.
+    class ShowLink {
+    public:
+        ShowLink(const Engine::CancellationToken& token, const Engine::CancellationToken& alive);
+        ~ShowLink();
+        ShowLink(const ShowLink&) = delete;
+        ShowLink& operator=(const ShowLink&) = delete;
+        Engine::CancellationToken Token() const { return _source.Token(); }
+
+    private:
+        Engine::CancellationTokenSource _source;
+    };
 
     Settings _settings;
     std::shared_ptr<Analytics::IAnalyticsService> _analytics;

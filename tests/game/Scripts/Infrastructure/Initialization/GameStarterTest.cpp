@@ -1,3 +1,4 @@
+#include "game/Scripts/Infrastructure/Services/Balance/IBalanceService.h"
 #include "engine/core/Errors.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/templates/ComponentTypes.h"
@@ -96,6 +97,8 @@ TEST_F(StartupTest, AFailedStartLeavesTheStarterInPlaceAndTheFlagDown) {
     Engine::Preferences::Open(*runtime, TempDir() / "prefs.json");
     WriteResource("Scenes/Main.json", R"({ "objects": [ { "name": "GameStarter", "components": [ { "type": "GameStarter" } ] } ] })");
     EXPECT_THROW(World().LoadScene("Main"), Engine::IndexOutOfRangeError);
+    Step();  // the end of the frame, where a destroyed object would go
+    EXPECT_NE(World().FindRoot("GameStarter"), nullptr) << "a failed start keeps its starter";
     // The next starter tries again: the flag stayed down.
     std::filesystem::copy(VL_RESOURCES_DIR, TempDir() / "resources",
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
@@ -104,6 +107,10 @@ TEST_F(StartupTest, AFailedStartLeavesTheStarterInPlaceAndTheFlagDown) {
     runtime->GetResources().ClearCache();
     World().LoadScene("Main");
     EXPECT_NE(GameStarter::Machine(), nullptr);
+    EXPECT_TRUE(DiContainer::IsRegistered<Scripts::Infrastructure::Services::Balance::IBalanceService>())
+        << "the second starter ran the bootstrap";
+    Step();
+    EXPECT_EQ(World().FindRoot("GameStarter"), nullptr) << "a started game removes its starter";
 }
 
 }  // namespace

@@ -333,16 +333,65 @@ TEST_F(AdsServiceTest, CancellingDuringAnInterstitialEndsItAsCancelledWithoutThe
     EXPECT_GT(Service().LastTimeInterstitialShown(), NeverShown);
 }
 
-TEST_F(AdsServiceTest, CancellingARewardedShowLeavesTheTimeScaleStopped) {
+TEST_F(AdsServiceTest, CancellingARewardedShowRestoresTheTimeScaleThatWasInForce) {
+    InstallReady();
+    for (const float scale : {1.0f, 0.5f}) {
+        SCOPED_TRACE(scale);
+        Engine::Time::SetTimeScale(scale);
+        Engine::CancellationTokenSource caller;
+        Engine::Task<bool> show = Service().AsyncShowRewarded(RewardedPlace, caller.Token());
+        Step();
+        EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 0) << "the game stops under the ad";
+        caller.Cancel();
+        Step();
+        EXPECT_TRUE(show.IsCanceled());
+        EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), scale);
+        EXPECT_FALSE(log.Contains("Hide Rewarded"));
+        Advance(20);  // the card closes and a rewarded ad is loaded again
+    }
+}
+
+TEST_F(AdsServiceTest, FinishedShowsLeaveNoRegistrationOnTheCallersToken) {
     InstallReady();
     Engine::CancellationTokenSource caller;
-    Engine::Task<bool> show = Service().AsyncShowRewarded(RewardedPlace, caller.Token());
-    Step();
-    caller.Cancel();
-    Step();
-    EXPECT_TRUE(show.IsCanceled());
-    EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 0);
-    EXPECT_FALSE(log.Contains("Hide Rewarded"));
+    for (int i = 0; i < 3; ++i) {
+        Engine::Task<> inter = Service().AsyncShowInterstitial(InterstitialPlace, caller.Token());
+        RunUntilDone(inter);
+        Engine::Task<bool> rewarded = Service().AsyncShowRewarded(RewardedPlace, caller.Token());
+        RunUntilDone(rewarded);
+        Advance(2);
+    }
+    EXPECT_EQ(caller.Token().RegisteredCallbacks(), 0u);
+}
+
+TEST_F(AdsServiceTest, FailedRewardedLoadsRetryWithADoublingDelay) {
+    _sdkSettings.fillChance = 0;
+    _sdkSettings.loadLatency = 0;
+    std::vector<double> failures;
+    Install();
+    Sdk().Rewarded.LoadFailed.Add(
+        [&](const std::string&, const auto&) { failures.push_back(Engine::Time::TimeSinceStart()); });
+    Advance(1 + 2 + 4 + 8 + 1);
+    ASSERT_EQ(failures.size(), 4u);
+    const double expected[] = {2, 4, 8};
+    // As for interstitials: counted from the frame after the failure, answered a frame later.
+    for (size_t i = 1; i < failures.size(); ++i)
+        EXPECT_NEAR(failures[i] - failures[i - 1], expected[i - 1] + 2 * FrameSeconds, 1.5 * FrameSeconds) << i;
+    ChangeSdk([](TestSettings& s) { s.fillChance = 1; });
+    Advance(17);
+    EXPECT_TRUE(Service().IsRewardedAvailable()) << "a success ends the retries";
+}
+
+TEST_F(AdsServiceTest, AnInterstitialThatFailsToDisplayEndsInOrderAndLoadsAgain) {
+    InstallReady();
+    ChangeSdk([](TestSettings& s) { s.displayFailureChance = 1; });
+    Engine::Task<> show = Service().AsyncShowInterstitial(InterstitialPlace, {});
+    RunUntilDone(show, 1);
+    EXPECT_TRUE(show.IsCompletedSuccessfully());
+    EXPECT_FLOAT_EQ(Service().LastTimeInterstitialShown(), NeverShown);
+    EXPECT_EQ(_events, (Lines{"InterHidden", "AdEnded"}));
+    Advance(1);
+    EXPECT_EQ(_interLoads, 1);
 }
 
 TEST_F(AdsServiceTest, NoLogLineOfAWholeRunHoldsTheSdkKeyOrTheAppToken) {

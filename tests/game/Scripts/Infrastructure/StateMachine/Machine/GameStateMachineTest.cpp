@@ -48,6 +48,7 @@ protected:
         last = level;
         g_calls.push_back("Level.OnEnter " + std::to_string(level));
     }
+    void OnExit() override { g_calls.push_back("Level.OnExit"); }
 };
 
 class NotRegistered : public SimpleState {
@@ -82,8 +83,10 @@ TEST_F(GameStateMachineTest, AnEnterFromInsideOnEnterCompletesBeforeTheOuterSubs
 
 TEST_F(GameStateMachineTest, ReenteringTheActiveStateExitsAndEntersTheSameInstance) {
     auto& level = machine.AddState<WithLevel>();
+    g_calls.clear();
     machine.Enter<WithLevel>(3);
     machine.Enter<WithLevel>(4);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"Level.OnEnter 3", "Level.OnExit", "Level.OnEnter 4"}));
     EXPECT_EQ(level.visits, 2);
     EXPECT_EQ(level.last, 4);
     EXPECT_EQ(machine.ActiveState(), &level);
