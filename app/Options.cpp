@@ -156,7 +156,7 @@ std::string UsageText() {
            "  --fast                headless, fixed-length frames as fast as the machine allows\n"
            "  --resources DIR       the game's resource folder (default: the one built or installed)\n"
            "  --prefs FILE          keep progress and settings in FILE (default: the user's data folder)\n"
-           "  --quit-after SECONDS  quit cleanly after that many seconds of game time\n"
+           "  --quit-after SECONDS  quit cleanly after that many seconds since start (unscaled time)\n"
            "  --screenshot-dir DIR  write a PNG of the picture into DIR every --screenshot-every seconds\n"
            "  --screenshot-every SECONDS  time between screenshots (default 1)\n"
            "  --safe-area X,Y,W,H   the display's safe area in pixels from its bottom-left corner\n"

@@ -36,7 +36,7 @@ struct Options {
     bool help = false;
     bool version = false;
     std::filesystem::path resources;        // empty: the folder of the build or install
-    std::optional<double> quitAfter;        // seconds of game time
+    std::optional<double> quitAfter;        // seconds of unscaled time since start
     std::filesystem::path prefs;            // empty: the store in the user's data folder
     std::filesystem::path screenshotDir;    // empty: no screenshots
     double screenshotEvery = 1;             // seconds of unscaled time between screenshots

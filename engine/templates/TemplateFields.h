@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/TypeName.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/Template.h"
 
@@ -52,7 +53,7 @@ public:
         SceneObject* object = Object(key);
         if (!object) return nullptr;
         C* component = object->GetComponent<C>();
-        if (!component) Fail(key, fmt::format("object '{}' has no {} component", object->Name(), typeid(C).name()));
+        if (!component) Fail(key, fmt::format("object '{}' has no {} component", object->Name(), TypeName(typeid(C))));
         return component;
     }
 

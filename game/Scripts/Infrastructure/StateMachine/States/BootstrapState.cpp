@@ -30,6 +30,8 @@
 #include "game/Scripts/UI/Screens/LostConnectionScreen.h"
 #include "game/Scripts/UI/System/UISystem.h"
 
+#include <fmt/format.h>
+
 namespace Scripts::Infrastructure::StateMachine::States {
 
 using Initialization::InstallersBase::Installer;
@@ -75,7 +77,8 @@ void BootstrapState::OnEnter() {
     _loadingScreen = UI::System::UISystem::Get<UI::Screens::LoadingScreen>();
     _loadingScreen->Open();
 
-    switch (_buildTypeOverride.value_or(Config::Settings::BuildType)) {
+    const Config::BuildType buildType = _buildTypeOverride.value_or(Config::Settings::BuildType);
+    switch (buildType) {
         case Config::BuildType::GetVideosFromResources: {
             auto offline = std::make_shared<OfflineBalanceService>();
             offline->Load();
@@ -96,7 +99,9 @@ void BootstrapState::OnEnter() {
             TryGetConfig();  // only starts the download; its callback moves on, on a later frame
             DiContainer::Register<IBalanceService>(std::shared_ptr<IBalanceService>(_onlineBalance));
             break;
-        default: throw Engine::InvalidOperationError();
+        default:
+            throw Engine::InvalidOperationError(
+                fmt::format("unknown build type {}", static_cast<int>(buildType)));
     }
 }
 
