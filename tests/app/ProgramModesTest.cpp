@@ -6,7 +6,9 @@
 #include "engine/ui/ScriptedPointer.h"
 #include "engine/ui/UIRect.h"
 #include "game/Scripts/UI/Screens/GameScreen.h"
+#include "game/Scripts/UI/Screens/InputScreen.h"
 #include "game/Scripts/UI/Screens/StartScreen.h"
+#include "game/Scripts/UI/Screens/WinScreen.h"
 #include "game/Scripts/UI/System/UISystem.h"
 #include "support/TempFolder.h"
 
@@ -123,6 +125,30 @@ struct ScriptedRun {
         return count;
     }
 };
+
+TEST(ProgramModes, HoldingThroughLevelOneAndPressingNextWinsTheLevelAndTheSameScriptRepeatsExactly) {
+    std::string script;
+    {
+        Layout layout;
+        const std::string hold = layout.Point<Scripts::UI::Screens::InputScreen>("HoldToPlay");
+        script = fmt::format(R"({{"events": [{{"t": 1.5, "type": "pointer_down", {}}}, {{"t": 38, "type": "pointer_up", {}}}, {}]}})",
+                             hold, hold, Tap(39, layout.Point<Scripts::UI::Screens::WinScreen>("NextButton")));
+    }
+    const std::vector<std::string> args{"--mode", "hold-to-play", "--quit-after", "60", "--screenshot-every", "5"};
+    ScriptedRun first(script, args);
+    ASSERT_EQ(first.result.exitCode, 0) << first.result.output;
+    EXPECT_EQ(first.Stored("CurrentLevel"), 2) << first.result.output;
+    EXPECT_EQ(first.Stored("Coins"), 100) << first.result.output;
+    EXPECT_EQ(first.Lines("LEVEL STARTED"), 2) << first.result.output;
+    EXPECT_EQ(first.Lines("LEVEL COMPLETED"), 1) << first.result.output;
+    EXPECT_EQ(first.result.output.find("[error]"), std::string::npos) << first.result.output;
+
+    ScriptedRun second(script, args);
+    EXPECT_EQ(second.Log(), first.Log());
+    const auto shots = first.Screenshots();
+    EXPECT_EQ(shots.size(), 12u);
+    EXPECT_TRUE(shots == second.Screenshots());
+}
 
 TEST(ProgramModes, PlayThenBackOnTheStartScreenModeReturnsToTheStartScreenTheSameWayEachRun) {
     std::string script;
