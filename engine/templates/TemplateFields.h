@@ -97,6 +97,12 @@ public:
         return resource;
     }
 
+    // The fields of a record inside one of these (an object in a field or in a list) that
+    // is not a component of its own; its failures name the record's place.
+    TemplateFields Nested(const nlohmann::json& record, const std::string& place) const {
+        return TemplateFields(record, _fileName, _place + "/" + place, _root, _resources);
+    }
+
     [[noreturn]] void Fail(const char* key, const std::string& message) const;
 
 private:
