@@ -10,6 +10,7 @@
 #include "game/Scripts/Infrastructure/Initialization/Installers/AnalyticsInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/ApplicationCycleInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/AssetsInstaller.h"
+#include "game/Scripts/Infrastructure/Initialization/Installers/AudioInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/BalanceInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/CoroutineRunnerInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/FPSInstaller.h"
@@ -65,7 +66,7 @@ void BootstrapState::OnEnter() {
     services.push_back(std::make_unique<PoolInstaller>(root));
     services.push_back(std::make_unique<PoolInstantiatorInstaller>());
     services.push_back(std::make_unique<TimeInstaller>());
-    // AudioInstaller(root)
+    services.push_back(std::make_unique<AudioInstaller>(root));
     services.push_back(std::make_unique<BalanceInstaller>());
     services.push_back(std::make_unique<ApplicationCycleInstaller>(root));
     services.push_back(std::make_unique<FPSInstaller>());
