@@ -136,6 +136,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         else if (arg == "--offline") options.offline = true;
         else if (arg == "--build-type") options.buildType = ParseBuildType(arg, value());
         else if (arg == "--outbox") options.outbox = value();
+        else if (arg == "--audio-out") options.audioOut = value();
         else if (arg == "--decoder-threads") options.decoderThreads = ParseThreads(arg, value());
         else if (arg == "--input-script") options.inputScript = value();
         else if (!ParseAdOption(arg, value, options.ads))
@@ -155,7 +156,7 @@ std::string UsageText() {
            "  --fast                headless, fixed-length frames as fast as the machine allows\n"
            "  --resources DIR       the game's resource folder (default: the one built or installed)\n"
            "  --prefs FILE          keep progress and settings in FILE (default: the user's data folder)\n"
-           "  --quit-after SECONDS  quit cleanly after that many seconds of game time\n"
+           "  --quit-after SECONDS  quit cleanly after that many seconds since start (unscaled time)\n"
            "  --screenshot-dir DIR  write a PNG of the picture into DIR every --screenshot-every seconds\n"
            "  --screenshot-every SECONDS  time between screenshots (default 1)\n"
            "  --safe-area X,Y,W,H   the display's safe area in pixels from its bottom-left corner\n"
@@ -166,6 +167,7 @@ std::string UsageText() {
            "                        (the online list of resources/config.json)\n"
            "  --outbox FILE         keep the attribution events waiting to be sent in FILE\n"
            "                        (default: the user's data folder)\n"
+           "  --audio-out FILE.wav  also write the mixed sound of the run to a WAV file\n"
            "  --decoder-threads N   decode video on N threads (default: one, more for a clip\n"
            "                        too slow to decode on one)\n"
            "  --input-script FILE   play the timed input events of FILE (JSON) as if a player gave them\n"

@@ -36,7 +36,7 @@ struct Options {
     bool help = false;
     bool version = false;
     std::filesystem::path resources;        // empty: the folder of the build or install
-    std::optional<double> quitAfter;        // seconds of game time
+    std::optional<double> quitAfter;        // seconds of unscaled time since start
     std::filesystem::path prefs;            // empty: the store in the user's data folder
     std::filesystem::path screenshotDir;    // empty: no screenshots
     double screenshotEvery = 1;             // seconds of unscaled time between screenshots
@@ -44,6 +44,7 @@ struct Options {
     bool offline = false;                   // the network counts as unreachable
     std::optional<Scripts::Config::BuildType> buildType;  // absent: the one the build was configured with
     std::filesystem::path outbox;           // empty: the attribution outbox in the user's data folder
+    std::filesystem::path audioOut;         // empty: the mixed sound is not recorded
     int decoderThreads = 0;                 // 0: chosen per clip by what it costs to decode
     std::filesystem::path inputScript;      // empty: no scripted input
     AdTestOptions ads;

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "engine/audio/Mixer.h"
 #include "engine/core/Random.h"
 #include "engine/net/Reachability.h"
 #include "engine/platform/Display.h"
@@ -30,6 +31,14 @@ void StartDisplay(Engine::Runtime& runtime, const Options& options) {
     }
     if (!options.screenshotDir.empty()) renderer.ScheduleScreenshots(options.screenshotDir, options.screenshotEvery);
     Engine::UIModule::Start(runtime);
+}
+
+// Headless runs mix on the loopback device by game time; a window plays on the system's device.
+void StartSound(Engine::Runtime& runtime, const Options& options) {
+    Engine::MixerSettings settings;
+    settings.output = options.headless ? Engine::AudioOutput::Loopback : Engine::AudioOutput::Device;
+    settings.recordFile = options.audioOut;
+    Engine::Mixer::Start(runtime, settings);
 }
 
 // After the display: the mediation stand-in draws its ads through the renderer.
@@ -71,6 +80,7 @@ Startup::Startup(const Options& options, Display display, Store store) {
         // so that it repeats exactly.
         if (!options.fast) Engine::Random::Seed(std::random_device{}());
         Engine::EventPump::Of(runtime);
+        StartSound(runtime, options);
         Scripts::RegisterGameComponents();
         if (display == Display::FromOptions) StartDisplay(runtime, options);
         ConfigureSdks(options);

@@ -11,11 +11,12 @@ mkdir -p "$balance" "$data"
 
 font=$(fc-match -f '%{file}' 'DejaVu Sans:bold' 2>/dev/null || true)
 
-# Portrait, 30 frames a second, small bitrate; moov first so that a clip streams.
+# Portrait, 30 frames a second, small bitrate; moov first so that a clip streams. One
+# encoder thread and bit-exact muxing: every run writes the same bytes.
 W=540
 H=960
 encode=(-c:v libx264 -preset slow -profile:v main -pix_fmt yuv420p -crf 32 -maxrate 220k -bufsize 440k
-        -g 60 -movflags +faststart -an -map_metadata -1 -fflags +bitexact -flags:v +bitexact)
+        -g 60 -movflags +faststart -an -map_metadata -1 -fflags +bitexact -flags:v +bitexact -threads 1)
 
 label() {  # the drawtext filter for "Level N" and the running time, if a font is there
   if [ -n "$font" ] && [ -f "$font" ]; then
@@ -34,11 +35,12 @@ level() {  # level number, seconds, source filter graph (without the label)
 level 1 35 "smptebars=size=${W}x${H}:rate=30"
 level 2 12 "testsrc2=size=${W}x${H}:rate=30"
 level 3 8 "mandelbrot=size=270x480:rate=30,scale=${W}:${H}:flags=bicubic"
-level 4 10 "life=size=135x240:rate=30:mold=10:ratio=0.4:death_color=#203040:life_color=#f0c040,scale=${W}:${H}:flags=neighbor"
-level 5 6 "cellauto=size=135x240:rate=30:rule=110,scale=${W}:${H}:flags=neighbor,format=yuv420p,hue=h=200:s=3"
+level 4 10 "life=size=135x240:rate=30:mold=10:ratio=0.4:seed=7:death_color=#203040:life_color=#f0c040,scale=${W}:${H}:flags=neighbor"
+level 5 6 "cellauto=size=135x240:rate=30:rule=110:seed=7,scale=${W}:${H}:flags=neighbor,format=yuv420p,hue=h=200:s=3"
 
 # Tiny clips for the tests: 64x64 at 30 frames a second.
-tiny=(-c:v libx264 -preset veryfast -pix_fmt yuv420p -g 30 -movflags +faststart -an -map_metadata -1 -fflags +bitexact -flags:v +bitexact)
+tiny=(-c:v libx264 -preset veryfast -pix_fmt yuv420p -g 30 -movflags +faststart -an -map_metadata -1 -fflags +bitexact -flags:v +bitexact
+      -threads 1)
 ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=64x64:rate=30" -t 1 "${tiny[@]}" "$data/clip_1s.mp4"
 ffmpeg -loglevel error -y -f lavfi -i "mandelbrot=size=64x64:rate=30" -t 3 "${tiny[@]}" "$data/clip_3s.mp4"
 # A landscape clip, which the content tool's check warns about.
@@ -57,7 +59,7 @@ ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=64x64:rate=30" -t 1 -c:v mp
   -fflags +bitexact -flags:v +bitexact "$data/mpeg4_part2.mp4"
 # A clip with only a sound track: nothing to show.
 ffmpeg -loglevel error -y -f lavfi -i "sine=frequency=440:duration=1" -c:a aac -b:a 32k -map_metadata -1 \
-  -fflags +bitexact "$data/audio_only.mp4"
+  -fflags +bitexact -flags:a +bitexact -threads 1 "$data/audio_only.mp4"
 # A damaged clip: the start of a real one, the rest overwritten with a fixed pattern.
 head -c 600 "$data/clip_1s.mp4" > "$data/corrupt.mp4"
 printf 'broken video data %.0s' {1..220} >> "$data/corrupt.mp4"

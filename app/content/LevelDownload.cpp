@@ -111,7 +111,8 @@ bool LevelDownload::Receive(Engine::HttpRequest& request, std::string_view bytes
         _bodyStarted = true;
         if (!BeginBody(request)) return false;
     }
-    if (std::fwrite(bytes.data(), 1, bytes.size(), _part) != bytes.size()) {
+    // Flushed as it arrives, so that what a stopped pull leaves on disk is all it received.
+    if (std::fwrite(bytes.data(), 1, bytes.size(), _part) != bytes.size() || std::fflush(_part) != 0) {
         _refusal = fmt::format("cannot write {}: {}", _partFile.string(), std::strerror(errno));
         return false;
     }
@@ -172,7 +173,7 @@ bool LevelDownload::OpenPart(bool append) {
             return false;
         }
         char buffer[1 << 16];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) _digest.Update({buffer, n});
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) _digest.Update(std::string_view(buffer, n));
         std::fclose(in);
     }
     return true;
@@ -286,7 +287,7 @@ Engine::Routine LevelDownload::Run() {
     }
     _entry.link = _link;
     _entry.size = _partBytes;
-    _entry.sha256 = _digest.Finish();
+    _entry.sha256 = Engine::ToHexLower(_digest.Finish());
     if (_known && _known->sha256 == _entry.sha256 && _known->size == _entry.size) {
         DropPart();
         _result = Result::Unchanged;

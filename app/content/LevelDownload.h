@@ -1,6 +1,6 @@
 #pragma once
 #include "app/content/PullManifest.h"
-#include "engine/core/Sha256.h"
+#include "engine/core/Digest.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/routines/Routine.h"
 #include "engine/video/ClipProbe.h"
@@ -89,7 +89,7 @@ private:
     std::uint64_t _rangeFrom = 0;  // of the running request
     std::int64_t _total = -1;
     std::uint64_t _transferred = 0;
-    Engine::Sha256 _digest;
+    Engine::Digest _digest{"SHA256"};
     bool _bodyStarted = false;
     bool _transferring = true;
     int _resumes = 0;

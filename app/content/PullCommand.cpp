@@ -65,8 +65,10 @@ std::optional<ManifestEntry> KnownClip(const PullManifest& manifest, int level, 
     return *entry;
 }
 
-// The links of the level list, through the game's loader; nothing when it failed.
-std::optional<std::vector<std::string>> FetchList(ContentEngine& engine, const std::atomic<bool>& stop) {
+// The links of the level list, through the game's loader; nothing when it failed, with
+// `why` taken from the loader's own log line.
+std::optional<std::vector<std::string>> FetchList(ContentEngine& engine, const std::atomic<bool>& stop, std::string& why) {
+    Engine::LogCapture said;
     bool done = false;
     std::optional<std::vector<std::string>> links;
     engine.Start(LoaderUtility::GetUrls(
@@ -77,6 +79,8 @@ std::optional<std::vector<std::string>> FetchList(ContentEngine& engine, const s
         },
         [&] { done = true; }));
     engine.RunUntil([&] { return done || stop; }, 0.05);
+    for (const Engine::LogLine& line : said.Lines())
+        if (line.level != Engine::LogLevel::Info) why = line.text;
     return links;
 }
 
@@ -111,14 +115,15 @@ int RunPull(const PullOptions& options, std::FILE* out, bool terminal, const std
 
     const std::string listLink = Scripts::Config::Settings::ConfigUrl();
     const auto started = std::chrono::steady_clock::now();
-    std::optional<std::vector<std::string>> links = FetchList(engine, stop);
+    std::string why;
+    std::optional<std::vector<std::string>> links = FetchList(engine, stop, why);
     if (stop) {
         Say(out, "pull: stopped; nothing was changed");
         return Interrupted;
     }
     if (!links) {
-        Say(out, fmt::format("pull: the level list could not be fetched from {} (the line above says why); "
-                             "nothing was changed", Engine::WebUrl::Printable(listLink)));
+        Say(out, fmt::format("pull: the level list could not be fetched from {}: {}; nothing was changed",
+                             Engine::WebUrl::Printable(listLink), why.empty() ? "no reason given" : why));
         return Failure;
     }
 

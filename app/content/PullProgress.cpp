@@ -68,7 +68,9 @@ void PullProgress::Update(const std::vector<const LevelDownload*>& running) {
         const std::int64_t total = level->BytesTotal();
         const std::uint64_t done = level->BytesDone();
         runningBytes += level->BytesTransferred();
-        const std::string left = total > 0 && rate > 0 ? Duration((total - static_cast<double>(done)) / rate) + " left" : "";
+        const std::string left = !level->Transferring()         ? "checking"
+                                 : total > 0 && rate > 0 ? Duration((total - static_cast<double>(done)) / rate) + " left"
+                                                         : "";
         text += fmt::format("level {:<4} {} {:>9} / {:<9} {:>9}/s  {}\n", level->Level(),
                             Bar(total > 0 ? static_cast<double>(done) / total : 0, barWidth), Bytes(done),
                             total >= 0 ? Bytes(static_cast<std::uint64_t>(total)) : "?", Bytes(static_cast<std::uint64_t>(rate)), left);

@@ -64,7 +64,8 @@ void Animation::Load(const TemplateFields& fields) {
         if (!list.is_array()) fields.Fail("tracks", "expected a list");
         try {
             for (const auto& entry : list) {
-                Track track{entry.value("node", std::string())};
+                Track track;
+                track.node = entry.value("node", std::string());
                 for (const auto& key : entry.value("positions", nlohmann::json::array()))
                     track.positions.push_back({key.at(0).get<float>(), {key.at(1).get<float>(), key.at(2).get<float>(),
                                                                         key.at(3).get<float>()}});

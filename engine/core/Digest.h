@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -20,11 +21,13 @@ public:
 
     void Update(std::span<const std::uint8_t> bytes);
     void Update(std::string_view text);
-    // The digest of everything fed so far; the object can then only be destroyed.
+    // The digest of everything fed so far; the next Update starts a new digest.
     std::vector<std::uint8_t> Finish();
 
     static std::vector<std::uint8_t> Of(std::string_view algorithm, std::span<const std::uint8_t> bytes);
     static std::vector<std::uint8_t> Of(std::string_view algorithm, std::string_view text);
+    // The digest of a whole file; std::system_error when it cannot be read.
+    static std::vector<std::uint8_t> OfFile(std::string_view algorithm, const std::filesystem::path& file);
 
 private:
     struct Context;

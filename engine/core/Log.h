@@ -31,7 +31,7 @@ void Error(fmt::format_string<Args...> format, Args&&... args) {
     Write(LogLevel::Error, fmt::format(format, std::forward<Args>(args)...));
 }
 
-// Silences the console (tests and --quiet); captures still see every line.
+// Silences the console (tests, benchmarks); captures still see every line.
 void SetConsoleEnabled(bool enabled);
 }  // namespace Log
 

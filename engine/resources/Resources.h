@@ -1,7 +1,9 @@
 #pragma once
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -14,7 +16,9 @@ namespace Engine {
 // A resource type T provides
 //   static constexpr const char* Extension;   // ".json", ".mp4", ...
 //   static std::shared_ptr<T> LoadResource(Resources&, const std::string& path, const std::filesystem::path& file);
-// and may fail with an Engine::Error whose message names the file.
+// and may fail with an Engine::Error whose message names the file. A type packed in
+// several formats provides `static constexpr std::array<const char*, N> Extensions`
+// instead: an asset is the first of its files in that order.
 class Resources {
 public:
     explicit Resources(std::filesystem::path root);
@@ -32,16 +36,24 @@ public:
     std::shared_ptr<T> Load(const std::string& path) {
         auto key = std::make_pair(std::type_index(typeid(T)), path);
         if (auto it = _cache.find(key); it != _cache.end()) return std::static_pointer_cast<T>(it->second);
-        if (!Exists(path, T::Extension)) return nullptr;
-        std::shared_ptr<T> asset = T::LoadResource(*this, path, FileOf(path, T::Extension));
-        _cache[key] = asset;
-        return asset;
+        for (const char* extension : ExtensionsOf<T>()) {
+            if (!Exists(path, extension)) continue;
+            std::shared_ptr<T> asset = T::LoadResource(*this, path, FileOf(path, extension));
+            _cache[key] = asset;
+            return asset;
+        }
+        return nullptr;
     }
 
     template <typename T>
     std::vector<std::shared_ptr<T>> LoadAll(const std::string& folder) {
+        std::vector<std::string> paths;
+        for (const char* extension : ExtensionsOf<T>())
+            for (auto& path : List(folder, extension)) paths.push_back(std::move(path));
+        std::sort(paths.begin(), paths.end());
+        paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
         std::vector<std::shared_ptr<T>> assets;
-        for (const auto& path : List(folder, T::Extension))
+        for (const auto& path : paths)
             if (auto asset = Load<T>(path)) assets.push_back(std::move(asset));
         return assets;
     }
@@ -49,6 +61,16 @@ public:
     void ClearCache() { _cache.clear(); }
 
 private:
+    template <typename T>
+    static std::span<const char* const> ExtensionsOf() {
+        if constexpr (requires { T::Extensions; }) {
+            return T::Extensions;
+        } else {
+            static constexpr const char* one[] = {T::Extension};
+            return one;
+        }
+    }
+
     std::filesystem::path _root;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> _cache;
 };

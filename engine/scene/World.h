@@ -51,6 +51,11 @@ public:
     void LoadScene(const std::string& name);
     // Destroys every root not kept across loads and puts `roots`, built detached (see
     // TemplateBuilder), in their place. Across frames: AsyncSceneLoad.
+    //
+    // Unlike SceneObject::Destroy, this frees the old roots (and whatever else waits to be
+    // freed) at once, before the new ones go in, so that FindFirst and the update list never
+    // hold two scenes at the same time. A pointer into the old scene taken earlier in the
+    // frame is invalid after a load; keep a weak handle where that matters.
     void ReplaceScene(const std::string& name, std::vector<std::unique_ptr<SceneObject>> roots);
     Resources& GetResources() const { return _resources; }
     RoutineScheduler& Routines() const { return _routines; }

@@ -10,7 +10,7 @@
 namespace Engine {
 
 // Component types that templates and scene files may name. Each layer registers its
-// own at start-up (RegisterEngineComponents, Scripts::RegisterGameComponents, ...).
+// own at start-up (RegisterUIComponents, RegisterPhysicsComponents, Scripts::RegisterGameComponents, ...).
 namespace ComponentTypes {
 
 // What the registry knows of one type. `throwPointer` throws a null pointer of the type, so

@@ -13,6 +13,9 @@ std::shared_ptr<Template> Template::FromText(const std::string& text, std::strin
         root = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         throw TemplateError(fmt::format("{}: malformed JSON at byte {}: {}", fileName, e.byte, e.what()));
+    } catch (const nlohmann::json::exception& e) {
+        // A number beyond what JSON numbers hold (1e400): the message names it.
+        throw TemplateError(fmt::format("{}: malformed JSON: {}", fileName, e.what()));
     }
     if (!root.is_object()) throw TemplateError(fmt::format("{}: /: a template is a JSON object", fileName));
     return std::shared_ptr<Template>(new Template(std::move(root), std::move(fileName)));

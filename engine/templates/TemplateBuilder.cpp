@@ -48,6 +48,8 @@ std::unique_ptr<SceneObject> TemplateBuilder::BuildNode(const nlohmann::json& no
             nested = _resources.Load<Template>(ref->get<std::string>());
         } catch (const TemplateError&) {
             throw;
+        } catch (const Error& e) {  // a path that leaves the resource folder, say
+            throw TemplateError(fmt::format("{}: {}/template: {}", fileName, place, e.what()));
         }
         if (!nested)
             throw TemplateError(fmt::format("{}: {}/template: no template '{}'", fileName, place, ref->get<std::string>()));

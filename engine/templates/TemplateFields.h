@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/TypeName.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/Template.h"
 
@@ -6,7 +7,10 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -30,10 +34,29 @@ public:
     template <typename T>
     T Get(const char* key, T fallback) const {
         if (!Has(key)) return fallback;
-        try {
-            return _fields.at(key).get<T>();
-        } catch (const nlohmann::json::exception& e) {
-            Fail(key, fmt::format("wrong type: {}", e.what()));
+        const nlohmann::json& value = _fields.at(key);
+        if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+            // A whole number that T holds; the library would wrap or cut any other.
+            const bool whole = value.is_number_integer();
+            const bool fits = value.is_number_unsigned()
+                                  ? value.get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<T>::max())
+                                  : whole && value.get<long long>() >= static_cast<long long>(std::numeric_limits<T>::min()) &&
+                                        value.get<long long>() <= static_cast<long long>(std::numeric_limits<T>::max());
+            if (!whole) Fail(key, fmt::format("wrong type: expected a whole number, not {}", value.dump()));
+            if (!fits) Fail(key, fmt::format("{} is out of range", value.dump()));
+            return value.get<T>();
+        } else if constexpr (std::is_floating_point_v<T>) {
+            if (!value.is_number()) Fail(key, fmt::format("wrong type: expected a number, not {}", value.dump()));
+            const double number = value.get<double>();
+            if (!std::isfinite(number) || std::abs(number) > static_cast<double>(std::numeric_limits<T>::max()))
+                Fail(key, fmt::format("{} is out of range", value.dump()));
+            return static_cast<T>(number);
+        } else {
+            try {
+                return value.get<T>();
+            } catch (const nlohmann::json::exception& e) {
+                Fail(key, fmt::format("wrong type: {}", e.what()));
+            }
         }
     }
     template <typename T>
@@ -52,7 +75,7 @@ public:
         SceneObject* object = Object(key);
         if (!object) return nullptr;
         C* component = object->GetComponent<C>();
-        if (!component) Fail(key, fmt::format("object '{}' has no {} component", object->Name(), typeid(C).name()));
+        if (!component) Fail(key, fmt::format("object '{}' has no {} component", object->Name(), TypeName(typeid(C))));
         return component;
     }
 
@@ -72,6 +95,12 @@ public:
         }
         if (!resource) Fail(key, fmt::format("no resource '{}'", path));
         return resource;
+    }
+
+    // The fields of a record inside one of these (an object in a field or in a list) that
+    // is not a component of its own; its failures name the record's place.
+    TemplateFields Nested(const nlohmann::json& record, const std::string& place) const {
+        return TemplateFields(record, _fileName, _place + "/" + place, _root, _resources);
     }
 
     [[noreturn]] void Fail(const char* key, const std::string& message) const;

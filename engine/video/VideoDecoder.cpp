@@ -1,6 +1,7 @@
 #include "engine/video/VideoDecoder.h"
 
 #include "engine/video/DecoderThreads.h"
+#include "engine/video/DecoderWorkers.h"
 #include "engine/video/MediaInput.h"
 #include "engine/video/VideoFramePool.h"
 
@@ -19,8 +20,6 @@ extern "C" {
 
 namespace Engine {
 namespace {
-
-std::atomic<int> g_runningWorkers{0};
 
 VideoColorMatrix MatrixOf(const AVFrame* frame) {
     switch (frame->colorspace) {
@@ -296,11 +295,11 @@ VideoDecoder::VideoDecoder(Source source, Options options) : _shared(std::make_s
     _shared->capacity = static_cast<size_t>(std::max(1, options.queuedFrames));
     _shared->queue.reserve(_shared->capacity);
     _shared->looping = options.looping;
-    g_runningWorkers.fetch_add(1);
     try {
-        std::thread(&VideoDecoder::Run, _shared, std::move(source), options).detach();
+        DecoderWorkers::Start([shared = _shared, source = std::move(source), options]() mutable {
+            Run(std::move(shared), std::move(source), options);
+        });
     } catch (const std::system_error& e) {
-        g_runningWorkers.fetch_sub(1);
         _shared->Fail(std::string("cannot start the video decoder: ") + e.what());
     }
 }
@@ -311,15 +310,11 @@ VideoDecoder::~VideoDecoder() {
     _shared->workerWake.notify_all();
 }
 
-int VideoDecoder::RunningWorkers() { return g_runningWorkers.load(); }
+int VideoDecoder::RunningWorkers() { return DecoderWorkers::Running(); }
 
 int VideoDecoder::Threads() const { return _shared->threads.load(std::memory_order_relaxed); }
 
 void VideoDecoder::Run(std::shared_ptr<Shared> shared, Source source, Options options) {
-    struct Running {
-        ~Running() { g_runningWorkers.fetch_sub(1); }
-    } running;
-
     Media::OpenRequest request{source.address, source.isFile, options.readTimeoutSeconds, options.openTimeoutSeconds,
                                &shared->abort};
     std::string error;

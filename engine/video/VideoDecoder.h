@@ -16,7 +16,7 @@ namespace Engine {
 // One open of one video source, decoded on its own worker thread into a small bounded
 // queue. The owner (a video player, on the main thread) takes what the worker delivers;
 // closing never waits for the worker: it is told to stop, every blocking step of an open
-// or a read ends at once, and the thread ends by itself.
+// or a read ends at once, and the thread ends by itself (joined later: DecoderWorkers).
 class VideoDecoder {
 public:
     struct Source {

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/TemplateFields.h"
 #include "engine/video/LibraryLog.h"
+#include "engine/video/DecoderWorkers.h"
 #include "engine/video/VideoDecoder.h"
 #include "engine/video/VideoSettings.h"
 
@@ -80,6 +81,7 @@ void VideoPlayer::Prepare() {
                                   .readTimeoutSeconds = settings.readTimeoutSeconds,
                                   .openTimeoutSeconds = settings.openTimeoutSeconds,
                                   .looping = _looping};
+    DecoderWorkers::JoinAtEnd(Object().GetWorld().Owner());
     _decoder = std::make_unique<VideoDecoder>(std::move(source), options);
 }
 

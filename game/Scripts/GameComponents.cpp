@@ -1,6 +1,7 @@
 #include "game/Scripts/GameComponents.h"
 
 #include "engine/animation/Animation.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/camera/Camera.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/templates/ComponentTypes.h"
@@ -16,6 +17,9 @@
 #include "game/Scripts/Infrastructure/Services/Analytics/AnalyticsService.h"
 #include "game/Scripts/Infrastructure/Services/ApplicationCycle/ApplicationCycleService.h"
 #include "game/Scripts/Infrastructure/Services/AssetsManager/AssetsService.h"
+#include "game/Scripts/Infrastructure/Services/Audio/AudioData.h"
+#include "game/Scripts/Infrastructure/Services/Audio/AudioService.h"
+#include "game/Scripts/Infrastructure/Services/Audio/Sound.h"
 #include "game/Scripts/Infrastructure/Services/CoroutineRunner/CoroutineRunnerService.h"
 #include "game/Scripts/Infrastructure/Services/Pool/PoolService.h"
 #include "game/Scripts/UI/Animator/PulseAnimator.h"
@@ -49,6 +53,10 @@ void RegisterGameComponents() {
     Register<Infrastructure::Services::Analytics::AnalyticsService>("AnalyticsService");
     Register<Infrastructure::Services::Ads::AdsService>("AdsService");
     Register<Infrastructure::Services::AssetsManager::AssetsService>("AssetsService");
+    Register<Infrastructure::Services::Audio::AudioService>("AudioService");
+    Register<Infrastructure::Services::Audio::AudioData>("AudioData");
+    Register<Infrastructure::Services::Audio::Sound>("Sound");
+    Register<Engine::AudioSource>("AudioSource");
     Register<Infrastructure::Services::ApplicationCycle::ApplicationCycleService>("ApplicationCycleService");
     Register<Infrastructure::Services::CoroutineRunner::CoroutineRunnerService>("CoroutineRunnerService");
     Register<Infrastructure::Services::Pool::PoolService>("PoolService");

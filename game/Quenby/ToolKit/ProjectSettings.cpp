@@ -90,10 +90,12 @@ private:
         if (!json.contains(key)) return fallback;
         const auto& value = json.at(key);
         if (!value.is_number_integer()) Fail(place + key, "a whole number");
-        const long long number = value.get<long long>();
-        if (number < min || number > max)
+        // Beyond a signed 64-bit number it is stored unsigned: never read it as negative.
+        const bool huge = value.is_number_unsigned() && value.get<unsigned long long>() > LLONG_MAX;
+        const long long number = huge ? 0 : value.get<long long>();
+        if (huge || number < min || number > max)
             throw Engine::Error(
-                fmt::format("{}: field '{}{}': {} is outside {} to {}", _fileName, place, key, number, min, max));
+                fmt::format("{}: field '{}{}': {} is outside {} to {}", _fileName, place, key, value.dump(), min, max));
         return static_cast<int>(number);
     }
 
@@ -164,8 +166,13 @@ std::shared_ptr<ProjectSettings> ProjectSettings::LoadResource(Engine::Resources
     if (!in) throw Engine::Error(fmt::format("{}: cannot be read", file.string()));
     std::stringstream text;
     text << in.rdbuf();
-    const auto json = nlohmann::json::parse(text.str(), nullptr, false);
-    if (json.is_discarded()) throw Engine::Error(fmt::format("{}: not valid JSON", file.string()));
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::exception& e) {
+        // The library's message names the place (line and column) or the number it cannot hold.
+        throw Engine::Error(fmt::format("{}: not valid JSON: {}", file.string(), e.what()));
+    }
     return FromJson(json, file.string());
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "app/content/CheckCommand.h"
 #include "app/content/PullCommand.h"
+#include "engine/core/Digest.h"
 #include "engine/core/Log.h"
-#include "engine/core/Sha256.h"
 #include "game/Scripts/ProcessState.h"
 #include "support/LocalHttpServer.h"
 #include "support/TempFolder.h"
@@ -31,9 +31,7 @@ inline std::string ReadFile(const std::filesystem::path& file) {
 inline std::string TestClip(const std::string& name) { return ReadFile(std::string(VL_TEST_DATA_DIR) + "/" + name + ".mp4"); }
 
 inline std::string Sha256Of(const std::string& bytes) {
-    Engine::Sha256 digest;
-    digest.Update(bytes);
-    return digest.Finish();
+    return Engine::ToHexLower(Engine::Digest::Of("SHA256", std::string_view(bytes)));
 }
 
 // What the test server saw of one request.

@@ -198,7 +198,7 @@ TEST_F(PullCommandTest, TheListOrItsSettingsFailingChangesNothing) {
     SetList({"no link in this list"});
     const Outcome empty = Pull();
     EXPECT_EQ(empty.exitCode, 1);
-    EXPECT_THAT(empty.output, HasSubstr("nothing was changed"));
+    EXPECT_THAT(empty.output, HasSubstr("level list has no video link; nothing was changed"));
 
     std::ofstream(config) << "{ broken";
     const Outcome broken = Pull();

@@ -102,6 +102,15 @@ TEST_P(PullInterruptTest, AStoppedPullLeavesTheEarlierFolderUntouchedAndTheNextO
                         Folder() / "data");
     ASSERT_TRUE(TestSupport::WaitFor([this] { return halfSent.load(); }, 20)) << ReadFile(Folder() / "out.txt");
     ASSERT_TRUE(TestSupport::WaitFor([this] { return Seen().size() >= 5; }, 20)) << "levels 2 and 3 arrived meanwhile";
+    // The server has sent half; the stop must come after the pull has it on disk.
+    const std::filesystem::path part = Clips() / ".pull" / "Level_1.part";
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] {
+            std::error_code ec;
+            return std::filesystem::file_size(part, ec) == slowClip.size() / 2;
+        },
+        20))
+        << ReadFile(Folder() / "out.txt");
 
     pull.Signal(GetParam());
     const int exitCode = pull.Wait(10);

@@ -2,7 +2,12 @@
 #include "engine/core/Digest.h"
 #include "engine/core/Errors.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <system_error>
 
 namespace Engine {
 namespace {
@@ -22,6 +27,19 @@ TEST(DigestTest, KnownVectorsInOnePieceAndInMany) {
         pieces.Update(std::string_view("bc"));
         EXPECT_EQ(ToHexUpper(pieces.Finish()), c.hex) << c.algorithm << " fed in pieces";
     }
+}
+
+TEST(DigestTest, FinishingStartsAFreshDigestAndFilesReadWhole) {
+    Digest digest("SHA256");
+    EXPECT_EQ(ToHexLower(digest.Finish()), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    digest.Update(std::string_view("abc"));
+    EXPECT_EQ(ToHexLower(digest.Finish()), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+
+    TestSupport::TempFolder folder;
+    const std::string big(200000, 'a');  // more than one read of the file
+    std::ofstream(folder / "a", std::ios::binary) << big;
+    EXPECT_EQ(Digest::OfFile("SHA256", folder / "a"), Digest::Of("SHA256", std::string_view(big)));
+    EXPECT_THROW(Digest::OfFile("SHA256", folder / "missing"), std::system_error);
 }
 
 TEST(DigestTest, AnUnknownAlgorithmIsNotSupported) {

@@ -1,3 +1,4 @@
+#include "support/WindowedOnly.h"
 #include "engine/loop/Drivers.h"
 #include "engine/platform/EventPump.h"
 #include "engine/render/Renderer.h"
@@ -17,15 +18,14 @@
 namespace EngineTests {
 namespace {
 
-// A real window with the UI on it. Runs only where a display exists (for example under
-// xvfb-run); headless runs skip it.
+// A real window with the UI on it. Runs where a display exists (tools/test.sh gives it a
+// virtual one).
 class WindowedRenderer : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) GTEST_SKIP() << "no display";
+        VL_REQUIRE_DISPLAY_OR_SKIP();
         renderer = &Engine::Renderer::Start(runtime, {});
-        if (!renderer->Windowed()) GTEST_SKIP() << "no window could be opened";
+        VL_REQUIRE_WINDOW_OR_SKIP(*renderer);
         Engine::UIModule::Start(runtime);
     }
 

@@ -88,6 +88,9 @@ TEST_F(TemplateTest, ErrorsNameTheFileAndThePlace) {
     WriteResource("Bad/Malformed.json", R"({ "name": "x", )");
     WriteResource("Bad/WrongType.json", R"({ "components": [ { "type": "Linker", "count": "three" } ] })");
     WriteResource("Bad/MissingNested.json", R"({ "children": [ { "template": "Nowhere/Thing" } ] })");
+    WriteResource("Bad/NumberBeyondJson.json", R"({ "components": [ { "type": "Linker", "count": 1e400 } ] })");
+    WriteResource("Bad/HugeCount.json", R"({ "components": [ { "type": "Linker", "count": 18446744073709551615 } ] })");
+    WriteResource("Bad/Escape.json", R"({ "children": [ { "template": "../../outside" } ] })");
 
     struct Case {
         const char* path;
@@ -99,6 +102,9 @@ TEST_F(TemplateTest, ErrorsNameTheFileAndThePlace) {
         {"Bad/Malformed", "Malformed.json", "malformed JSON"},
         {"Bad/WrongType", "WrongType.json", "/components/0/count: wrong type"},
         {"Bad/MissingNested", "MissingNested.json", "/children/0/template: no template 'Nowhere/Thing'"},
+        {"Bad/NumberBeyondJson", "NumberBeyondJson.json", "number overflow parsing '1e400'"},
+        {"Bad/HugeCount", "HugeCount.json", "/components/0/count: 18446744073709551615 is out of range"},
+        {"Bad/Escape", "Escape.json", "/children/0/template: resource path leaves the resource folder"},
     };
     for (const auto& c : cases) {
         const std::string error = ErrorOf(c.path);

@@ -1,3 +1,4 @@
+#include "support/WindowedOnly.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -197,14 +198,13 @@ TEST_F(AdCardViewTest, ABannerThatHasNotLoadedIsNotDrawn) {
     EXPECT_EQ(ScenePixels(strip), static_cast<int>(strip.w * strip.h));
 }
 
-// Runs only where a display exists (for example under xvfb-run); headless runs skip it.
+// Runs where a display exists (tools/test.sh gives it a virtual one).
 TEST(AdCardViewWindowed, AWindowedCardWaitsForItsCloseButtonUnlessTheSettingsSayAutoClose) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no display";
+    VL_REQUIRE_DISPLAY_OR_SKIP();
     Engine::LogCapture log;
     Engine::Runtime runtime(std::filesystem::temp_directory_path());
     Engine::Renderer& renderer = Engine::Renderer::Start(runtime, {});
-    if (!renderer.Windowed()) GTEST_SKIP() << "no window could be opened";
+    VL_REQUIRE_WINDOW_OR_SKIP(renderer);
     Engine::UIModule::Start(runtime);
     Engine::ManualDriver driver(runtime.Loop(), 1.0f / 60.0f);
     Engine::ScriptedPointer pointer(runtime);

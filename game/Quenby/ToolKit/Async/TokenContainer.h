@@ -7,7 +7,8 @@
 
 namespace Quenby::ToolKit {
 
-// A token that may carry a holder for cancel callbacks. With a holder, registered callbacks
+// A token that may carry a holder for cancel callbacks (not the game's plain id and token
+// pair Scripts::Utilities::Plugins::TokenContainer). With a holder, registered callbacks
 // go into it (an async method calls them when a run is cancelled); without, onto the token.
 class TokenContainer {
 public:

@@ -1,5 +1,8 @@
 #pragma once
 #include "engine/core/Event.h"
+#include "engine/scene/WeakRef.h"
+
+#include <memory>
 
 #include <string>
 #include <utility>
@@ -27,6 +30,10 @@ public:
     // Handlers run in the order they were added, after the store holds the new value.
     Engine::Event<T> Changed;
 
+    // Turns empty when this value is destroyed (its holder reset between tests), for a
+    // subscriber that may outlive it and must not unsubscribe from a value that is gone.
+    Engine::WeakRef<LiveData> Weak() { return Engine::WeakRef<LiveData>(this, _life); }
+
 protected:
     explicit LiveData(std::string key) : _key(std::move(key)) {}
     // Each concrete constructor calls this once: the only read of the store.
@@ -38,6 +45,7 @@ protected:
 private:
     const std::string _key;
     T _value{};
+    std::shared_ptr<char> _life = std::make_shared<char>();
 };
 
 }  // namespace Scripts::Data::Live

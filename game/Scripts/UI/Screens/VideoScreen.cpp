@@ -53,7 +53,9 @@ void VideoScreen::OnOpen(std::shared_ptr<Game::Videos::VideoData> videoData) {
     _videoData = std::move(videoData);
     _progress = 0;
 
-    if (auto* online = dynamic_cast<OnlineVideoData*>(_videoData.get())) {
+    auto* online = dynamic_cast<OnlineVideoData*>(_videoData.get());
+    _online = online != nullptr;
+    if (online) {
         _videoPlayer->SetSource(Engine::VideoSource::Url);
         _videoPlayer->SetUrl(online->Url());
         _videoPlayer->Prepare();
@@ -65,7 +67,7 @@ void VideoScreen::OnOpen(std::shared_ptr<Game::Videos::VideoData> videoData) {
         _videoPlayer->SetClip(offline->VideoClip());
         StartVideo();
     } else {
-        throw Engine::InvalidOperationError();
+        throw Engine::InvalidOperationError("the video screen was opened with video data that is neither online nor offline");
     }
 }
 
@@ -83,13 +85,11 @@ void VideoScreen::StartVideo() {
         });
 }
 
-bool VideoScreen::IsOnline() const { return dynamic_cast<OnlineVideoData*>(_videoData.get()) != nullptr; }
-
 void VideoScreen::Update() {
     // While a frame is shown the player still holds the game's last wish; an error or a
     // lost connection clears it before the reopening asks.
     if (_handedOver && _videoPlayer->Frame() != -1) _gamePlaying = _videoPlayer->IsPlaying();
-    if (IsOnline() && !Engine::Reachability::IsReachable()) {
+    if (_online && !Engine::Reachability::IsReachable()) {
         Engine::Log::Info("lost connection");
         Close();
         _lostConnectionScreen->Open([this] { OpenNew(); });

@@ -47,12 +47,12 @@ private:
     void Finish(Engine::VideoPlayer* player);
     void OnError(Engine::VideoPlayer* player, std::string message);
     void OpenNew();
-    bool IsOnline() const;
 
     Engine::VideoPlayer* _videoPlayer = nullptr;  // on this screen's object
     LoadingScreen* _loadingScreen = nullptr;
     LostConnectionScreen* _lostConnectionScreen = nullptr;
     std::shared_ptr<Game::Videos::VideoData> _videoData;
+    bool _online = false;  // _videoData streams from an address, so the connection matters
     float _progress = 0;
     Engine::Event<float> _progressChanged;
     bool _handedOver = false;   // Ready was raised in this opening: the game drives the player

@@ -115,6 +115,9 @@ TEST(ProjectSettingsTest, MalformedFieldsAreNamed) {
              Case{R"({"MediationSettings": []})", "field 'MediationSettings': expected an object"},
              Case{R"({"rewardedKeys": {}})", "field 'rewardedKeys': expected a list"},
              Case{R"({"rewardedKeys": [{"id": "0"}]})", "field 'rewardedKeys[0].id': expected a whole number"},
+             // Stored unsigned beyond 64-bit signed: never taken as -1.
+             Case{R"({"rewardedKeys": [{"id": 18446744073709551615}]})",
+                  "field 'rewardedKeys[0].id': 18446744073709551615 is outside"},
              Case{R"({"eventTokenKeys": [{"id": 0}, 5]})", "field 'eventTokenKeys[1]': expected an object"},
              Case{R"({"localizationFallback": [{"key": null}]})", "field 'localizationFallback[0].key': expected a text"},
          }) {
@@ -227,6 +230,15 @@ TEST_F(ProjectSettingsAssetTest, MissingOrMalformedAssetFailsWithOneLineNamingTh
         FAIL() << "no error";
     } catch (const Engine::Error& e) {
         EXPECT_NE(std::string(e.what()).find("project_settings.json: not valid JSON"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("line 1, column 14"), std::string::npos) << "the place: " << e.what();
+    }
+    WriteResource("project_settings.json", "{ \"AppName\": \"x\", \"Scale\": 1e400 }");
+    runtime->GetResources().ClearCache();
+    try {
+        ProjectSettings::I();
+        FAIL() << "no error";
+    } catch (const Engine::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("number overflow parsing '1e400'"), std::string::npos) << e.what();
     }
 }
 

@@ -17,7 +17,7 @@ public:
     void TrackEvent(const std::string& placement, const std::optional<Parameters>& data) override {
         const Parameters parameters = data.value_or(Parameters{});
         if (_isDebugActive) {
-            std::string line = "[" + AnalyticsName() + "] Log: Event: " + placement;
+            std::string line = fmt::format("[{}] Log: Event: {}", AnalyticsName(), placement);
             for (const auto& [key, value] : parameters) line += fmt::format(" - {0}: {1}", key, value);
             Engine::Log::Info(line);
         }

@@ -1,6 +1,7 @@
 #include "game/Scripts/Infrastructure/StateMachine/Machine/GameStateMachine.h"
 
 #include "engine/core/Errors.h"
+#include "engine/core/TypeName.h"
 #include "game/Scripts/Infrastructure/StateMachine/States/BootstrapState.h"
 #include "game/Scripts/Infrastructure/StateMachine/States/InfinityVideoLevelState.h"
 #include "game/Scripts/Infrastructure/StateMachine/States/LoadLevelState.h"
@@ -25,7 +26,7 @@ StateBase::State& GameStateMachine::ChangeState(std::type_index type) {
 StateBase::State& GameStateMachine::GetState(std::type_index type) {
     for (auto& [key, state] : _states)
         if (key == type) return *state;
-    throw Engine::KeyNotFoundError(std::string("The given key '") + type.name() + "' was not present in the dictionary.");
+    throw Engine::KeyNotFoundError("The given key '" + Engine::TypeName(type) + "' was not present in the dictionary.");
 }
 
 }  // namespace Scripts::Infrastructure::StateMachine::Machine

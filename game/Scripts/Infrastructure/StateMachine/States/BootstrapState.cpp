@@ -10,6 +10,7 @@
 #include "game/Scripts/Infrastructure/Initialization/Installers/AnalyticsInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/ApplicationCycleInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/AssetsInstaller.h"
+#include "game/Scripts/Infrastructure/Initialization/Installers/AudioInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/BalanceInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/CoroutineRunnerInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/FPSInstaller.h"
@@ -28,6 +29,8 @@
 #include "game/Scripts/UI/Screens/LoadingScreen.h"
 #include "game/Scripts/UI/Screens/LostConnectionScreen.h"
 #include "game/Scripts/UI/System/UISystem.h"
+
+#include <fmt/format.h>
 
 namespace Scripts::Infrastructure::StateMachine::States {
 
@@ -63,7 +66,7 @@ void BootstrapState::OnEnter() {
     services.push_back(std::make_unique<PoolInstaller>(root));
     services.push_back(std::make_unique<PoolInstantiatorInstaller>());
     services.push_back(std::make_unique<TimeInstaller>());
-    // AudioInstaller(root)
+    services.push_back(std::make_unique<AudioInstaller>(root));
     services.push_back(std::make_unique<BalanceInstaller>());
     services.push_back(std::make_unique<ApplicationCycleInstaller>(root));
     services.push_back(std::make_unique<FPSInstaller>());
@@ -74,7 +77,8 @@ void BootstrapState::OnEnter() {
     _loadingScreen = UI::System::UISystem::Get<UI::Screens::LoadingScreen>();
     _loadingScreen->Open();
 
-    switch (_buildTypeOverride.value_or(Config::Settings::BuildType)) {
+    const Config::BuildType buildType = _buildTypeOverride.value_or(Config::Settings::BuildType);
+    switch (buildType) {
         case Config::BuildType::GetVideosFromResources: {
             auto offline = std::make_shared<OfflineBalanceService>();
             offline->Load();
@@ -95,7 +99,9 @@ void BootstrapState::OnEnter() {
             TryGetConfig();  // only starts the download; its callback moves on, on a later frame
             DiContainer::Register<IBalanceService>(std::shared_ptr<IBalanceService>(_onlineBalance));
             break;
-        default: throw Engine::InvalidOperationError();
+        default:
+            throw Engine::InvalidOperationError(
+                fmt::format("unknown build type {}", static_cast<int>(buildType)));
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <memory>
 #include <span>
 
@@ -12,7 +14,7 @@ namespace {
 
 std::vector<KeyContainer> WithIds(std::initializer_list<int> ids) {
     std::vector<KeyContainer> list;
-    for (int id : ids) list.emplace_back(id, "k" + std::to_string(id));
+    for (int id : ids) list.emplace_back(id, fmt::format("k{}", id));
     return list;
 }
 

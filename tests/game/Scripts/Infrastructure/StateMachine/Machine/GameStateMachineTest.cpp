@@ -96,7 +96,12 @@ TEST_F(GameStateMachineTest, AnUnknownStateFailsAfterTheActiveStateWasExited) {
     auto& a = machine.AddState<StateA>();
     machine.Enter<StateA>();
     g_calls.clear();
-    EXPECT_THROW(machine.Enter<NotRegistered>(), Engine::KeyNotFoundError);
+    try {
+        machine.Enter<NotRegistered>();
+        FAIL() << "expected an error";
+    } catch (const Engine::KeyNotFoundError& e) {
+        EXPECT_STREQ(e.what(), "The given key '(anonymous namespace)::NotRegistered' was not present in the dictionary.");
+    }
     EXPECT_EQ(g_calls, (std::vector<std::string>{"A.Unsubscribe", "A.OnExit"}));
     EXPECT_EQ(machine.ActiveState(), &a);
 }

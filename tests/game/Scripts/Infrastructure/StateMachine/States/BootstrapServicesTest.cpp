@@ -1,6 +1,7 @@
 #include "engine/platform/EventPump.h"
 #include "game/Scripts/Infrastructure/Services/ApplicationCycle/IApplicationCycleService.h"
 #include "game/Scripts/Infrastructure/Services/AssetsManager/IAssetsService.h"
+#include "game/Scripts/Infrastructure/Services/Audio/IAudioService.h"
 #include "game/Scripts/Infrastructure/Services/CoroutineRunner/ICoroutineRunnerService.h"
 #include "game/Scripts/Infrastructure/Services/DiContainer.h"
 #include "game/Scripts/Infrastructure/Services/Pool/IPoolInstantiatorService.h"
@@ -32,13 +33,14 @@ TEST_F(BootstrapServicesTest, InstallsTheServicesAndTheirObjectsUnderTheKeptRoot
     EXPECT_TRUE(DiContainer::IsRegistered<Pool::IPoolService>());
     EXPECT_TRUE(DiContainer::IsRegistered<Pool::IPoolInstantiatorService>());
     EXPECT_TRUE(DiContainer::IsRegistered<Times::ITimeService>());
+    EXPECT_TRUE(DiContainer::IsRegistered<Audio::IAudioService>());
     EXPECT_TRUE(DiContainer::IsRegistered<ApplicationCycle::IApplicationCycleService>());
 
     Engine::SceneObject* root = World().FindRoot("Infrastructure");
     ASSERT_NE(root, nullptr);
     std::vector<std::string> children;
     for (int i = 0; i < root->ChildCount(); ++i) children.push_back(root->Child(i)->Name());
-    const std::vector<std::string> mine{"CoroutineRunnerService", "AssetsService", "PoolService",
+    const std::vector<std::string> mine{"CoroutineRunnerService", "AssetsService", "PoolService", "AudioService",
                                         "ApplicationCycleService"};
     std::vector<std::string> ordered;
     for (const auto& name : children)

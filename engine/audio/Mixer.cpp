@@ -1,0 +1,93 @@
+#include "engine/audio/Mixer.h"
+
+#include "engine/audio/DeviceMonitor.h"
+#include "engine/audio/OpenAlDevice.h"
+#include "engine/audio/WavWriter.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/runtime/Runtime.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+namespace {
+
+constexpr std::int64_t BlockFrames = 4096;
+
+std::int16_t ToPcm(float sample) {
+    const float scaled = std::round(std::clamp(sample, -1.0f, 1.0f) * 32767.0f);
+    return static_cast<std::int16_t>(scaled);
+}
+
+}  // namespace
+
+Mixer& Mixer::Start(Runtime& runtime, const MixerSettings& settings) {
+    if (runtime.Find<Mixer>()) throw InvalidOperationError("the engine's mixer has started already");
+    return runtime.Attach(std::make_unique<Mixer>(runtime.Loop(), settings));
+}
+
+Mixer& Mixer::Of(Runtime& runtime) {
+    if (Mixer* mixer = runtime.Find<Mixer>()) return *mixer;
+    MixerSettings silent;
+    silent.output = AudioOutput::None;
+    return runtime.Attach(std::make_unique<Mixer>(runtime.Loop(), silent));
+}
+
+Mixer::Mixer(FrameLoop& loop, const MixerSettings& settings) : _loop(loop), _keepRendered(settings.keepRendered) {
+    const bool record = !settings.recordFile.empty();
+    if (record) _recorder = std::make_unique<WavWriter>(settings.recordFile, 2, LoopbackRate);
+
+    std::string error;
+    const bool loopback = settings.output == AudioOutput::Loopback || record;
+    if (loopback)
+        _device = OpenAlDevice::OpenLoopback(LoopbackRate, error);
+    else if (settings.output == AudioOutput::Device)
+        _device = OpenAlDevice::OpenSystem(settings.deviceName, error);
+    if (!_device && settings.output != AudioOutput::None) Log::Warning("{}: the game plays without sound", error);
+    if (_device && loopback && settings.output == AudioOutput::Device) {
+        _monitor = DeviceMonitor::Open(LoopbackRate, error);
+        if (!_monitor) Log::Warning("no sound device ({}): the sound is only recorded", error);
+    }
+
+    _origin = loop.GetClock().UnscaledTimeSinceStart();
+    _hook = loop.AddHook(FramePhase::Input, [this] { OnFrameStart(); });
+}
+
+Mixer::~Mixer() {
+    _loop.RemoveHook(_hook);
+    _monitor.reset();
+    _recorder.reset();
+}
+
+bool Mixer::IsLoopback() const { return _device && _device->IsLoopback(); }
+
+int Mixer::SampleRate() const { return _device ? _device->SampleRate() : 0; }
+
+void Mixer::OnFrameStart() {
+    const double elapsed = _loop.GetClock().UnscaledTimeSinceStart() - _origin;
+    if (!IsLoopback()) {
+        _now = elapsed;
+        return;
+    }
+    const std::int64_t target = std::llround(elapsed * LoopbackRate);
+    if (target > _rendered) Render(target - _rendered);
+    _now = static_cast<double>(_rendered) / LoopbackRate;
+}
+
+void Mixer::Render(std::int64_t frames) {
+    while (frames > 0) {
+        const std::int64_t count = std::min(frames, BlockFrames);
+        _block.resize(static_cast<size_t>(count) * 2);
+        _device->Render(_block.data(), static_cast<int>(count));
+        _blockPcm.resize(_block.size());
+        std::transform(_block.begin(), _block.end(), _blockPcm.begin(), ToPcm);
+        if (_recorder) _recorder->Append(_blockPcm);
+        if (_monitor) _monitor->Queue(_blockPcm);
+        if (_keepRendered) _kept.insert(_kept.end(), _blockPcm.begin(), _blockPcm.end());
+        _rendered += count;
+        frames -= count;
+    }
+}
+
+}  // namespace Engine

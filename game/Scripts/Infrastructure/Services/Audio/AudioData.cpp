@@ -1,0 +1,75 @@
+#include "game/Scripts/Infrastructure/Services/Audio/AudioData.h"
+
+#include "engine/core/Errors.h"
+#include "engine/templates/TemplateFields.h"
+#include "game/Scripts/Infrastructure/Services/Audio/AudioTypeNames.h"
+
+#include <fmt/format.h>
+
+namespace Scripts::Infrastructure::Services::Audio {
+namespace {
+
+// The list under `key`, each entry read by `read(entryFields)`.
+template <typename Read>
+void ReadEntries(const Engine::TemplateFields& fields, const char* key, Read read) {
+    if (!fields.Has(key)) return;
+    const nlohmann::json& list = fields.Json().at(key);
+    if (!list.is_array()) fields.Fail(key, "expected a list");
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!list[i].is_object()) fields.Fail(key, fmt::format("entry {} is not a record", i));
+        read(fields.Nested(list[i], fmt::format("{}/{}", key, i)));
+    }
+}
+
+// The record under `key` read into a new T.
+template <typename T>
+std::shared_ptr<const T> ReadRecord(const Engine::TemplateFields& entry, const char* key) {
+    if (!entry.Has(key) || !entry.Json().at(key).is_object()) entry.Fail(key, "expected a record");
+    auto data = std::make_shared<T>();
+    data->Read(entry.Nested(entry.Json().at(key), key));
+    return data;
+}
+
+template <typename Map, typename Type>
+void AddUnique(Map& map, Type type, typename Map::mapped_type data) {
+    if (!map.emplace(type, std::move(data)).second)
+        throw Engine::ArgumentError(
+            fmt::format("An item with the same key has already been added. Key: {}", NameOf(type)), "key");
+}
+
+template <typename Map, typename Type>
+const typename Map::mapped_type::element_type& Find(const Map& map, Type type) {
+    auto it = map.find(type);
+    if (it == map.end())
+        throw Engine::KeyNotFoundError(fmt::format("The given key '{}' was not present in the dictionary.", NameOf(type)));
+    return *it->second;
+}
+
+}  // namespace
+
+void AudioData::Load(const Engine::TemplateFields& fields) {
+    ReadEntries(fields, "soundEffectClipData", [this](const Engine::TemplateFields& entry) {
+        auto type = entry.Has("soundEffectType") ? SoundEffectTypeFrom(entry.Json().at("soundEffectType")) : std::nullopt;
+        if (!type) entry.Fail("soundEffectType", "expected ButtonClick (0), Lose (3) or Win (4)");
+        _soundEffectClipData.emplace_back(*type, ReadRecord<SoundEffectData>(entry, "soundEffectData"));
+    });
+    ReadEntries(fields, "musicClipData", [this](const Engine::TemplateFields& entry) {
+        auto type = entry.Has("musicType") ? MusicTypeFrom(entry.Json().at("musicType")) : std::nullopt;
+        if (!type) entry.Fail("musicType", "expected RoadNoise (0)");
+        _musicClipData.emplace_back(*type, ReadRecord<MusicData>(entry, "musicData"));
+    });
+}
+
+void AudioData::Awake() {
+    for (const auto& entry : _soundEffectClipData)
+        AddUnique(_soundEffectData, entry.SoundEffectType(), entry.SoundEffectData());
+    for (const auto& entry : _musicClipData) AddUnique(_musicData, entry.MusicType(), entry.MusicData());
+}
+
+const SoundEffectData& AudioData::GetSoundEffectData(SoundEffectType soundEffectType) const {
+    return Find(_soundEffectData, soundEffectType);
+}
+
+const MusicData& AudioData::GetMusicData(MusicType musicType) const { return Find(_musicData, musicType); }
+
+}  // namespace Scripts::Infrastructure::Services::Audio
