@@ -139,6 +139,13 @@ Options ParseOptions(const std::vector<std::string>& args) {
         else if (arg == "--audio-out") options.audioOut = value();
         else if (arg == "--decoder-threads") options.decoderThreads = ParseThreads(arg, value());
         else if (arg == "--input-script") options.inputScript = value();
+        else if (arg == "--mode") {
+            const auto mode = Scripts::Config::LevelModeFromName(value());
+            if (!mode)
+                throw std::invalid_argument(
+                    fmt::format("--mode needs endless, hold-to-play or start-screen, not '{}'", args[i]));
+            options.mode = *mode;
+        }
         else if (!ParseAdOption(arg, value, options.ads))
             throw std::invalid_argument(fmt::format("unknown option '{}' (see --help)", arg));
     }
@@ -171,6 +178,7 @@ std::string UsageText() {
            "  --decoder-threads N   decode video on N threads (default: one, more for a clip\n"
            "                        too slow to decode on one)\n"
            "  --input-script FILE   play the timed input events of FILE (JSON) as if a player gave them\n"
+           "  --mode MODE           the game mode: endless (default), hold-to-play or start-screen\n"
            "  --version             show the program's version\n"
            "  --help                show this text\n"
            "Test ads (replacing resources/Sdk/mediation_test.json; chances 0 to 1, times in seconds):\n"

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/Scripts/Config/BuildType.h"
+#include "game/Scripts/Config/LevelMode.h"
 
 #include <array>
 #include <filesystem>
@@ -47,6 +48,7 @@ struct Options {
     std::filesystem::path audioOut;         // empty: the mixed sound is not recorded
     int decoderThreads = 0;                 // 0: chosen per clip by what it costs to decode
     std::filesystem::path inputScript;      // empty: no scripted input
+    Scripts::Config::LevelMode mode = Scripts::Config::LevelMode::Endless;
     AdTestOptions ads;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/UIModule.h"
 #include "engine/video/VideoSettings.h"
+#include "game/Scripts/Config/Settings.h"
 #include "game/Scripts/GameComponents.h"
 #include "game/Scripts/Infrastructure/StateMachine/States/BootstrapState.h"
 #include "game/Scripts/ProcessState.h"
@@ -82,6 +83,7 @@ Startup::Startup(const Options& options, Display display, Store store) {
         Engine::EventPump::Of(runtime);
         StartSound(runtime, options);
         Scripts::RegisterGameComponents();
+        Scripts::Config::Settings::SetLevelMode(options.mode);
         if (display == Display::FromOptions) StartDisplay(runtime, options);
         ConfigureSdks(options);
     } catch (...) {

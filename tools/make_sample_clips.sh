@@ -60,6 +60,11 @@ ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=64x64:rate=30" -t 1 -c:v mp
 # A clip with only a sound track: nothing to show.
 ffmpeg -loglevel error -y -f lavfi -i "sine=frequency=440:duration=1" -c:a aac -b:a 32k -map_metadata -1 \
   -fflags +bitexact -flags:a +bitexact -threads 1 "$data/audio_only.mp4"
+# A clip with a sound track: a ramp from -0.3 to 0.3 of full scale over its 2 s, stored
+# losslessly, so that a test can tell from one sample where in the clip the sound is.
+ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=64x64:rate=30" -f lavfi -i "aevalsrc=exprs='0.3*t-0.3':s=48000:d=2" \
+  -t 2 -c:v libx264 -preset veryfast -pix_fmt yuv420p -g 30 -c:a alac -movflags +faststart -map_metadata -1 \
+  -fflags +bitexact -flags:v +bitexact -flags:a +bitexact -threads 1 "$data/clip_sound_2s.mp4"
 # A damaged clip: the start of a real one, the rest overwritten with a fixed pattern.
 head -c 600 "$data/clip_1s.mp4" > "$data/corrupt.mp4"
 printf 'broken video data %.0s' {1..220} >> "$data/corrupt.mp4"

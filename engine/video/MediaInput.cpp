@@ -156,8 +156,14 @@ std::unique_ptr<MediaInput> MediaInput::Open(const OpenRequest& request, std::st
     }
     input->_videoIndex = rc;
     AVStream* stream = format->streams[rc];
+    if (request.withSound) {
+        const AVCodec* soundCodec = nullptr;
+        const int sound = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, rc, &soundCodec, 0);
+        if (sound >= 0 && soundCodec) input->_soundIndex = sound;
+    }
     for (unsigned i = 0; i < format->nb_streams; ++i)
-        if (static_cast<int>(i) != rc) format->streams[i]->discard = AVDISCARD_ALL;
+        if (static_cast<int>(i) != rc && static_cast<int>(i) != input->_soundIndex)
+            format->streams[i]->discard = AVDISCARD_ALL;
 
     const AVCodecParameters* codec = stream->codecpar;
     if (!avcodec_find_decoder(codec->codec_id)) {

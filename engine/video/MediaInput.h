@@ -20,6 +20,7 @@ struct OpenRequest {
     double readTimeoutSeconds = 5;
     double openTimeoutSeconds = 15;
     const std::atomic<bool>* abort = nullptr;  // when set, every blocking step ends at once
+    bool withSound = false;  // keep the sound track that goes with the picture, if any
 };
 
 // An opened MP4 source with one video stream, on a fresh format context whose interrupt
@@ -37,6 +38,8 @@ public:
     AVFormatContext* Format() const { return _format; }
     AVStream* Video() const { return _format->streams[_videoIndex]; }
     int VideoIndex() const { return _videoIndex; }
+    // The kept sound track; null when there is none or none was asked for.
+    AVStream* Sound() const { return _soundIndex < 0 ? nullptr : _format->streams[_soundIndex]; }
     const VideoStreamInfo& Info() const { return _info; }
 
     // Back to the first frame. False with `error` set when the source cannot seek.
@@ -50,6 +53,7 @@ private:
 
     AVFormatContext* _format = nullptr;
     int _videoIndex = -1;
+    int _soundIndex = -1;
     VideoStreamInfo _info;
     const std::atomic<bool>* _abort = nullptr;
     std::chrono::steady_clock::time_point _openDeadline{};

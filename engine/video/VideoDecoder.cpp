@@ -3,6 +3,7 @@
 #include "engine/video/DecoderThreads.h"
 #include "engine/video/DecoderWorkers.h"
 #include "engine/video/MediaInput.h"
+#include "engine/video/SoundTrackDecoder.h"
 #include "engine/video/VideoFramePool.h"
 
 extern "C" {
@@ -13,13 +14,21 @@ extern "C" {
 
 #include <fmt/format.h>
 
+#include <cstring>
 #include <ctime>
+#include <functional>
 #include <thread>
 #include <utility>
 #include <vector>
 
 namespace Engine {
 namespace {
+
+// While its sound track has less than this much decoded, the worker reads on past a full
+// queue of frames (up to SoundReadAhead times as many), for a file whose sound is stored
+// later than its picture.
+constexpr double SoundLowSeconds = 0.1;
+constexpr size_t SoundReadAhead = 4;
 
 VideoColorMatrix MatrixOf(const AVFrame* frame) {
     switch (frame->colorspace) {
@@ -69,8 +78,16 @@ public:
         return true;
     }
 
+    // The sound track decoded along with the picture; its samples go to `sink`.
+    void SetSound(std::unique_ptr<Media::SoundTrackDecoder> sound,
+                  std::function<void(std::vector<std::int16_t>&)> sink) {
+        _sound = std::move(sound);
+        _soundSink = std::move(sink);
+    }
+
     bool Rewind(std::string& error) {
         if (!_input.Rewind(error)) return false;
+        if (_sound) _sound->Rewind();
         if (_switching) {
             // Drop the held key frame: the next pass starts the new decoder at its first.
             av_packet_unref(_held);
@@ -135,6 +152,9 @@ public:
                 }
                 rc = avcodec_send_packet(_codec, _packet);
                 if (rc < 0 && rc != AVERROR(EAGAIN)) NoteDecodeError(rc);
+            } else if (_sound && _packet->stream_index == _sound->Index()) {
+                _sound->Decode(_packet, _soundOut);
+                DeliverSound();
             }
             av_packet_unref(_packet);
         }
@@ -172,12 +192,22 @@ private:
         return true;
     }
 
+    void DeliverSound() {
+        if (_soundOut.empty()) return;
+        _soundSink(_soundOut);
+        _soundOut.clear();
+    }
+
     void NoteDecodeError(int rc) { _lastDecodeError = Media::MediaInput::ErrorText(rc); }
 
     Step AtEnd(std::string& error) {
         if (const int streamError = _input.Format()->pb ? _input.Format()->pb->error : 0; streamError < 0) {
             error = fmt::format("cannot read {}: {}", _address, Media::MediaInput::ErrorText(streamError));
             return Step::Failed;
+        }
+        if (_index > 0 && _sound) {
+            _sound->Finish(EndTime(), _soundOut);
+            DeliverSound();
         }
         if (_index == 0) {
             error = fmt::format("cannot decode {}: no picture in the clip{}", _address,
@@ -264,6 +294,9 @@ private:
     double _lastTime = -1;
     double _lastDuration = 0;
     std::string _lastDecodeError;
+    std::unique_ptr<Media::SoundTrackDecoder> _sound;
+    std::function<void(std::vector<std::int16_t>&)> _soundSink;
+    std::vector<std::int16_t> _soundOut;
 };
 
 }  // namespace
@@ -282,6 +315,15 @@ struct VideoDecoder::Shared {
     std::uint64_t generation = 0;  // bumped by every rewind; older frames are dropped
     bool rewindRequested = false;
     bool looping = false;
+    // The sound track's samples not yet taken: interleaved stereo from `soundRead` on.
+    std::vector<std::int16_t> sound;
+    size_t soundRead = 0;
+    bool withSound = false;
+    bool soundEnded = false;  // the last pass's sound is all in `sound`
+    std::int64_t soundLow = 0;  // frames: below this the worker reads ahead of the picture
+
+    std::int64_t SoundFrames() const { return static_cast<std::int64_t>(sound.size() - soundRead) / 2; }
+    bool SoundHungry() const { return withSound && !soundEnded && SoundFrames() < soundLow; }
 
     void Fail(std::string message) {
         std::lock_guard lock(mutex);
@@ -293,7 +335,8 @@ struct VideoDecoder::Shared {
 
 VideoDecoder::VideoDecoder(Source source, Options options) : _shared(std::make_shared<Shared>()) {
     _shared->capacity = static_cast<size_t>(std::max(1, options.queuedFrames));
-    _shared->queue.reserve(_shared->capacity);
+    // Room for the frames read ahead while a sound track lags behind its picture.
+    _shared->queue.reserve(_shared->capacity * SoundReadAhead);
     _shared->looping = options.looping;
     try {
         DecoderWorkers::Start([shared = _shared, source = std::move(source), options]() mutable {
@@ -316,7 +359,7 @@ int VideoDecoder::Threads() const { return _shared->threads.load(std::memory_ord
 
 void VideoDecoder::Run(std::shared_ptr<Shared> shared, Source source, Options options) {
     Media::OpenRequest request{source.address, source.isFile, options.readTimeoutSeconds, options.openTimeoutSeconds,
-                               &shared->abort};
+                               &shared->abort, options.soundRate > 0};
     std::string error;
     std::unique_ptr<Media::MediaInput> input = Media::MediaInput::Open(request, error);
     if (!input) return shared->Fail(error);
@@ -326,10 +369,29 @@ void VideoDecoder::Run(std::shared_ptr<Shared> shared, Source source, Options op
     if (!decoding.Open(threads, error)) return shared->Fail(error);
     shared->threads = decoding.Threads();
 
-    std::uint64_t generation;
+    std::uint64_t generation = 0;
+    VideoStreamInfo info = input->Info();
+    if (AVStream* track = input->Sound()) {
+        auto sound = std::make_unique<Media::SoundTrackDecoder>(options.soundRate);
+        const AVStream* video = input->Video();
+        const double pictureStart = video->start_time == AV_NOPTS_VALUE ? 0 : video->start_time * av_q2d(video->time_base);
+        // A sound track that cannot be decoded leaves the picture to play by itself.
+        if (sound->Open(track, pictureStart, error)) {
+            info.hasSound = true;
+            decoding.SetSound(std::move(sound), [&shared, &generation](std::vector<std::int16_t>& samples) {
+                std::lock_guard lock(shared->mutex);
+                if (generation != shared->generation) return;  // decoded before a rewind
+                shared->sound.insert(shared->sound.end(), samples.begin(), samples.end());
+                shared->ownerWake.notify_all();
+            });
+        }
+        error.clear();
+    }
     {
         std::lock_guard lock(shared->mutex);
-        shared->opened = input->Info();
+        shared->withSound = info.hasSound;
+        shared->soundLow = static_cast<std::int64_t>(options.soundRate * SoundLowSeconds);
+        shared->opened = info;
         shared->openEnded = true;
         generation = shared->generation;
         shared->ownerWake.notify_all();
@@ -340,7 +402,9 @@ void VideoDecoder::Run(std::shared_ptr<Shared> shared, Source source, Options op
         {
             std::unique_lock lock(shared->mutex);
             shared->workerWake.wait(lock, [&] {
-                return shared->abort || shared->rewindRequested || (!atEnd && shared->queue.size() < shared->capacity);
+                return shared->abort || shared->rewindRequested ||
+                       (!atEnd && (shared->queue.size() < shared->capacity ||
+                                   (shared->SoundHungry() && shared->queue.size() < shared->capacity * SoundReadAhead)));
             });
             if (shared->abort) return;
             if (shared->rewindRequested) {
@@ -371,6 +435,7 @@ void VideoDecoder::Run(std::shared_ptr<Shared> shared, Source source, Options op
                 if (!decoding.Rewind(error)) return shared->Fail(fmt::format("{}: {}", source.address, error));
             } else {
                 atEnd = true;
+                shared->soundEnded = true;
             }
         }
         shared->ownerWake.notify_all();
@@ -423,9 +488,33 @@ bool VideoDecoder::WaitForItem(std::chrono::duration<double> limit, const std::a
     return WaitUntil(limit, stop, [&] { return !_shared->queue.empty() || _shared->error.has_value(); });
 }
 
+std::int64_t VideoDecoder::TakeSound(std::int16_t* out, std::int64_t frames) {
+    std::lock_guard lock(_shared->mutex);
+    Shared& s = *_shared;
+    const std::int64_t taken = std::min(frames, s.SoundFrames());
+    std::memcpy(out, s.sound.data() + s.soundRead, static_cast<size_t>(taken) * 2 * sizeof(std::int16_t));
+    s.soundRead += static_cast<size_t>(taken) * 2;
+    if (s.soundRead * 2 > s.sound.size()) {  // keep the buffer from growing: move the rest to the front
+        s.sound.erase(s.sound.begin(), s.sound.begin() + static_cast<std::ptrdiff_t>(s.soundRead));
+        s.soundRead = 0;
+    }
+    s.workerWake.notify_all();
+    return taken;
+}
+
+bool VideoDecoder::WaitForSound(std::int64_t frames, std::chrono::duration<double> limit,
+                                const std::atomic<bool>* stop) {
+    return WaitUntil(limit, stop, [&] {
+        return _shared->SoundFrames() >= frames || _shared->soundEnded || _shared->error.has_value();
+    });
+}
+
 void VideoDecoder::Rewind() {
     std::lock_guard lock(_shared->mutex);
     _shared->queue.clear();
+    _shared->sound.clear();
+    _shared->soundRead = 0;
+    _shared->soundEnded = false;
     ++_shared->generation;
     _shared->rewindRequested = true;
     _shared->workerWake.notify_all();

@@ -30,6 +30,7 @@ public:
         double readTimeoutSeconds = 5;
         double openTimeoutSeconds = 15;
         bool looping = false;
+        int soundRate = 0;  // frames a second of the sound track, as 16-bit stereo; 0: no sound
     };
     // In playback order: frames, then an end marker after the last frame of a pass.
     struct Item {
@@ -56,6 +57,13 @@ public:
     // there.
     bool WaitForOpen(std::chrono::duration<double> limit, const std::atomic<bool>* stop = nullptr);
     bool WaitForItem(std::chrono::duration<double> limit, const std::atomic<bool>* stop = nullptr);
+
+    // The sound track's samples decoded so far (interleaved stereo, Options::soundRate):
+    // up to `frames` frames into `out`; returns how many.
+    std::int64_t TakeSound(std::int16_t* out, std::int64_t frames);
+    // Waits like WaitForItem until `frames` frames of sound are there, the sound of the
+    // pass has all been taken, or an error came.
+    bool WaitForSound(std::int64_t frames, std::chrono::duration<double> limit, const std::atomic<bool>* stop = nullptr);
 
     // Drops what is queued and starts again from the first frame.
     void Rewind();

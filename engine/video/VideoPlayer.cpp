@@ -7,9 +7,12 @@
 #include "engine/templates/TemplateFields.h"
 #include "engine/video/LibraryLog.h"
 #include "engine/video/DecoderWorkers.h"
+#include "engine/audio/Mixer.h"
 #include "engine/video/VideoDecoder.h"
+#include "engine/video/VideoSoundTrack.h"
 #include "engine/video/VideoSettings.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -80,7 +83,8 @@ void VideoPlayer::Prepare() {
                                   .queuedFrames = settings.queuedFrames,
                                   .readTimeoutSeconds = settings.readTimeoutSeconds,
                                   .openTimeoutSeconds = settings.openTimeoutSeconds,
-                                  .looping = _looping};
+                                  .looping = _looping,
+                                  .soundRate = Mixer::Of(Object().GetWorld().Owner()).IsSilent() ? 0 : Mixer::LoopbackRate};
     DecoderWorkers::JoinAtEnd(Object().GetWorld().Owner());
     _decoder = std::make_unique<VideoDecoder>(std::move(source), options);
 }
@@ -90,6 +94,7 @@ void VideoPlayer::Play() {
     if (_failed) return;
     if (_ended) {
         _decoder->Rewind();
+        if (_sound) _sound->Stop();
         _awaitingFirst = true;
         _ended = false;
         _shown.reset();
@@ -97,12 +102,21 @@ void VideoPlayer::Play() {
     _playing = true;
 }
 
-void VideoPlayer::Pause() { _playing = false; }
+void VideoPlayer::Pause() {
+    _playing = false;
+    if (_sound) _sound->Pause();  // at once: the mixer renders before the next Update
+}
+
+void VideoPlayer::SetVolume(float volume) {
+    _volume = volume > 0 ? std::min(volume, 1.0f) : 0.0f;
+    if (_sound) _sound->SetVolume(_volume);
+}
 
 void VideoPlayer::Stop() {
     _playing = false;
     _ended = false;
     if (_decoder && (_shown || !_awaitingFirst)) _decoder->Rewind();
+    if (_sound) _sound->Stop();
     _shown.reset();
     _awaitingFirst = true;
     _clock->Seek(0);
@@ -131,6 +145,10 @@ void VideoPlayer::Close() {
     _awaitingFirst = true;
     _stalled = false;
     _shown.reset();
+    if (_sound) {
+        _clock = std::move(_ownClock);  // before the sound its clock reads goes
+        _sound.reset();
+    }
     if (_clock) _clock->Seek(0);
 }
 
@@ -152,6 +170,7 @@ void VideoPlayer::Load(const TemplateFields& fields) {
     if (fields.Has("clip")) _clip = fields.Resource<VideoClip>("clip");
     _looping = fields.Get<bool>("looping", false);
     _playOnAwake = fields.Get<bool>("playOnAwake", false);
+    SetVolume(fields.Get<float>("volume", 1.0f));
 }
 
 void VideoPlayer::Awake() {
@@ -160,10 +179,31 @@ void VideoPlayer::Awake() {
 
 void VideoPlayer::OnDestroy() { Close(); }
 
+void VideoPlayer::OnDisable() {
+    if (_sound) _sound->Pause();
+}
+
+void VideoPlayer::StartSound() {
+    _sound = std::make_unique<VideoSoundTrack>(Mixer::Of(Object().GetWorld().Owner()), Mixer::LoopbackRate);
+    _sound->SetVolume(_volume);
+    _ownClock = std::move(_clock);
+    _clock = _sound->MakeClock();
+    _clock->Seek(_ownClock->Position());
+}
+
+void VideoPlayer::UpdateSound() {
+    if (!_sound || !_decoder) return;
+    const VideoSettings& settings = SettingsOf(*this);
+    const Clock& clock = Object().GetWorld().Owner().GetClock();
+    _sound->Update(*_decoder, _playing && !_awaitingFirst, clock.DeltaTime(), clock.TimeScale(),
+                   {settings.waitForDecoder && !_stalled, WaitLimit(settings), settings.stopWaiting});
+}
+
 void VideoPlayer::Update() {
     Media::LibraryLog::Drain();
     Poll();
     if (_decoder && _playing && _info) Advance();
+    UpdateSound();
     RaisePending();
 }
 
@@ -175,6 +215,7 @@ void VideoPlayer::Poll() {
     if (std::optional<VideoStreamInfo> info = _decoder->TakeOpened()) {
         _info = info;
         _raisePrepared = true;
+        if (info->hasSound) StartSound();
         _stalled = false;
     }
     if (std::optional<std::string> error = _decoder->TakeError()) Fail(std::move(*error));
@@ -220,7 +261,8 @@ void VideoPlayer::Advance() {
             // Nothing decoded yet: hold the clock at the end of the last frame rather
             // than skip what is still coming.
             const double limit = (due ? due : _shown)->Time() + frameSeconds;
-            if (position > limit) {
+            // (A sound track that leads is never held: the pictures catch up with it.)
+            if (position > limit && !_sound) {
                 _clock->Seek(limit);
                 ++_lateFrames;
             }

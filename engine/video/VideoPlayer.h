@@ -13,6 +13,7 @@
 namespace Engine {
 
 class VideoDecoder;
+class VideoSoundTrack;
 
 enum class VideoSource { Clip, Url };
 
@@ -22,8 +23,11 @@ enum class VideoSource { Clip, Url };
 // thread at the end of the player's Update, after its state has changed, so a handler
 // may call any operation.
 //
+// A source with a sound track plays it through the engine's mixer (unless the mixer is
+// silent), and the heard sound becomes the player's clock, so that the pictures follow it.
+//
 // Template fields: "source" ("Clip" or "Url"), "url", "clip" ({ "resource": path }),
-// "looping", "playOnAwake".
+// "looping", "playOnAwake", "volume" (of the sound track, 0 to 1).
 class VideoPlayer : public Component, public IVideoFrameSource {
 public:
     VideoPlayer();
@@ -42,6 +46,10 @@ public:
     void SetLooping(bool looping);
     bool PlayOnAwake() const { return _playOnAwake; }
     void SetPlayOnAwake(bool play) { _playOnAwake = play; }
+    float Volume() const { return _volume; }
+    void SetVolume(float volume);
+    // Whether the open source's sound track is playing through the mixer.
+    bool HasSound() const { return _sound != nullptr; }
 
     // Opens the source in the background; the frame loop never waits for it (unless
     // VideoSettings::waitForDecoder). Prepared follows once the stream is known.
@@ -91,6 +99,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnDisable() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -100,6 +109,8 @@ private:
     void Poll();
     void Advance();
     void RaisePending();
+    void StartSound();
+    void UpdateSound();
     // The prepared stream's, else the clip's; null while neither is known.
     const VideoStreamInfo* KnownInfo() const;
 
@@ -118,6 +129,9 @@ private:
     bool _stalled = false;      // a wait for the decoder ran out: no more waits until it delivers
     std::shared_ptr<const VideoFrame> _shown;
     std::unique_ptr<IPlaybackClock> _clock;
+    std::unique_ptr<VideoSoundTrack> _sound;     // while the open source's sound plays
+    std::unique_ptr<IPlaybackClock> _ownClock;   // the clock set aside while the sound leads
+    float _volume = 1;
 
     long long _droppedFrames = 0;
     long long _lateFrames = 0;

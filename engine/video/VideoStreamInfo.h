@@ -11,6 +11,7 @@ struct VideoStreamInfo {
     std::uint64_t frameCount = 0;
     double frameRate = 0;  // frames a second
     double length = 0;     // seconds
+    bool hasSound = false;  // a sound track comes with the frames (when the player asked for it)
 };
 
 }  // namespace Engine

@@ -5,9 +5,9 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UIRect.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/UISystemInstaller.h"
-#include "game/Scripts/Infrastructure/Services/Audio/IAudioService.h"
 #include "game/Scripts/UI/System/UISystem.h"
 #include "game/Scripts/UI/WindowBase/Window.h"
+#include "support/RecordingAudioService.h"
 #include "support/TempFolder.h"
 
 #include <fmt/format.h>
@@ -18,22 +18,7 @@
 
 namespace GameTests {
 
-// Writes every sound request into a journal shared with the test, so that the order of
-// sounds and events can be checked.
-class RecordingAudioService : public Scripts::Infrastructure::Services::Audio::IAudioService {
-public:
-    explicit RecordingAudioService(std::vector<std::string>& journal) : _journal(journal) {}
-    void PlayOnce(Scripts::Infrastructure::Services::Audio::SoundEffectType type) override {
-        _journal.push_back(fmt::format("sound {}", static_cast<int>(type)));
-    }
-    void PlayMusic(Scripts::Infrastructure::Services::Audio::MusicType type) override {
-        _journal.push_back(fmt::format("music {}", static_cast<int>(type)));
-    }
-    void StopAll() override { _journal.push_back("stop all"); }
-
-private:
-    std::vector<std::string>& _journal;
-};
+using TestSupport::RecordingAudioService;
 
 // The game's packed UI root, installed as the bootstrap state installs it, with the
 // preferences in a temporary file and the sounds written into `journal`.

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/Scripts/Config/BuildType.h"
+#include "game/Scripts/Config/LevelMode.h"
 
 #include <optional>
 #include <string>
@@ -28,11 +29,19 @@ public:
     static constexpr const char* DefaultConfigUrl =
         "https://docs.google.com/spreadsheets/d/1VideoLevelsLevelListDocument/edit?usp=sharing";
 
-    // Through Scripts::ResetProcessState: forget a set value.
-    static void ResetForTests() { _configUrl.reset(); }
+    // The mode the level loader enters; Endless unless the program was told otherwise.
+    static Config::LevelMode LevelMode() { return _levelMode; }
+    static void SetLevelMode(Config::LevelMode mode) { _levelMode = mode; }
+
+    // Through Scripts::ResetProcessState: forget the set values.
+    static void ResetForTests() {
+        _configUrl.reset();
+        _levelMode = Config::LevelMode::Endless;
+    }
 
 private:
     inline static std::optional<std::string> _configUrl;
+    inline static Config::LevelMode _levelMode = Config::LevelMode::Endless;
 };
 
 }  // namespace Scripts::Config

@@ -1,11 +1,7 @@
 #include "game/Scripts/Game/Controllers/InfinityVideoGameController.h"
 
-#include "engine/core/Errors.h"
-#include "engine/core/Log.h"
-#include "engine/tasks/Waits.h"
 #include "engine/video/VideoPlayer.h"
-#include "game/Quenby/ToolKit/ProjectSettings.h"
-#include "game/Scripts/Config/Settings.h"
+#include "game/Scripts/Game/Controllers/AsyncInterstitialLoop.h"
 #include "game/Scripts/Infrastructure/Services/Ads/IAdsService.h"
 #include "game/Scripts/Infrastructure/Services/DiContainer.h"
 #include "game/Scripts/UI/Screens/VideoScreen.h"
@@ -48,24 +44,8 @@ void InfinityVideoGameController::OpenVideo() {
 void InfinityVideoGameController::VideoScreen_OnVideoReady() {
     _videoScreen->Ready.Remove(Engine::Delegate<void()>::Bind<&Self::VideoScreen_OnVideoReady>(this));
     _videoScreen->VideoPlayer().Play();
-    AsyncInterstitialLoop(shared_from_this(), _endGameCancellation.Token()).Forget();
+    AsyncInterstitialLoop(_adsService, AdsKeys::Interstitial, true, _endGameCancellation.Token()).Forget();
     _gameStarted.Invoke();
-}
-
-Engine::Task<> InfinityVideoGameController::AsyncInterstitialLoop(std::shared_ptr<InfinityVideoGameController> self,
-                                                                  Engine::CancellationToken token) {
-    try {
-        while (!token.IsCancellationRequested()) {
-            Engine::Task<> interval = Engine::Tasks::Delay(Config::Settings::InterstitialInterval, token);
-            co_await interval;
-            Engine::Log::Info("SHOW INTER");
-            Engine::Task<> show = self->_adsService->AsyncShowInterstitial(
-                Quenby::ToolKit::ProjectSettings::I().GetInterstitialKey(AdsKeys::Interstitial), token);
-            co_await show;
-        }
-    } catch (const Engine::OperationCanceledError&) {
-        // the game ended: the loop stops quietly
-    }
 }
 
 void InfinityVideoGameController::VideoScreen_OnVideoFinished() { EndGame(); }

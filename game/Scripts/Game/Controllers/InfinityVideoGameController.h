@@ -2,7 +2,6 @@
 #include "engine/core/Event.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/tasks/CancellationTokenSource.h"
-#include "engine/tasks/Task.h"
 #include "game/Scripts/Game/Controllers/IGameController.h"
 #include "game/Scripts/Game/Videos/VideoData.h"
 
@@ -22,9 +21,7 @@ namespace Scripts::Game::Controllers {
 
 // One game of the endless video mode: plays the level's video full screen, offers an
 // interstitial every InterstitialInterval seconds of play, and ends when the video does.
-// Held by a shared_ptr: the interstitial loop keeps its controller alive until it ends.
-class InfinityVideoGameController : public IGameController,
-                                    public std::enable_shared_from_this<InfinityVideoGameController> {
+class InfinityVideoGameController : public IGameController {
 public:
     // The ids of the ad placement keys this mode uses.
     struct AdsKeys {
@@ -45,11 +42,9 @@ private:
     void OpenVideo();
     void VideoScreen_OnVideoReady();
     void VideoScreen_OnVideoFinished();
-    static Engine::Task<> AsyncInterstitialLoop(std::shared_ptr<InfinityVideoGameController> self,
-                                                Engine::CancellationToken token);
 
     UI::Screens::VideoScreen* _videoScreen;  // a window: lives as long as the scene
-    Engine::WeakRef<UI::Screens::VideoScreen> _videoScreenAlive;  // the loop may keep this controller past the scene
+    Engine::WeakRef<UI::Screens::VideoScreen> _videoScreenAlive;  // the state may keep this controller past the scene
     std::shared_ptr<UI::System::ICloseableUIService> _closeableUI;
     std::shared_ptr<Infrastructure::Services::Ads::IAdsService> _adsService;
     Engine::CancellationTokenSource _endGameCancellation;

@@ -3,8 +3,10 @@
 #include "engine/core/Errors.h"
 #include "engine/core/TypeName.h"
 #include "game/Scripts/Infrastructure/StateMachine/States/BootstrapState.h"
+#include "game/Scripts/Infrastructure/StateMachine/States/InfinityLevelState.h"
 #include "game/Scripts/Infrastructure/StateMachine/States/InfinityVideoLevelState.h"
 #include "game/Scripts/Infrastructure/StateMachine/States/LoadLevelState.h"
+#include "game/Scripts/Infrastructure/StateMachine/States/VideoLevelState.h"
 
 namespace Scripts::Infrastructure::StateMachine::Machine {
 
@@ -12,6 +14,8 @@ GameStateMachine::GameStateMachine() {
     AddState<States::BootstrapState>();
     AddState<States::LoadLevelState>();
     AddState<States::InfinityVideoLevelState>();
+    AddState<States::InfinityLevelState>();
+    AddState<States::VideoLevelState>();
 }
 
 GameStateMachine::~GameStateMachine() = default;

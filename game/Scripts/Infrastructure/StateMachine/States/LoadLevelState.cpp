@@ -1,10 +1,13 @@
 #include "game/Scripts/Infrastructure/StateMachine/States/LoadLevelState.h"
 
 #include "engine/core/Log.h"
+#include "game/Scripts/Config/Settings.h"
 #include "game/Scripts/Data/Progress.h"
 #include "game/Scripts/Infrastructure/Services/DiContainer.h"
 #include "game/Scripts/Infrastructure/StateMachine/Machine/IGameStateMachine.h"
+#include "game/Scripts/Infrastructure/StateMachine/States/InfinityLevelState.h"
 #include "game/Scripts/Infrastructure/StateMachine/States/InfinityVideoLevelState.h"
+#include "game/Scripts/Infrastructure/StateMachine/States/VideoLevelState.h"
 
 namespace Scripts::Infrastructure::StateMachine::States {
 
@@ -34,7 +37,17 @@ void LoadLevelState::OnEnter() {
 }
 
 void LoadLevelState::EnterLevelState(Game::LevelData levelData) {
-    _stateMachine.Enter<InfinityVideoLevelState, Game::LevelData>(std::move(levelData));
+    switch (Config::Settings::LevelMode()) {
+        case Config::LevelMode::Endless:
+            _stateMachine.Enter<InfinityVideoLevelState, Game::LevelData>(std::move(levelData));
+            break;
+        case Config::LevelMode::HoldToPlay:
+            _stateMachine.Enter<VideoLevelState, Game::LevelData>(std::move(levelData));
+            break;
+        case Config::LevelMode::StartScreen:
+            _stateMachine.Enter<InfinityLevelState, Game::LevelData>(std::move(levelData));
+            break;
+    }
 }
 
 }  // namespace Scripts::Infrastructure::StateMachine::States

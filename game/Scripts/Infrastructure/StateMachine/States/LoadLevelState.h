@@ -9,7 +9,8 @@
 
 namespace Scripts::Infrastructure::StateMachine::States {
 
-// Turns the stored level into that level's video and enters the level mode with both.
+// Turns the stored level into that level's video and enters the level state of the
+// configured mode (Settings::LevelMode) with both.
 // Transient: it leaves from inside its own OnEnter.
 class LoadLevelState : public StateBase::SimpleState {
 public:

@@ -1,23 +1,30 @@
+#include "game/Scripts/Config/Settings.h"
 #include "game/Scripts/Game/Videos/OnlineVideoData.h"
 #include "game/Scripts/Infrastructure/Services/Balance/IBalanceService.h"
 #include "game/Scripts/Infrastructure/Services/DiContainer.h"
 #include "game/Scripts/Infrastructure/StateMachine/Machine/GameStateMachine.h"
+#include "game/Scripts/Infrastructure/StateMachine/States/InfinityLevelState.h"
 #include "game/Scripts/Infrastructure/StateMachine/States/InfinityVideoLevelState.h"
 #include "game/Scripts/Infrastructure/StateMachine/States/LoadLevelState.h"
+#include "game/Scripts/Infrastructure/StateMachine/States/VideoLevelState.h"
 #include "support/GameFixture.h"
 
 #include <optional>
 
 namespace {
 
+using Scripts::Config::LevelMode;
+using Scripts::Config::Settings;
 using Scripts::Game::LevelData;
 using Scripts::Game::Videos::OnlineVideoData;
 using Scripts::Infrastructure::Services::DiContainer;
 using Scripts::Infrastructure::Services::Balance::IBalanceService;
 using Scripts::Infrastructure::StateMachine::Machine::GameStateMachine;
 using Scripts::Infrastructure::StateMachine::Machine::IGameStateMachine;
+using Scripts::Infrastructure::StateMachine::States::InfinityLevelState;
 using Scripts::Infrastructure::StateMachine::States::InfinityVideoLevelState;
 using Scripts::Infrastructure::StateMachine::States::LoadLevelState;
+using Scripts::Infrastructure::StateMachine::States::VideoLevelState;
 
 // Level n's video is "level-n".
 class NumberedBalance : public IBalanceService {
@@ -33,10 +40,11 @@ private:
     int _count;
 };
 
-// Stands in for the endless mode and records what it was entered with.
-class RecordingLevelState : public InfinityVideoLevelState {
+// Stands in for a mode's level state and records what it was entered with.
+template <typename TState>
+class RecordingLevelState : public TState {
 public:
-    explicit RecordingLevelState(IGameStateMachine& machine) : InfinityVideoLevelState(machine) {}
+    explicit RecordingLevelState(IGameStateMachine& machine) : TState(machine) {}
     std::vector<std::pair<int, std::string>> entries;
 
 protected:
@@ -49,11 +57,11 @@ protected:
 
 class LoadLevelStateTest : public GameTests::GameFixture {
 protected:
-    RecordingLevelState& Start(int storedLevel, int levels) {
+    RecordingLevelState<InfinityVideoLevelState>& Start(int storedLevel, int levels) {
         Store().SetInt("CurrentLevel", storedLevel);
         DiContainer::Register<IBalanceService>(std::make_shared<NumberedBalance>(levels));
         machine.AddState<LoadLevelState>();
-        return machine.AddStateAs<InfinityVideoLevelState, RecordingLevelState>();
+        return machine.AddStateAs<InfinityVideoLevelState, RecordingLevelState<InfinityVideoLevelState>>();
     }
     GameStateMachine machine{GameStateMachine::Empty{}};
 };
@@ -96,6 +104,24 @@ TEST_F(LoadLevelStateTest, EveryEntryPicksTheStoredLevelAgainFromTheListRegister
     ASSERT_EQ(levels.entries.size(), 2u);
     EXPECT_EQ(levels.entries[0], (std::pair<int, std::string>{1, "level-1"}));
     EXPECT_EQ(levels.entries[1], (std::pair<int, std::string>{1, "level-1"}));
+}
+
+TEST_F(LoadLevelStateTest, TheConfiguredModeChoosesTheLevelStateAndTheDefaultIsTheEndlessOne) {
+    auto& endless = Start(3, 5);
+    auto& holdToPlay = machine.AddStateAs<VideoLevelState, RecordingLevelState<VideoLevelState>>();
+    auto& startScreen = machine.AddStateAs<InfinityLevelState, RecordingLevelState<InfinityLevelState>>();
+    const std::vector<std::pair<int, std::string>> once{{3, "level-3"}};
+
+    machine.Enter<LoadLevelState>();
+    EXPECT_EQ(endless.entries, once);
+    Settings::SetLevelMode(LevelMode::HoldToPlay);
+    machine.Enter<LoadLevelState>();
+    EXPECT_EQ(holdToPlay.entries, once);
+    Settings::SetLevelMode(LevelMode::StartScreen);
+    machine.Enter<LoadLevelState>();
+    EXPECT_EQ(startScreen.entries, once);
+    EXPECT_EQ(endless.entries, once);
+    EXPECT_EQ(holdToPlay.entries, once);
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+#include "game/Scripts/Game/Controllers/InputController.h"
+
+#include "engine/video/VideoPlayer.h"
+#include "game/Scripts/UI/Screens/InputScreen.h"
+#include "game/Scripts/UI/Screens/VideoScreen.h"
+#include "game/Scripts/UI/System/UISystem.h"
+
+namespace Scripts::Game::Controllers {
+
+using Self = InputController;
+using UI::System::UISystem;
+
+InputController::InputController()
+    : _inputScreen(UISystem::Get<UI::Screens::InputScreen>()), _videoScreen(UISystem::Get<UI::Screens::VideoScreen>()) {}
+
+void InputController::StartGame() {
+    _inputScreen->PointerDown.Add(Engine::Delegate<void()>::Bind<&Self::InputScreen_OnPointedDown>(this));
+    _inputScreen->PointerUp.Add(Engine::Delegate<void()>::Bind<&Self::InputScreen_OnPointedUp>(this));
+}
+
+void InputController::Cleanup() {
+    _inputScreen->PointerDown.Remove(Engine::Delegate<void()>::Bind<&Self::InputScreen_OnPointedDown>(this));
+    _inputScreen->PointerUp.Remove(Engine::Delegate<void()>::Bind<&Self::InputScreen_OnPointedUp>(this));
+}
+
+void InputController::InputScreen_OnPointedDown() { _videoScreen->VideoPlayer().Play(); }
+
+void InputController::InputScreen_OnPointedUp() { _videoScreen->VideoPlayer().Pause(); }
+
+}  // namespace Scripts::Game::Controllers

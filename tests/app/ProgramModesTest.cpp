@@ -1,0 +1,176 @@
+#include "ProgramRun.h"
+#include "app/Options.h"
+#include "app/Startup.h"
+#include "engine/core/Log.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/ScriptedPointer.h"
+#include "engine/ui/UIRect.h"
+#include "game/Scripts/UI/Screens/GameScreen.h"
+#include "game/Scripts/UI/Screens/InputScreen.h"
+#include "game/Scripts/UI/Screens/StartScreen.h"
+#include "game/Scripts/UI/Screens/WinScreen.h"
+#include "game/Scripts/UI/System/UISystem.h"
+#include "support/TempFolder.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Scripts::Config::LevelMode;
+using TestSupport::RunProgram;
+
+TEST(ProgramModes, TheModeOptionNamesOneOfTheThreeModesAndEndlessIsTheDefault) {
+    EXPECT_EQ(App::ParseOptions({}).mode, LevelMode::Endless);
+    EXPECT_EQ(App::ParseOptions({"--mode", "endless"}).mode, LevelMode::Endless);
+    EXPECT_EQ(App::ParseOptions({"--mode", "hold-to-play"}).mode, LevelMode::HoldToPlay);
+    EXPECT_EQ(App::ParseOptions({"--mode", "start-screen"}).mode, LevelMode::StartScreen);
+    try {
+        App::ParseOptions({"--mode", "hold"});
+        ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "--mode needs endless, hold-to-play or start-screen, not 'hold'");
+    }
+    EXPECT_NE(App::UsageText().find("--mode"), std::string::npos);
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Where a control of the packed layout is on the canvas (headless, the whole canvas safe),
+// so that the scripts press what a player would see.
+class Layout {
+public:
+    Layout() {
+        Engine::Log::SetConsoleEnabled(false);
+        App::Options options;
+        options.headless = true;
+        options.fast = true;
+        options.prefs = _temp / "prefs.json";
+        _game = std::make_unique<App::Startup>(options);
+        _game->LoadFirstScene();
+    }
+    ~Layout() { Engine::Log::SetConsoleEnabled(true); }
+    template <typename TWindow>
+    std::string Point(const std::string& name) {
+        Engine::SceneObject* control = Find(Scripts::UI::System::UISystem::Get<TWindow>()->Object(), name);
+        if (!control) throw std::runtime_error(name + " not found");
+        const Engine::Vec2 centre = Engine::ScriptedPointer::CenterOf(*control->GetComponent<Engine::UIRect>());
+        return fmt::format(R"("x": {:.0f}, "y": {:.0f})", centre.x, centre.y);
+    }
+
+private:
+    static Engine::SceneObject* Find(Engine::SceneObject& object, const std::string& name) {
+        if (object.Name() == name) return &object;
+        for (int i = 0; i < object.ChildCount(); ++i)
+            if (auto* found = Find(*object.Child(i), name)) return found;
+        return nullptr;
+    }
+    TestSupport::TempFolder _temp;
+    std::unique_ptr<App::Startup> _game;
+};
+
+std::string Tap(double t, const std::string& point) {
+    return fmt::format(R"({{"t": {}, "type": "pointer_down", {}}}, {{"t": {}, "type": "pointer_up", {}}})", t, point,
+                       t + 0.1, point);
+}
+
+// One scripted run of the program in its own folder: preferences, screenshots and the log.
+struct ScriptedRun {
+    TestSupport::TempFolder folder;
+    TestSupport::ProgramResult result;
+
+    ScriptedRun(const std::string& script, std::vector<std::string> args) {
+        std::ofstream(folder / "script.json") << script;
+        for (const std::string& arg : {std::string("--headless"), std::string("--fast"), std::string("--input-script"),
+                                       (folder / "script.json").string(), std::string("--prefs"),
+                                       (folder / "prefs.json").string(), std::string("--screenshot-dir"),
+                                       (folder / "shots").string()})
+            args.push_back(arg);
+        result = RunProgram(args, 120);
+    }
+    int Stored(const char* key) {
+        const auto prefs = nlohmann::json::parse(ReadFile(folder / "prefs.json"), nullptr, false);
+        const auto ints = prefs.is_object() ? prefs.value("ints", nlohmann::json::object()) : nlohmann::json::object();
+        return ints.contains(key) ? ints[key].get<int>() : -1;
+    }
+    // The log without its timestamps.
+    std::string Log() const { return std::regex_replace(result.output, std::regex(R"(^\[[0-9:.]+\] )", std::regex::multiline), ""); }
+    std::vector<std::string> Screenshots() const {
+        std::vector<std::string> shots;
+        for (int i = 1;; ++i) {
+            const auto file = folder / "shots" / fmt::format("screenshot_{:04}.png", i);
+            if (!std::filesystem::exists(file)) return shots;
+            shots.push_back(ReadFile(file));
+        }
+    }
+    int Lines(const std::string& text) const {
+        int count = 0;
+        for (size_t at = result.output.find("] " + text + "\n"); at != std::string::npos;
+             at = result.output.find("] " + text + "\n", at + 1))
+            ++count;
+        return count;
+    }
+};
+
+TEST(ProgramModes, HoldingThroughLevelOneAndPressingNextWinsTheLevelAndTheSameScriptRepeatsExactly) {
+    std::string script;
+    {
+        Layout layout;
+        const std::string hold = layout.Point<Scripts::UI::Screens::InputScreen>("HoldToPlay");
+        script = fmt::format(R"({{"events": [{{"t": 1.5, "type": "pointer_down", {}}}, {{"t": 38, "type": "pointer_up", {}}}, {}]}})",
+                             hold, hold, Tap(39, layout.Point<Scripts::UI::Screens::WinScreen>("NextButton")));
+    }
+    const std::vector<std::string> args{"--mode", "hold-to-play", "--quit-after", "60", "--screenshot-every", "5"};
+    ScriptedRun first(script, args);
+    ASSERT_EQ(first.result.exitCode, 0) << first.result.output;
+    EXPECT_EQ(first.Stored("CurrentLevel"), 2) << first.result.output;
+    EXPECT_EQ(first.Stored("Coins"), 100) << first.result.output;
+    EXPECT_EQ(first.Lines("LEVEL STARTED"), 2) << first.result.output;
+    EXPECT_EQ(first.Lines("LEVEL COMPLETED"), 1) << first.result.output;
+    EXPECT_EQ(first.result.output.find("[error]"), std::string::npos) << first.result.output;
+
+    ScriptedRun second(script, args);
+    EXPECT_EQ(second.Log(), first.Log());
+    const auto shots = first.Screenshots();
+    EXPECT_EQ(shots.size(), 12u);
+    EXPECT_TRUE(shots == second.Screenshots());
+}
+
+TEST(ProgramModes, PlayThenBackOnTheStartScreenModeReturnsToTheStartScreenTheSameWayEachRun) {
+    std::string script;
+    {
+        Layout layout;
+        script = fmt::format(R"({{"events": [{}, {}]}})", Tap(1, layout.Point<Scripts::UI::Screens::StartScreen>("PlayButton")),
+                             Tap(4, layout.Point<Scripts::UI::Screens::GameScreen>("BackButton")));
+    }
+    // No ad fills: the video follows play at once and no interstitial covers the back button.
+    const std::vector<std::string> args{"--mode", "start-screen", "--ad-fill-chance", "0", "--quit-after", "6"};
+    ScriptedRun run(script, args);
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
+    EXPECT_EQ(run.Lines("ready"), 1) << run.result.output;
+    EXPECT_EQ(run.Lines("finish"), 0) << run.result.output;
+    const auto shots = run.Screenshots();
+    ASSERT_EQ(shots.size(), 6u);
+    EXPECT_NE(shots[2], shots[0]) << "the video is on screen at 3 s";
+    EXPECT_TRUE(shots[5] == shots[0]) << "the start screen again at 6 s";
+
+    ScriptedRun again(script, args);
+    EXPECT_EQ(again.Log(), run.Log());
+    EXPECT_TRUE(again.Screenshots() == shots);
+}
+
+}  // namespace

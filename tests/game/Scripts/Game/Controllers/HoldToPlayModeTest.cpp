@@ -1,0 +1,159 @@
+#include "LevelModeFixture.h"
+
+#include "engine/platform/ScriptedKeys.h"
+#include "game/Scripts/Game/Controllers/LoseController.h"
+#include "game/Scripts/UI/Screens/InputScreen.h"
+#include "game/Scripts/UI/Screens/LevelScreen.h"
+#include "game/Scripts/UI/Screens/LoseScreen.h"
+#include "game/Scripts/UI/Screens/WinScreen.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace Scripts::UI::Screens;
+using Scripts::Config::LevelMode;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const std::string Clip1s = VL_TEST_DATA_DIR "/clip_1s.mp4";
+const std::string Clip3s = VL_TEST_DATA_DIR "/clip_3s.mp4";
+constexpr const char* WinSound = "sound 4";
+constexpr const char* LoseSound = "sound 3";
+
+class HoldToPlayModeTest : public GameTests::LevelModeTest {
+protected:
+    void Start(int storedLevel, int coins = 0) { StartMode(LevelMode::HoldToPlay, storedLevel, coins); }
+    int StoredInt(const char* key) { return Runtime().Find<Engine::Preferences>()->GetInt(key, -1); }
+};
+
+TEST_F(HoldToPlayModeTest, ATouchBeforeReadyDoesNothingAndTheVideoWaitsOnItsFirstFrame) {
+    UseClips({Clip3s});
+    Start(1);
+    ASSERT_EQ(Count("ready"), 0);
+    EXPECT_FALSE(IsOpen<InputScreen>());
+    pointer->Press(ScreenMiddle);  // taken by whatever is under it while the video loads
+    ASSERT_TRUE(StepUntilReady(1));
+    StepFor(0.5);
+    pointer->Release(ScreenMiddle);
+    StepFor(0.5);
+
+    EXPECT_TRUE(IsOpen<InputScreen>());
+    EXPECT_FALSE(Player().IsPlaying());
+    EXPECT_EQ(Player().Frame(), 0);
+    EXPECT_THAT(journal, ElementsAre("LevelStarted(1)"));
+}
+
+TEST_F(HoldToPlayModeTest, HoldingPlaysReleasingPausesAndHoldingAgainResumesFromThePausedFrame) {
+    UseClips({Clip3s});
+    Start(3);
+    ASSERT_TRUE(StepUntilReady(1));
+    pointer->Press(ScreenMiddle);
+    StepFor(1);
+    EXPECT_TRUE(Player().IsPlaying());
+    pointer->Release(ScreenMiddle);
+    Step();
+    const long long paused = Player().Frame();
+    EXPECT_NEAR(paused, 30, 2);
+    StepFor(1);
+    EXPECT_FALSE(Player().IsPlaying());
+    EXPECT_EQ(Player().Frame(), paused);
+
+    pointer->Press(ScreenMiddle);
+    StepFor(0.5);
+    EXPECT_NEAR(Player().Frame(), paused + 15, 2);
+    // One game: the level was reported started once, with the stored number.
+    EXPECT_THAT(journal, ElementsAre("LevelStarted(3)"));
+    EXPECT_THAT(Errors(), IsEmpty());
+}
+
+TEST_F(HoldToPlayModeTest, TheSpaceBarHoldsLikeAFinger) {
+    UseClips({Clip3s});
+    Start(1);
+    ASSERT_TRUE(StepUntilReady(1));
+    Engine::ScriptedKeys keys(Runtime());
+    keys.Press(SDLK_SPACE);
+    StepFor(1);
+    EXPECT_TRUE(Player().IsPlaying());
+    keys.Release(SDLK_SPACE);
+    Step();
+    const long long paused = Player().Frame();
+    StepFor(0.5);
+    EXPECT_FALSE(Player().IsPlaying());
+    EXPECT_EQ(Player().Frame(), paused);
+    EXPECT_NEAR(paused, 30, 2);
+}
+
+TEST_F(HoldToPlayModeTest, FinishingWinsOneHundredCoinsAndTheNextLevelReportedBeforeTheValuesChange) {
+    UseClips({Clip1s});
+    Start(4, 250);  // level 4 wraps onto the one clip
+    JournalOpenings<WinScreen>("win screen");
+    ASSERT_TRUE(StepUntilReady(1));
+    pointer->Press(ScreenMiddle);
+    ASSERT_TRUE(StepUntil([&] { return IsOpen<WinScreen>(); }, 2));
+
+    EXPECT_THAT(journal, ElementsAre("LevelStarted(4)", "LevelCompleted(4)", "coins 350", "level 5", WinSound,
+                                     "open win screen"));
+    EXPECT_FALSE(IsOpen<InputScreen>());
+    EXPECT_TRUE(IsOpen<LevelScreen>());
+    EXPECT_FALSE(Control<LevelScreen>("RestartButton").ActiveSelf());
+    Step();  // the store is written at the end of a frame that changed it
+    EXPECT_EQ(StoredInt("Coins"), 350);
+    EXPECT_EQ(StoredInt("CurrentLevel"), 5);
+    pointer->Release(ScreenMiddle);
+    Step();
+
+    // Next ends this game and starts the advanced level.
+    journal.clear();
+    ClickOn<WinScreen>("NextButton");
+    EXPECT_FALSE(IsOpen<WinScreen>());
+    ASSERT_TRUE(StepUntilReady(2));
+    EXPECT_THAT(journal, ElementsAre("LevelStarted(5)"));
+    EXPECT_EQ(Scripts::Data::Progress::Coins().Value(), 350);
+    EXPECT_THAT(Errors(), IsEmpty());
+}
+
+TEST_F(HoldToPlayModeTest, RestartDuringPlayChangesNothingAndLoadsTheSameLevel) {
+    UseClips({Clip3s, Clip1s});
+    Start(2, 10);
+    ASSERT_TRUE(StepUntilReady(1));
+    auto* first = Controller();
+    int ended = 0;
+    first->GameEnded().Add([&] { ++ended; });
+    pointer->Press(ScreenMiddle);
+    StepFor(0.5);
+    pointer->Release(ScreenMiddle);
+    Step();
+
+    ClickOn<LevelScreen>("RestartButton");
+    EXPECT_EQ(ended, 1);
+    EXPECT_NE(Controller(), first);
+    ASSERT_TRUE(StepUntilReady(2));
+    EXPECT_EQ(Player().Clip(), Runtime().GetResources().Load<Engine::VideoClip>("Balance/Level_2"));
+    EXPECT_EQ(Player().Frame(), 0);
+    EXPECT_FALSE(Player().IsPlaying());
+    // The click sound of the restart button, then the same level again; coins and level untouched.
+    EXPECT_THAT(journal, ElementsAre("LevelStarted(2)", "sound 0", "LevelStarted(2)"));
+    EXPECT_EQ(Scripts::Data::Progress::Coins().Value(), 10);
+    EXPECT_EQ(Scripts::Data::Progress::CurrentLevel().Value(), 2);
+}
+
+TEST_F(HoldToPlayModeTest, ALossPlaysItsSoundStopsTheInputAndRetryLoadsTheLevelAgain) {
+    UseClips({Clip3s});
+    Start(1, 40);
+    ASSERT_TRUE(StepUntilReady(1));
+    JournalOpenings<LoseScreen>("lose screen");
+    Scripts::Game::Controllers::LoseController().Lose();
+
+    EXPECT_THAT(journal, ElementsAre("LevelStarted(1)", LoseSound, "open lose screen"));
+    EXPECT_FALSE(IsOpen<InputScreen>());
+    EXPECT_FALSE(Control<LevelScreen>("RestartButton").ActiveSelf());
+    ClickOn<LoseScreen>("RetryButton");
+    ASSERT_TRUE(StepUntilReady(2));
+    EXPECT_FALSE(IsOpen<LoseScreen>());
+    EXPECT_EQ(Scripts::Data::Progress::Coins().Value(), 40);
+    EXPECT_EQ(Scripts::Data::Progress::CurrentLevel().Value(), 1);
+}
+
+}  // namespace
