@@ -1,4 +1,5 @@
 #pragma once
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/CoroutineRunnerInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/InstantiatorInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/SceneLoaderInstaller.h"
@@ -24,7 +25,7 @@ protected:
     }
 
     Engine::SceneObject* _root = nullptr;
-    std::shared_ptr<Scripts::Infrastructure::Services::CoroutineRunner::ICoroutineRunnerService> _runner;
+    Scripts::Infrastructure::Services::ServiceHandle<Scripts::Infrastructure::Services::CoroutineRunner::ICoroutineRunnerService> _runner;
 };
 
 }  // namespace GameTests

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "engine/core/Event.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/tasks/CancellationTokenSource.h"
@@ -65,9 +66,9 @@ private:
     UI::Popups::SettingsPopup* _settingsPopup;
     UI::Screens::VideoScreen* _videoScreen;
     Engine::WeakRef<UI::Screens::VideoScreen> _windowsAlive;  // the state may keep this controller past the scene
-    std::shared_ptr<UI::System::ICloseableUIService> _closeableUI;
-    std::shared_ptr<Infrastructure::Services::Ads::IAdsService> _adsService;
-    std::shared_ptr<Infrastructure::Services::ApplicationCycle::IApplicationCycleService> _applicationCycle;
+    Scripts::Infrastructure::Services::ServiceHandle<UI::System::ICloseableUIService> _closeableUI;
+    Scripts::Infrastructure::Services::ServiceHandle<Infrastructure::Services::Ads::IAdsService> _adsService;
+    Scripts::Infrastructure::Services::ServiceHandle<Infrastructure::Services::ApplicationCycle::IApplicationCycleService> _applicationCycle;
     Engine::CancellationTokenSource _endGameCancellation;
     std::shared_ptr<Videos::VideoData> _videoData;
     bool _playRequested = false;  // a rewarded request is pending or the video is opening

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "engine/core/Event.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/tasks/CancellationTokenSource.h"
@@ -45,8 +46,8 @@ private:
 
     UI::Screens::VideoScreen* _videoScreen;  // a window: lives as long as the scene
     Engine::WeakRef<UI::Screens::VideoScreen> _videoScreenAlive;  // the state may keep this controller past the scene
-    std::shared_ptr<UI::System::ICloseableUIService> _closeableUI;
-    std::shared_ptr<Infrastructure::Services::Ads::IAdsService> _adsService;
+    Scripts::Infrastructure::Services::ServiceHandle<UI::System::ICloseableUIService> _closeableUI;
+    Scripts::Infrastructure::Services::ServiceHandle<Infrastructure::Services::Ads::IAdsService> _adsService;
     Engine::CancellationTokenSource _endGameCancellation;
     std::shared_ptr<Videos::VideoData> _videoData;
     Engine::Event<> _gameStarted;

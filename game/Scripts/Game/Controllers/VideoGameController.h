@@ -1,4 +1,5 @@
 #pragma once
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "engine/core/Event.h"
 #include "engine/scene/WeakRef.h"
 #include "game/Scripts/Game/Controllers/IGameController.h"
@@ -44,8 +45,8 @@ private:
 
     int _level;
     std::shared_ptr<Videos::VideoData> _videoData;
-    std::shared_ptr<Infrastructure::Services::Analytics::IAnalyticsService> _analytics;
-    std::shared_ptr<UI::System::ICloseableUIService> _closeableUI;
+    Scripts::Infrastructure::Services::ServiceHandle<Infrastructure::Services::Analytics::IAnalyticsService> _analytics;
+    Scripts::Infrastructure::Services::ServiceHandle<UI::System::ICloseableUIService> _closeableUI;
     UI::Screens::LevelScreen* _levelScreen;  // windows: live as long as the scene
     UI::Screens::InputScreen* _inputScreen;
     UI::Screens::VideoScreen* _videoScreen;

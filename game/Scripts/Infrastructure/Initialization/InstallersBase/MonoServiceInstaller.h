@@ -1,4 +1,5 @@
 #pragma once
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "engine/core/Errors.h"
 #include "engine/runtime/Runtime.h"
 #include "game/Scripts/Infrastructure/Initialization/InstallersBase/ServiceInstaller.h"
@@ -26,7 +27,7 @@ protected:
     }
 
     Engine::SceneObject* _parent;  // not owned
-    std::shared_ptr<Services::IInstantiatorService> _instantiator;
+    Scripts::Infrastructure::Services::ServiceHandle<Services::IInstantiatorService> _instantiator;
 };
 
 }  // namespace Scripts::Infrastructure::Initialization::InstallersBase

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "engine/scene/Component.h"
 #include "engine/tasks/CancellationTokenSource.h"
 #include "game/Scripts/Infrastructure/Services/Ads/IAdsService.h"
@@ -58,7 +59,7 @@ private:
     };
 
     Settings _settings;
-    std::shared_ptr<Analytics::IAnalyticsService> _analytics;
+    Scripts::Infrastructure::Services::ServiceHandle<Analytics::IAnalyticsService> _analytics;
     MediationAds* _ads = nullptr;
     bool _isReady = false;
     float _lastTimeInterstitialShown = NeverShown;

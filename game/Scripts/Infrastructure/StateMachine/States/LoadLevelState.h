@@ -1,4 +1,5 @@
 #pragma once
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "game/Scripts/Data/Live/LiveInt.h"
 #include "game/Scripts/Game/LevelData.h"
 #include "game/Scripts/Infrastructure/Services/Balance/IBalanceService.h"
@@ -26,7 +27,7 @@ protected:
 private:
     void EnterLevelState(Game::LevelData levelData);
 
-    std::shared_ptr<Services::Balance::IBalanceService> _balanceService;
+    Scripts::Infrastructure::Services::ServiceHandle<Services::Balance::IBalanceService> _balanceService;
     Data::Live::LiveInt& _currentLevel;
     std::optional<int> _warnedLevel;  // the stored level below 1 already warned about
 };
