@@ -13,6 +13,7 @@
 #include "game/Scripts/GameComponents.h"
 #include "game/Scripts/Infrastructure/StateMachine/States/BootstrapState.h"
 #include "game/Scripts/ProcessState.h"
+#include "game/Scripts/ProjectSettingsSource.h"
 #include "sdk/Attribution/Attribution.h"
 #include "sdk/Mediation/MediationSdk.h"
 
@@ -83,6 +84,7 @@ Startup::Startup(const Options& options, Display display, Store store) {
         Engine::EventPump::Of(runtime);
         StartSound(runtime, options);
         Scripts::RegisterGameComponents();
+        Scripts::LoadProjectSettingsFrom(runtime.GetResources());
         Scripts::Config::Settings::SetLevelMode(options.mode);
         if (display == Display::FromOptions) StartDisplay(runtime, options);
         ConfigureSdks(options);

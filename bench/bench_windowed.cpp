@@ -83,7 +83,7 @@ void RunFfplay(benchmark::State& state, bool software) {
     const std::string clip = (fs::path(VL_RESOURCES_DIR) / "Balance" / "Level_1.mp4").string();
     for (auto _ : state)
         Record(state, software ? "ffplay, software" : "ffplay, default",
-               RunChild({"ffplay", "-nostdin", "-loglevel", "quiet", "-an", "-autoexit", "-t",
+               RunChild({"ffplay", "-loglevel", "quiet", "-an", "-autoexit", "-t",
                          std::to_string(ShowSeconds), clip},
                         software, DataHome()));
 }
@@ -134,17 +134,21 @@ double ShowClip(const std::string& clip, bool headless, bool paused, double seco
         drops->late += player->LateFrames();
         drops->frames += player->Frame() + 1;
     }
-    object->Destroy();
-    Engine::ManualDriver(loop, 1.0f / 60.0f).Step();
+    return cores;
+}
+
+// The same, after the runtime has gone and its decoders have ended.
+double ShowClipAndWait(const std::string& clip, bool headless, bool paused, double seconds, Drops* drops) {
+    const double cores = ShowClip(clip, headless, paused, seconds, drops);
     while (Engine::VideoDecoder::RunningWorkers() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return cores;
 }
 
 void BM_InProcess_Playing(benchmark::State& state) {
-    for (auto _ : state) Record(state, "in-process playing", ShowClip("Balance/Level_1", false, false, 5, nullptr));
+    for (auto _ : state) Record(state, "in-process playing", ShowClipAndWait("Balance/Level_1", false, false, 5, nullptr));
 }
 void BM_InProcess_Paused(benchmark::State& state) {
-    for (auto _ : state) Record(state, "in-process paused", ShowClip("Balance/Level_1", false, true, 5, nullptr));
+    for (auto _ : state) Record(state, "in-process paused", ShowClipAndWait("Balance/Level_1", false, true, 5, nullptr));
 }
 
 // Each packed clip to its end in real time, windowed and headless: frames dropped or late.
@@ -153,7 +157,7 @@ void BM_RealTimeClips(benchmark::State& state) {
     for (auto _ : state) {
         for (int level = 1; level <= 5; ++level) {
             const std::string name = std::string(headless ? "headless" : "windowed");
-            ShowClip("Balance/Level_" + std::to_string(level), headless, false, 1e9, &g_drops[name]);
+            ShowClipAndWait("Balance/Level_" + std::to_string(level), headless, false, 1e9, &g_drops[name]);
         }
     }
     state.SetLabel(headless ? "headless" : "windowed");
@@ -186,7 +190,7 @@ int main(int argc, char** argv) {
     std::printf("In-process, the program's loop in a window:\n");
     g_cores.PrintRatio("in-process paused", "in-process playing", "cores", "< 0.1");
     for (const auto& [name, drops] : g_drops)
-        std::printf("Real-time runs of the 5 packed clips, %s: %lld frames shown, %lld dropped, %lld late\n",
+        std::printf("Real-time runs of the 5 packed clips, %s: %lld frames, %lld of them dropped, %lld late\n",
                     name.c_str(), drops.frames, drops.dropped, drops.late);
     std::error_code ec;
     fs::remove_all(DataHome(), ec);

@@ -25,18 +25,28 @@ label() {  # the drawtext filter for "Level N" and the running time, if a font i
   fi
 }
 
-level() {  # level number, seconds, source filter graph (without the label)
-  local n=$1 seconds=$2 graph=$3
-  ffmpeg -loglevel error -y -f lavfi -i "${graph}$(label "$n")" -t "$seconds" -r 30 "${encode[@]}" \
-    "$balance/Level_$n.mp4"
+# The sound track: mono AAC, a quiet bed that fits the level's look and a tick on every
+# second that the on-screen clock shows.
+sound=(-c:a aac -b:a 48k -ac 1 -flags:a +bitexact)
+tick="0.5*sin(2*PI*1800*t)*exp(-mod(t,1)*90)*lt(mod(t,1),0.06)"
+
+level() {  # level number, seconds, source filter graph (without the label), sound bed (an expression of t)
+  local n=$1 seconds=$2 graph=$3 bed=$4
+  ffmpeg -loglevel error -y -f lavfi -i "${graph}$(label "$n")" \
+    -f lavfi -i "aevalsrc=exprs='${bed}+${tick}':s=48000:d=${seconds}" \
+    -t "$seconds" -r 30 "${encode[@]/-an/-sn}" "${sound[@]}" "$balance/Level_$n.mp4"
 }
 
 # Level 1 is the one a new player starts on, long enough for three ad offers.
-level 1 35 "smptebars=size=${W}x${H}:rate=30"
-level 2 12 "testsrc2=size=${W}x${H}:rate=30"
-level 3 8 "mandelbrot=size=270x480:rate=30,scale=${W}:${H}:flags=bicubic"
-level 4 10 "life=size=135x240:rate=30:mold=10:ratio=0.4:seed=7:death_color=#203040:life_color=#f0c040,scale=${W}:${H}:flags=neighbor"
-level 5 6 "cellauto=size=135x240:rate=30:rule=110:seed=7,scale=${W}:${H}:flags=neighbor,format=yuv420p,hue=h=200:s=3"
+level 1 35 "smptebars=size=${W}x${H}:rate=30" "0.06*sin(2*PI*1000*t)"  # the bars' reference tone
+level 2 12 "testsrc2=size=${W}x${H}:rate=30" \
+  "0.08*sin(2*PI*if(lt(mod(t,2),1),523.25,659.25)*t)*exp(-mod(t,1)*2)"  # a two-note chime
+level 3 8 "mandelbrot=size=270x480:rate=30,scale=${W}:${H}:flags=bicubic" \
+  "0.04*(sin(2*PI*220*t)+sin(2*PI*277.18*t)+sin(2*PI*329.63*t))*(0.6+0.4*sin(2*PI*0.25*t))"  # a slow pad
+level 4 10 "life=size=135x240:rate=30:mold=10:ratio=0.4:seed=7:death_color=#203040:life_color=#f0c040,scale=${W}:${H}:flags=neighbor" \
+  "0.1*sin(2*PI*if(lt(mod(t*4,4),1),440,if(lt(mod(t*4,4),2),523.25,if(lt(mod(t*4,4),3),659.25,880)))*t)*exp(-mod(t,0.25)*12)"  # plucked arpeggio
+level 5 6 "cellauto=size=135x240:rate=30:rule=110:seed=7,scale=${W}:${H}:flags=neighbor,format=yuv420p,hue=h=200:s=3" \
+  "0.06*(2*gte(sin(2*PI*110*t),0)-1)*exp(-mod(t,0.5)*4)"  # a pulse bass
 
 # Tiny clips for the tests: 64x64 at 30 frames a second.
 tiny=(-c:v libx264 -preset veryfast -pix_fmt yuv420p -g 30 -movflags +faststart -an -map_metadata -1 -fflags +bitexact -flags:v +bitexact

@@ -4,7 +4,11 @@
 //   lost-connection-screen.png   the lost-connection screen over it
 //   test-interstitial.png        the mediation stand-in's test interstitial over the game,
 //                                shown through the game's ads service
+// and then the game screens over the level's video (App::Tools::SaveGameScreenShots).
+// It keeps its preferences and analytics outbox in a temporary folder: the player's own
+// are neither read nor changed, and every run starts from the same level and coins.
 #include "app/Startup.h"
+#include "app/tools/GameScreenShots.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Drivers.h"
 #include "engine/render/Renderer.h"
@@ -19,7 +23,11 @@
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <system_error>
+
+#include <unistd.h>
 
 int main(int argc, char** argv) {
     constexpr const char* Usage = "usage: ui-snapshot OUTDIR [RESOURCES]\n";
@@ -43,8 +51,15 @@ int main(int argc, char** argv) {
     options.ads.fillChance = 1;
     options.ads.loadFailureChance = 0;
     options.ads.displayFailureChance = 0;
+    std::error_code ignored;
+    const std::filesystem::path dataFolder =
+        std::filesystem::temp_directory_path() / ("ui-snapshot-" + std::to_string(::getpid()));
+    options.prefs = dataFolder / "prefs.json";
+    options.outbox = dataFolder / "outbox.jsonl";
+    int exitCode = 0;
     try {
         std::filesystem::create_directories(out);
+        std::filesystem::create_directories(dataFolder);
         App::Startup game(options);
         Engine::Runtime& runtime = game.Runtime();
         Engine::Renderer& renderer = *Engine::Renderer::Find(runtime);
@@ -54,10 +69,11 @@ int main(int argc, char** argv) {
         driver.Advance(0.45);  // the activity indicator part way round
         renderer.SaveScreenshot(out / "loading-screen.png");
 
-        Scripts::UI::System::UISystem::Get<Scripts::UI::Screens::LostConnectionScreen>()->Open(
-            [] { Engine::Log::Info("retry"); });
+        auto* lostConnection = Scripts::UI::System::UISystem::Get<Scripts::UI::Screens::LostConnectionScreen>();
+        lostConnection->Open([] { Engine::Log::Info("retry"); });
         driver.Advance(0.5);
         renderer.SaveScreenshot(out / "lost-connection-screen.png");
+        lostConnection->Close();  // it would cover every later picture
 
         using Scripts::Infrastructure::Services::Ads::IAdsService;
         auto ads = Scripts::Infrastructure::Services::DiContainer::Get<IAdsService>();
@@ -71,9 +87,16 @@ int main(int argc, char** argv) {
         driver.Advance(1.5);  // the countdown running, the close button not yet live
         if (!Sdk::Mediation::MediationSdk::Current().Card()) throw std::runtime_error("the test interstitial did not show");
         renderer.SaveScreenshot(out / "test-interstitial.png");
+
+        for (int frame = 0; Sdk::Mediation::MediationSdk::Current().Card(); ++frame) {
+            if (frame > 1800) throw std::runtime_error("the test interstitial did not close after 30 seconds");
+            driver.Step();
+        }
+        App::Tools::SaveGameScreenShots(runtime, driver, out);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ui-snapshot: %s\n", e.what());
-        return 1;
+        exitCode = 1;
     }
-    return 0;
+    std::filesystem::remove_all(dataFolder, ignored);
+    return exitCode;
 }

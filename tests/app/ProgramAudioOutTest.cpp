@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 namespace {
 
 TEST(ProgramAudioOut, TheOptionTakesAFile) {
@@ -24,6 +27,33 @@ TEST(ProgramAudioOut, AFastRunRecordsItsGameTimeOfSound) {
     EXPECT_EQ(recorded->Channels(), 2);
     EXPECT_EQ(recorded->SampleRate(), 48000);
     EXPECT_NEAR(recorded->Length(), 2.0, 0.05);
+}
+
+// The seconds at which loud ticks start in the left channel, at least half a second apart.
+std::vector<double> TickOnsets(const Engine::AudioClip& sound) {
+    std::vector<double> onsets;
+    const auto& samples = sound.Samples();
+    std::int64_t lastLoud = -sound.SampleRate();
+    for (std::int64_t i = 0; i < sound.FrameCount(); ++i) {
+        if (std::abs(samples[i * sound.Channels()]) < 0.3 * 32767) continue;
+        if (i - lastLoud > sound.SampleRate() / 2) onsets.push_back(static_cast<double>(i) / sound.SampleRate());
+        lastLoud = i;
+    }
+    return onsets;
+}
+
+// Level 1's sound track ticks on every second its clock shows, and the picture waits for
+// nothing in a fast run: the recording ticks once a second from the first picture on.
+TEST(ProgramAudioOut, AFastRunRecordsTheLevelClipsSoundTrack) {
+    TestSupport::TempFolder folder;
+    const auto wav = folder / "run.wav";
+    const TestSupport::ProgramResult run = TestSupport::RunProgram(
+        {"--fast", "--quit-after", "20", "--audio-out", wav.string(), "--prefs", (folder / "prefs.json").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<double> onsets = TickOnsets(*Engine::AudioClip::FromFile(wav));
+    ASSERT_GE(onsets.size(), 18u) << ::testing::PrintToString(onsets);
+    EXPECT_LT(onsets.front(), 1.0);
+    for (size_t i = 1; i < onsets.size(); ++i) EXPECT_NEAR(onsets[i] - onsets[i - 1], 1.0, 0.005) << i;
 }
 
 TEST(ProgramAudioOut, AFileThatCannotBeWrittenStopsTheStartNamingIt) {

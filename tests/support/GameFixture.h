@@ -5,6 +5,7 @@
 #include "engine/runtime/Runtime.h"
 #include "game/Scripts/GameComponents.h"
 #include "game/Scripts/ProcessState.h"
+#include "game/Scripts/ProjectSettingsSource.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ protected:
         Engine::Log::SetConsoleEnabled(false);
         Scripts::ResetProcessState();
         Scripts::RegisterGameComponents();
+        Scripts::LoadProjectSettingsFrom(_runtime->GetResources());
         Engine::Preferences::Open(*_runtime, PrefsFile());
     }
     ~GameFixture() override {
@@ -46,6 +48,7 @@ protected:
         _runtime.reset();
         _runtime = std::make_unique<Engine::Runtime>(_resources);
         _driver.emplace(_runtime->Loop(), FrameSeconds);
+        Scripts::LoadProjectSettingsFrom(_runtime->GetResources());
         Engine::Preferences::Open(*_runtime, PrefsFile());
     }
 

@@ -14,6 +14,7 @@
 #include "game/Scripts/Infrastructure/Services/DiContainer.h"
 #include "game/Scripts/Infrastructure/Services/Times/ITimeService.h"
 #include "game/Scripts/ProcessState.h"
+#include "game/Scripts/ProjectSettingsSource.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,7 @@ protected:
         Scripts::ResetProcessState();
         runtime = std::make_unique<Engine::Runtime>(VL_RESOURCES_DIR);
         Scripts::RegisterGameComponents();
+        Scripts::LoadProjectSettingsFrom(runtime->GetResources());
         Engine::Renderer::Start(*runtime, {.headless = true});
         Engine::UIModule::Start(*runtime);
         driver = std::make_unique<Engine::ManualDriver>(runtime->Loop(), 1.0f / 60.0f);

@@ -2,7 +2,6 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "game/Quenby/ToolKit/Extensions/ListExtensions.h"
 
 #include <fmt/format.h>
@@ -143,18 +142,28 @@ void AddWithNewId(std::vector<TEntry>& list) {
 
 }  // namespace
 
+void ProjectSettings::LoadFrom(Loader load, std::filesystem::path file) {
+    _instance.reset();
+    _load = std::move(load);
+    _file = std::move(file);
+}
+
+void ProjectSettings::Forget() {
+    _instance.reset();
+    _load = nullptr;
+    _file.clear();
+}
+
 ProjectSettings& ProjectSettings::I() {
     if (auto instance = _instance.lock()) return *instance;
-    Engine::Resources& resources = Engine::Runtime::Current().GetResources();
+    if (!_load) throw Engine::Error("cannot load project settings: the game has not said where they are");
     std::shared_ptr<ProjectSettings> loaded;
     try {
-        loaded = resources.Load<ProjectSettings>(AssetName);
+        loaded = _load();
     } catch (const Engine::Error& e) {
         throw Engine::Error(fmt::format("cannot load project settings: {}", e.what()));
     }
-    if (!loaded)
-        throw Engine::Error(
-            fmt::format("cannot load project settings: {} not found", resources.FileOf(AssetName, Extension).string()));
+    if (!loaded) throw Engine::Error(fmt::format("cannot load project settings: {} not found", _file.string()));
     loaded->Init();
     _instance = loaded;
     return *loaded;

@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,8 +28,17 @@ public:
     static constexpr const char* Extension = ".json";
     static constexpr const char* AssetName = "project_settings";
 
-    // The asset of the current runtime's resources, loaded and initialised on first use.
-    // A missing or malformed file fails with an Engine::Error whose message names it.
+    // Gives the asset, or null when there is no file to read it from.
+    using Loader = std::function<std::shared_ptr<ProjectSettings>()>;
+
+    // The game's start-up says where the asset comes from (the engine's resources, whose
+    // cache keeps it), so that the toolkit needs no engine runtime. `file` is the file a
+    // null asset is reported as. Forget() drops it again with the loaded asset.
+    static void LoadFrom(Loader load, std::filesystem::path file);
+    static void Forget();
+
+    // The asset, loaded and initialised on first use. A missing or malformed file, or no
+    // LoadFrom yet, fails with an Engine::Error whose message says which.
     static ProjectSettings& I();
 
     static std::shared_ptr<ProjectSettings> LoadResource(Engine::Resources&, const std::string& path,
@@ -95,6 +105,8 @@ private:
 
     // The loaded asset; it lives in the runtime's resource cache, so a new runtime loads anew.
     inline static std::weak_ptr<ProjectSettings> _instance;
+    inline static Loader _load;
+    inline static std::filesystem::path _file;
 };
 
 }  // namespace Quenby::ToolKit

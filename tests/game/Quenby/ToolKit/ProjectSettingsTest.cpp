@@ -2,6 +2,7 @@
 #include "game/Quenby/ToolKit/KeyContainersExtensions.h"
 #include "game/Quenby/ToolKit/ProjectSettings.h"
 #include "game/Quenby/ToolKit/SettingsKey.h"
+#include "game/Scripts/ProjectSettingsSource.h"
 #include "game/Scripts/Utilities/Extensions/KeyContainersExtensions.h"
 #include "support/EngineFixture.h"
 
@@ -188,7 +189,30 @@ TEST(KeyContainersExtensionsTest, IdsAreTheIndexes) {
     EXPECT_EQ(gameTokens[0].token, "tx");
 }
 
-class ProjectSettingsAssetTest : public TestSupport::EngineFixture {};
+// The asset read from the engine's resources, as the start-up tells the toolkit to.
+class ProjectSettingsAssetTest : public TestSupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        Scripts::LoadProjectSettingsFrom(runtime->GetResources());
+    }
+    void TearDown() override {
+        ProjectSettings::Forget();
+        EngineFixture::TearDown();
+    }
+};
+
+TEST_F(ProjectSettingsAssetTest, WithoutASourceItFailsSayingSoAndForgetDropsTheLoadedAsset) {
+    WriteResource("project_settings.json", R"({"AppName": "Loaded"})");
+    EXPECT_EQ(ProjectSettings::I().AppName, "Loaded");
+    ProjectSettings::Forget();
+    try {
+        ProjectSettings::I();
+        FAIL() << "no error";
+    } catch (const Engine::Error& e) {
+        EXPECT_STREQ(e.what(), "cannot load project settings: the game has not said where they are");
+    }
+}
 
 TEST_F(ProjectSettingsAssetTest, LoadedOnceFromTheResourcesAndTypedIdsConvertThroughIt) {
     WriteResource("project_settings.json", R"({
@@ -209,8 +233,10 @@ TEST_F(ProjectSettingsAssetTest, ANewRuntimeLoadsItsOwnAsset) {
     EXPECT_EQ(ProjectSettings::I().AppName, "First");
     WriteResource("project_settings.json", R"({"AppName": "Second"})");
     EXPECT_EQ(ProjectSettings::I().AppName, "First") << "cached";
+    ProjectSettings::Forget();
     runtime.reset();
     runtime = std::make_unique<Engine::Runtime>(ResourcesRoot());
+    Scripts::LoadProjectSettingsFrom(runtime->GetResources());
     EXPECT_EQ(ProjectSettings::I().AppName, "Second");
 }
 
@@ -242,7 +268,7 @@ TEST_F(ProjectSettingsAssetTest, MissingOrMalformedAssetFailsWithOneLineNamingTh
     }
 }
 
-class ShippedProjectSettingsTest : public TestSupport::EngineFixture {
+class ShippedProjectSettingsTest : public ProjectSettingsAssetTest {
     std::filesystem::path ResourcesRoot() override { return VL_RESOURCES_DIR; }
 };
 

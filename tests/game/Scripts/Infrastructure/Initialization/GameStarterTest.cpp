@@ -8,6 +8,7 @@
 #include "game/Scripts/GameComponents.h"
 #include "support/EngineFixture.h"
 #include "game/Scripts/ProcessState.h"
+#include "game/Scripts/ProjectSettingsSource.h"
 #include "support/ScopedEnv.h"
 
 namespace {
@@ -34,6 +35,7 @@ protected:
         EngineFixture::SetUp();
         Scripts::ResetProcessState();
         Scripts::RegisterGameComponents();
+        Scripts::LoadProjectSettingsFrom(runtime->GetResources());
         Engine::ComponentTypes::Register<ClockService>("ClockService");
     }
     void TearDown() override {

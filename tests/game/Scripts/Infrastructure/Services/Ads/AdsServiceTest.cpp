@@ -5,6 +5,7 @@
 #include "game/Scripts/Infrastructure/Initialization/Installers/InstantiatorInstaller.h"
 #include "game/Scripts/Infrastructure/Services/Ads/AdsService.h"
 #include "game/Scripts/ProcessState.h"
+#include "game/Scripts/ProjectSettingsSource.h"
 #include "sdk/Mediation/MediationSdk.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedEnv.h"
@@ -35,6 +36,7 @@ protected:
         EngineFixture::SetUp();
         Scripts::ResetProcessState();
         Scripts::RegisterGameComponents();
+        Scripts::LoadProjectSettingsFrom(runtime->GetResources());
         _dataHome.emplace("XDG_DATA_HOME", TempDir().c_str());
         WriteResource("project_settings.json", fmt::format(R"({{
             "AttributionSettings": {{"AppToken": "{}", "AttributionEnvironment": 0, "AttributionLogLevel": 1}},

@@ -2,6 +2,7 @@
 #include "game/Scripts/Infrastructure/Initialization/Installers/InstantiatorInstaller.h"
 #include "game/Scripts/Infrastructure/Services/Analytics/AnalyticsService.h"
 #include "game/Scripts/ProcessState.h"
+#include "game/Scripts/ProjectSettingsSource.h"
 #include "sdk/Attribution/Attribution.h"
 #include "sdk/Attribution/Outbox.h"
 #include "support/EngineFixture.h"
@@ -114,6 +115,7 @@ protected:
         EngineFixture::SetUp();
         Scripts::ResetProcessState();
         Scripts::RegisterGameComponents();
+        Scripts::LoadProjectSettingsFrom(runtime->GetResources());
         _dataHome.emplace("XDG_DATA_HOME", TempDir().c_str());
         WriteResource("project_settings.json", R"({"AttributionSettings": {"AppToken": "own-token-12345"}})");
     }
