@@ -1,9 +1,9 @@
 #pragma once
-#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/CoroutineRunnerInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/InstantiatorInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/SceneLoaderInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/TimeInstaller.h"
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "support/GameFixture.h"
 
 namespace GameTests {

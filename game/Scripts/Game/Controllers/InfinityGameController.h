@@ -1,11 +1,11 @@
 #pragma once
-#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "engine/core/Event.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/tasks/CancellationTokenSource.h"
 #include "engine/tasks/Task.h"
 #include "game/Scripts/Game/Controllers/IGameController.h"
 #include "game/Scripts/Game/Videos/VideoData.h"
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 
 #include <memory>
 
@@ -64,8 +64,9 @@ private:
     UI::Screens::StartScreen* _startScreen;  // windows: live as long as the scene
     UI::Screens::GameScreen* _gameScreen;
     UI::Popups::SettingsPopup* _settingsPopup;
-    UI::Screens::VideoScreen* _videoScreen;
-    Engine::WeakRef<UI::Screens::VideoScreen> _windowsAlive;  // the state may keep this controller past the scene
+    // Its handle also tells whether the windows, which go with the scene, are still there:
+    // the state may keep this controller past the scene.
+    Engine::WeakRef<UI::Screens::VideoScreen> _videoScreen;
     Scripts::Infrastructure::Services::ServiceHandle<UI::System::ICloseableUIService> _closeableUI;
     Scripts::Infrastructure::Services::ServiceHandle<Infrastructure::Services::Ads::IAdsService> _adsService;
     Scripts::Infrastructure::Services::ServiceHandle<Infrastructure::Services::ApplicationCycle::IApplicationCycleService> _applicationCycle;

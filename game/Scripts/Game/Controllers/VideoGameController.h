@@ -1,11 +1,11 @@
 #pragma once
-#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "engine/core/Event.h"
 #include "engine/scene/WeakRef.h"
 #include "game/Scripts/Game/Controllers/IGameController.h"
 #include "game/Scripts/Game/Controllers/InputController.h"
 #include "game/Scripts/Game/Controllers/WinController.h"
 #include "game/Scripts/Game/Videos/VideoData.h"
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 
 #include <memory>
 

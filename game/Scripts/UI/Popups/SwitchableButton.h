@@ -1,8 +1,8 @@
 #pragma once
-#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "engine/core/Delegate.h"
 #include "engine/render/Color.h"
 #include "engine/scene/Component.h"
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 
 #include <memory>
 

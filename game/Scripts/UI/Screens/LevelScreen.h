@@ -1,6 +1,6 @@
 #pragma once
-#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "engine/core/Event.h"
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "game/Scripts/UI/WindowBase/PayloadedScreen.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
-#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "engine/core/Delegate.h"
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "game/Scripts/UI/WindowBase/IWindow.h"
 #include "game/Scripts/UI/WindowBase/Window.h"
 

@@ -1,9 +1,9 @@
 #pragma once
-#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "engine/core/Errors.h"
 #include "engine/runtime/Runtime.h"
 #include "game/Scripts/Infrastructure/Initialization/InstallersBase/ServiceInstaller.h"
 #include "game/Scripts/Infrastructure/Services/IInstantiatorService.h"
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 
 namespace Scripts::Infrastructure::Initialization::InstallersBase {
 

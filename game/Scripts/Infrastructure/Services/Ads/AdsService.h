@@ -1,10 +1,10 @@
 #pragma once
-#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "engine/scene/Component.h"
 #include "engine/tasks/CancellationTokenSource.h"
 #include "game/Scripts/Infrastructure/Services/Ads/IAdsService.h"
 #include "game/Scripts/Infrastructure/Services/Ads/Settings.h"
 #include "game/Scripts/Infrastructure/Services/IService.h"
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 
 #include <limits>
 #include <memory>

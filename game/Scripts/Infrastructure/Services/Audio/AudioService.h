@@ -1,9 +1,9 @@
 #pragma once
-#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "engine/scene/Component.h"
 #include "engine/templates/Template.h"
 #include "game/Scripts/Infrastructure/Services/Audio/IAudioService.h"
 #include "game/Scripts/Infrastructure/Services/Audio/SoundData.h"
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
-#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "game/Scripts/Infrastructure/Services/CoroutineRunner/ICoroutineRunnerService.h"
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 
 #include <memory>
 #include <vector>

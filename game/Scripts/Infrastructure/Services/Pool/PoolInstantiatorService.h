@@ -1,7 +1,7 @@
 #pragma once
-#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "game/Scripts/Infrastructure/Services/Pool/IPoolInstantiatorService.h"
 #include "game/Scripts/Infrastructure/Services/Pool/IPoolService.h"
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 
 namespace Scripts::Infrastructure::Services::Pool {
 

@@ -1,8 +1,8 @@
 #pragma once
-#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "engine/routines/Routine.h"
 #include "game/Scripts/Infrastructure/Services/CoroutineRunner/ICoroutineRunnerService.h"
 #include "game/Scripts/Infrastructure/Services/SceneLoader/ISceneLoaderService.h"
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 
 #include <memory>
 

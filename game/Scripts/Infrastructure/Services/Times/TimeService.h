@@ -1,7 +1,7 @@
 #pragma once
-#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "engine/routines/Routine.h"
 #include "game/Scripts/Infrastructure/Services/CoroutineRunner/ICoroutineRunnerService.h"
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "game/Scripts/Infrastructure/Services/Times/ITimeService.h"
 
 #include <memory>

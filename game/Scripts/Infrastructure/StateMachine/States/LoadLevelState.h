@@ -1,8 +1,8 @@
 #pragma once
-#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "game/Scripts/Data/Live/LiveInt.h"
 #include "game/Scripts/Game/LevelData.h"
 #include "game/Scripts/Infrastructure/Services/Balance/IBalanceService.h"
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "game/Scripts/Infrastructure/StateMachine/StateBase/State.h"
 
 #include <memory>
