@@ -22,12 +22,11 @@ VideoGameController::VideoGameController(int level, std::shared_ptr<Videos::Vide
       _closeableUI(DiContainer::Get<UI::System::ICloseableUIService>()),
       _levelScreen(UISystem::Get<UI::Screens::LevelScreen>()),
       _inputScreen(UISystem::Get<UI::Screens::InputScreen>()),
-      _videoScreen(UISystem::Get<UI::Screens::VideoScreen>()),
-      _windowsAlive(_videoScreen->Weak<UI::Screens::VideoScreen>()) {}
+      _videoScreen(UISystem::Get<UI::Screens::VideoScreen>()->Weak<UI::Screens::VideoScreen>()) {}
 
 VideoGameController::~VideoGameController() {
     // A controller dropped mid-game leaves the screens' events clean, if they are still there.
-    if (_windowsAlive.Get()) {
+    if (_videoScreen.Alive()) {
         RemoveVideoHandlers();
         _inputController.Cleanup();
     }

@@ -49,8 +49,9 @@ private:
     Scripts::Infrastructure::Services::ServiceHandle<UI::System::ICloseableUIService> _closeableUI;
     UI::Screens::LevelScreen* _levelScreen;  // windows: live as long as the scene
     UI::Screens::InputScreen* _inputScreen;
-    UI::Screens::VideoScreen* _videoScreen;
-    Engine::WeakRef<UI::Screens::VideoScreen> _windowsAlive;  // the state may keep this controller past the scene
+    // Its handle also tells whether the windows, which go with the scene, are still there:
+    // the state may keep this controller past the scene.
+    Engine::WeakRef<UI::Screens::VideoScreen> _videoScreen;
     WinController _winController;
     InputController _inputController;
     Engine::Event<> _gameStarted;
