@@ -26,7 +26,7 @@ ContentEngine::ContentEngine(const std::filesystem::path& resources)
     : _startup(HeadlessOn(resources), Startup::Display::None, Startup::Store::None),
       _lastFrame(std::chrono::steady_clock::now()) {
     _runner = Runtime().GetWorld().CreateObject("Infrastructure")->AddComponent<CoroutineRunnerService>();
-    DiContainer::Register<ICoroutineRunnerService>(static_cast<ICoroutineRunnerService*>(_runner));
+    DiContainer::Register<ICoroutineRunnerService>(_runner);
     Engine::HttpClient::Of(Runtime());
 }
 

@@ -115,6 +115,9 @@ void SoundStream::Stop() {
     if (!_source) return;
     alSourceStop(_source);
     alSourcei(_source, AL_BUFFER, 0);
+    // Back to the initial state: a stopped source counts everything queued on it as played,
+    // so sound queued before the next Play would be taken as heard and then thrown away.
+    alSourceRewind(_source);
     for (int i = 0; i < static_cast<int>(_buffers.size()); ++i) _freeList[i] = i;
     _free = static_cast<int>(_buffers.size());
     _played = 0;

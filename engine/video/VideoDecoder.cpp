@@ -492,6 +492,7 @@ std::int64_t VideoDecoder::TakeSound(std::int16_t* out, std::int64_t frames) {
     std::lock_guard lock(_shared->mutex);
     Shared& s = *_shared;
     const std::int64_t taken = std::min(frames, s.SoundFrames());
+    if (taken <= 0) return 0;
     std::memcpy(out, s.sound.data() + s.soundRead, static_cast<size_t>(taken) * 2 * sizeof(std::int16_t));
     s.soundRead += static_cast<size_t>(taken) * 2;
     if (s.soundRead * 2 > s.sound.size()) {  // keep the buffer from growing: move the rest to the front

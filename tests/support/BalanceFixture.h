@@ -24,8 +24,7 @@ protected:
         Scripts::ResetProcessState();
         Scripts::Utilities::LoaderUtility::SetDataFolder(TempDir() / "data");
         runner = World().CreateObject("Runner")->AddComponent<CoroutineRunnerService>();
-        Scripts::Infrastructure::Services::DiContainer::Register<ICoroutineRunnerService>(
-            static_cast<ICoroutineRunnerService*>(runner));
+        Scripts::Infrastructure::Services::DiContainer::Register<ICoroutineRunnerService>(runner);
     }
     void TearDown() override {
         EngineFixture::TearDown();

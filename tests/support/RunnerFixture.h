@@ -3,6 +3,7 @@
 #include "game/Scripts/Infrastructure/Initialization/Installers/InstantiatorInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/SceneLoaderInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/TimeInstaller.h"
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "support/GameFixture.h"
 
 namespace GameTests {
@@ -24,7 +25,7 @@ protected:
     }
 
     Engine::SceneObject* _root = nullptr;
-    std::shared_ptr<Scripts::Infrastructure::Services::CoroutineRunner::ICoroutineRunnerService> _runner;
+    Scripts::Infrastructure::Services::ServiceHandle<Scripts::Infrastructure::Services::CoroutineRunner::ICoroutineRunnerService> _runner;
 };
 
 }  // namespace GameTests

@@ -9,7 +9,7 @@
 
 namespace Scripts::Game::Controllers {
 
-Engine::Task<> AsyncInterstitialLoop(std::shared_ptr<Infrastructure::Services::Ads::IAdsService> adsService,
+Engine::Task<> AsyncInterstitialLoop(Infrastructure::Services::ServiceHandle<Infrastructure::Services::Ads::IAdsService> adsService,
                                      int interstitialKeyId, bool logOffers, Engine::CancellationToken token) {
     try {
         while (!token.IsCancellationRequested()) {

@@ -30,8 +30,7 @@ InfinityGameController::InfinityGameController(std::shared_ptr<Videos::VideoData
     : _startScreen(UISystem::Get<UI::Screens::StartScreen>()),
       _gameScreen(UISystem::Get<UI::Screens::GameScreen>()),
       _settingsPopup(UISystem::Get<UI::Popups::SettingsPopup>()),
-      _videoScreen(UISystem::Get<UI::Screens::VideoScreen>()),
-      _windowsAlive(_videoScreen->Weak<UI::Screens::VideoScreen>()),
+      _videoScreen(UISystem::Get<UI::Screens::VideoScreen>()->Weak<UI::Screens::VideoScreen>()),
       _closeableUI(DiContainer::Get<UI::System::ICloseableUIService>()),
       _adsService(DiContainer::Get<Infrastructure::Services::Ads::IAdsService>()),
       _applicationCycle(DiContainer::Get<Infrastructure::Services::ApplicationCycle::IApplicationCycleService>()),
@@ -40,7 +39,7 @@ InfinityGameController::InfinityGameController(std::shared_ptr<Videos::VideoData
 InfinityGameController::~InfinityGameController() {
     _endGameCancellation.Cancel();
     // A controller dropped mid-game leaves the windows' events clean, if they are still there.
-    if (_windowsAlive.Get()) RemoveHandlers();
+    if (_videoScreen.Alive()) RemoveHandlers();
 }
 
 void InfinityGameController::StartGame() {

@@ -5,6 +5,7 @@
 #include "engine/tasks/Task.h"
 #include "game/Scripts/Game/Controllers/IGameController.h"
 #include "game/Scripts/Game/Videos/VideoData.h"
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 
 #include <memory>
 
@@ -63,11 +64,12 @@ private:
     UI::Screens::StartScreen* _startScreen;  // windows: live as long as the scene
     UI::Screens::GameScreen* _gameScreen;
     UI::Popups::SettingsPopup* _settingsPopup;
-    UI::Screens::VideoScreen* _videoScreen;
-    Engine::WeakRef<UI::Screens::VideoScreen> _windowsAlive;  // the state may keep this controller past the scene
-    std::shared_ptr<UI::System::ICloseableUIService> _closeableUI;
-    std::shared_ptr<Infrastructure::Services::Ads::IAdsService> _adsService;
-    std::shared_ptr<Infrastructure::Services::ApplicationCycle::IApplicationCycleService> _applicationCycle;
+    // Its handle also tells whether the windows, which go with the scene, are still there:
+    // the state may keep this controller past the scene.
+    Engine::WeakRef<UI::Screens::VideoScreen> _videoScreen;
+    Scripts::Infrastructure::Services::ServiceHandle<UI::System::ICloseableUIService> _closeableUI;
+    Scripts::Infrastructure::Services::ServiceHandle<Infrastructure::Services::Ads::IAdsService> _adsService;
+    Scripts::Infrastructure::Services::ServiceHandle<Infrastructure::Services::ApplicationCycle::IApplicationCycleService> _applicationCycle;
     Engine::CancellationTokenSource _endGameCancellation;
     std::shared_ptr<Videos::VideoData> _videoData;
     bool _playRequested = false;  // a rewarded request is pending or the video is opening

@@ -14,17 +14,15 @@ using Infrastructure::Services::Ads::IAdsService;
 using Self = InfinityVideoGameController;
 
 InfinityVideoGameController::InfinityVideoGameController(std::shared_ptr<Videos::VideoData> videoData)
-    : _videoScreen(UI::System::UISystem::Get<UI::Screens::VideoScreen>()),
+    : _videoScreen(UI::System::UISystem::Get<UI::Screens::VideoScreen>()->Weak<UI::Screens::VideoScreen>()),
       _closeableUI(DiContainer::Get<UI::System::ICloseableUIService>()),
       _adsService(DiContainer::Get<IAdsService>()),
-      _videoData(std::move(videoData)) {
-    _videoScreenAlive = _videoScreen->Weak<UI::Screens::VideoScreen>();
-}
+      _videoData(std::move(videoData)) {}
 
 InfinityVideoGameController::~InfinityVideoGameController() {
     _endGameCancellation.Cancel();
     // A controller dropped mid-game leaves the screen's events clean, if the screen is still there.
-    if (auto* screen = _videoScreenAlive.Get()) {
+    if (auto* screen = _videoScreen.Get()) {
         screen->Finished.Remove(Engine::Delegate<void()>::Bind<&Self::VideoScreen_OnVideoFinished>(this));
         screen->Ready.Remove(Engine::Delegate<void()>::Bind<&Self::VideoScreen_OnVideoReady>(this));
     }

@@ -4,6 +4,7 @@
 #include "engine/tasks/CancellationTokenSource.h"
 #include "game/Scripts/Game/Controllers/IGameController.h"
 #include "game/Scripts/Game/Videos/VideoData.h"
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 
 #include <memory>
 
@@ -43,10 +44,10 @@ private:
     void VideoScreen_OnVideoReady();
     void VideoScreen_OnVideoFinished();
 
-    UI::Screens::VideoScreen* _videoScreen;  // a window: lives as long as the scene
-    Engine::WeakRef<UI::Screens::VideoScreen> _videoScreenAlive;  // the state may keep this controller past the scene
-    std::shared_ptr<UI::System::ICloseableUIService> _closeableUI;
-    std::shared_ptr<Infrastructure::Services::Ads::IAdsService> _adsService;
+    // A window: lives as long as the scene, and the state may keep this controller past it.
+    Engine::WeakRef<UI::Screens::VideoScreen> _videoScreen;
+    Scripts::Infrastructure::Services::ServiceHandle<UI::System::ICloseableUIService> _closeableUI;
+    Scripts::Infrastructure::Services::ServiceHandle<Infrastructure::Services::Ads::IAdsService> _adsService;
     Engine::CancellationTokenSource _endGameCancellation;
     std::shared_ptr<Videos::VideoData> _videoData;
     Engine::Event<> _gameStarted;

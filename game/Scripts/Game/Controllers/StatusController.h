@@ -1,4 +1,5 @@
 #pragma once
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include <memory>
 
 namespace Scripts::Infrastructure::Services::Audio {
@@ -25,7 +26,7 @@ protected:
 
     UI::Screens::InputScreen* _inputScreen;  // a window: lives as long as the scene
     UI::Screens::LevelScreen* _levelScreen;  // a window: lives as long as the scene
-    std::shared_ptr<Infrastructure::Services::Audio::IAudioService> _audio;
+    Scripts::Infrastructure::Services::ServiceHandle<Infrastructure::Services::Audio::IAudioService> _audio;
 };
 
 }  // namespace Scripts::Game::Controllers

@@ -67,8 +67,7 @@ void VideoGameController::EndGame() {
 
 void VideoGameController::RemoveVideoHandlers() {
     _videoScreen->Finished.Remove(Engine::Delegate<void()>::Bind<&Self::VideoFinished>(this));
-    // Ended before the video was ready (the player restarted during loading): Ready must not
-    // start a game that is over.
+    // Ended or dropped before the video was ready: Ready must not start a game that is over.
     _videoScreen->Ready.Remove(Engine::Delegate<void()>::Bind<&Self::VideoReady>(this));
 }
 

@@ -5,6 +5,7 @@
 #include "game/Scripts/Game/Controllers/InputController.h"
 #include "game/Scripts/Game/Controllers/WinController.h"
 #include "game/Scripts/Game/Videos/VideoData.h"
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 
 #include <memory>
 
@@ -44,8 +45,8 @@ private:
 
     int _level;
     std::shared_ptr<Videos::VideoData> _videoData;
-    std::shared_ptr<Infrastructure::Services::Analytics::IAnalyticsService> _analytics;
-    std::shared_ptr<UI::System::ICloseableUIService> _closeableUI;
+    Scripts::Infrastructure::Services::ServiceHandle<Infrastructure::Services::Analytics::IAnalyticsService> _analytics;
+    Scripts::Infrastructure::Services::ServiceHandle<UI::System::ICloseableUIService> _closeableUI;
     UI::Screens::LevelScreen* _levelScreen;  // windows: live as long as the scene
     UI::Screens::InputScreen* _inputScreen;
     UI::Screens::VideoScreen* _videoScreen;

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "game/Scripts/UI/WindowBase/SimplePopup.h"
 
 #include <memory>
@@ -30,7 +31,7 @@ private:
     SwitchableButton* _musicButton = nullptr;      // under this object
     SwitchableButton* _soundsButton = nullptr;     // under this object
     SwitchableButton* _vibrationButton = nullptr;  // under this object
-    std::shared_ptr<Infrastructure::Services::Audio::IAudioService> _audio;
+    Scripts::Infrastructure::Services::ServiceHandle<Infrastructure::Services::Audio::IAudioService> _audio;
 };
 
 }  // namespace Scripts::UI::Popups

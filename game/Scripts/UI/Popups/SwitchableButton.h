@@ -2,6 +2,7 @@
 #include "engine/core/Delegate.h"
 #include "engine/render/Color.h"
 #include "engine/scene/Component.h"
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 
 #include <memory>
 
@@ -45,7 +46,7 @@ private:
 
     Engine::Image* _image = nullptr;    // on this object
     Engine::Button* _button = nullptr;  // on this object
-    std::shared_ptr<Infrastructure::Services::Audio::IAudioService> _audio;
+    Scripts::Infrastructure::Services::ServiceHandle<Infrastructure::Services::Audio::IAudioService> _audio;
     Data::Live::LiveBool* _liveBool = nullptr;  // while bound
 };
 

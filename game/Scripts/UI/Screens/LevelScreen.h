@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Event.h"
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "game/Scripts/UI/WindowBase/PayloadedScreen.h"
 
 #include <memory>
@@ -58,7 +59,7 @@ private:
     Engine::Slider* _progressSlider = nullptr;    // under this object
     CoinsView* _coinsView = nullptr;              // under this object
     Engine::Button* _settingsButton = nullptr;    // under this object, or none
-    std::shared_ptr<Infrastructure::Services::Audio::IAudioService> _audio;
+    Scripts::Infrastructure::Services::ServiceHandle<Infrastructure::Services::Audio::IAudioService> _audio;
     Popups::SettingsPopup* _settingsPopup = nullptr;  // a window: lives as long as this one
     IVideoProgress* _videoProgress = nullptr;         // the video screen: lives as long as this one
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Delegate.h"
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "game/Scripts/UI/WindowBase/IWindow.h"
 #include "game/Scripts/UI/WindowBase/Window.h"
 
@@ -53,8 +54,8 @@ private:
 
     std::vector<Engine::Button*> _closeButtons;     // under this object
     Animator::PopupAnimator* _popupAnimator = nullptr;  // on this object, or none
-    std::shared_ptr<Infrastructure::Services::Times::ITimeService> _timeService;
-    std::shared_ptr<Infrastructure::Services::ApplicationCycle::IApplicationCycleService> _applicationCycle;
+    Scripts::Infrastructure::Services::ServiceHandle<Infrastructure::Services::Times::ITimeService> _timeService;
+    Scripts::Infrastructure::Services::ServiceHandle<Infrastructure::Services::ApplicationCycle::IApplicationCycleService> _applicationCycle;
 };
 
 }  // namespace Scripts::UI::WindowBase

@@ -3,6 +3,7 @@
 #include "engine/runtime/Runtime.h"
 #include "game/Scripts/Infrastructure/Initialization/InstallersBase/ServiceInstaller.h"
 #include "game/Scripts/Infrastructure/Services/IInstantiatorService.h"
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 
 namespace Scripts::Infrastructure::Initialization::InstallersBase {
 
@@ -26,7 +27,7 @@ protected:
     }
 
     Engine::SceneObject* _parent;  // not owned
-    std::shared_ptr<Services::IInstantiatorService> _instantiator;
+    Scripts::Infrastructure::Services::ServiceHandle<Services::IInstantiatorService> _instantiator;
 };
 
 }  // namespace Scripts::Infrastructure::Initialization::InstallersBase

@@ -24,7 +24,7 @@ public:
         ServicePtr<TImplementation> implementation = GetService();
         Setup(implementation);
         if constexpr (std::is_pointer_v<ServicePtr<TImplementation>>)
-            Services::DiContainer::Register<TService>(static_cast<TService*>(implementation));
+            Services::DiContainer::Register<TService>(implementation);
         else
             Services::DiContainer::Register<TService>(std::shared_ptr<TService>(implementation));
     }

@@ -4,6 +4,7 @@
 #include "game/Scripts/Infrastructure/Services/Ads/IAdsService.h"
 #include "game/Scripts/Infrastructure/Services/Ads/Settings.h"
 #include "game/Scripts/Infrastructure/Services/IService.h"
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 
 #include <limits>
 #include <memory>
@@ -58,7 +59,7 @@ private:
     };
 
     Settings _settings;
-    std::shared_ptr<Analytics::IAnalyticsService> _analytics;
+    Scripts::Infrastructure::Services::ServiceHandle<Analytics::IAnalyticsService> _analytics;
     MediationAds* _ads = nullptr;
     bool _isReady = false;
     float _lastTimeInterstitialShown = NeverShown;

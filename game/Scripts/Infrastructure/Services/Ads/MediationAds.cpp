@@ -29,7 +29,7 @@ MediationAds::~MediationAds() {
     Unsubscribe();
 }
 
-MediationAds& MediationAds::Init(std::shared_ptr<Analytics::IAnalyticsService> analytics) {
+MediationAds& MediationAds::Init(ServiceHandle<Analytics::IAnalyticsService> analytics) {
     _isReady = false;
     _analytics = std::move(analytics);
     settings = Quenby::ToolKit::ProjectSettings::I().MediationSettings;

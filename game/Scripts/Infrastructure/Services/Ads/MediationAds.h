@@ -4,6 +4,7 @@
 #include "game/Quenby/ToolKit/Async/AsyncMethod.h"
 #include "game/Quenby/ToolKit/MediationSettings.h"
 #include "game/Scripts/Infrastructure/Services/Ads/AdsBase.h"
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "sdk/Mediation/MediationSdk.h"
 
 #include <memory>
@@ -27,7 +28,7 @@ public:
 
     // Subscribes to the SDK of the current runtime and initialises it unless it already is.
     // Ready once the SDK reports initialised and the first loads were asked for.
-    MediationAds& Init(std::shared_ptr<Analytics::IAnalyticsService> analytics);
+    MediationAds& Init(ServiceHandle<Analytics::IAnalyticsService> analytics);
 
     bool IsReady() const override { return _isReady; }
     bool IsInterstitialAdReady() const;
@@ -82,7 +83,7 @@ private:
     ResultCallback _interstitialCallback;
     ResultCallback _rewardedCallback;
     Quenby::ToolKit::MediationSettings settings;
-    std::shared_ptr<Analytics::IAnalyticsService> _analytics;  // kept; the adapter sends no events
+    ServiceHandle<Analytics::IAnalyticsService> _analytics;  // kept; the adapter sends no events
     Sdk::Mediation::MediationSdk* _sdk = nullptr;              // the runtime's; outlives the scene
     // Never cancelled while the adapter lives; cancelled with it so that nothing resumes into it.
     Engine::CancellationTokenSource lazyAdsLoadingToken;

@@ -11,7 +11,7 @@ struct Settings {
     MediationAds _mediationAds;
 
     // Initialises the adapter and hands it over; it stays owned here.
-    MediationAds& GetAds(std::shared_ptr<Analytics::IAnalyticsService> analytics) {
+    MediationAds& GetAds(ServiceHandle<Analytics::IAnalyticsService> analytics) {
         return _mediationAds.Init(std::move(analytics));
     }
 };

@@ -3,6 +3,7 @@
 #include "engine/templates/Template.h"
 #include "game/Scripts/Infrastructure/Services/Audio/IAudioService.h"
 #include "game/Scripts/Infrastructure/Services/Audio/SoundData.h"
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 
 #include <memory>
 #include <vector>
@@ -43,10 +44,10 @@ private:
     void Sound_OnPlayed(Sound* sound);
 
     std::shared_ptr<const Engine::Template> _soundTemplate;
-    std::shared_ptr<Pool::IPoolService> _pool;
+    Scripts::Infrastructure::Services::ServiceHandle<Pool::IPoolService> _pool;
     AudioData* _audioData = nullptr;  // on this object
     std::vector<Sound*> _playingSounds;  // children of this object while they play
-    std::shared_ptr<Pool::IPoolInstantiatorService> _poolInstantiator;
+    Scripts::Infrastructure::Services::ServiceHandle<Pool::IPoolInstantiatorService> _poolInstantiator;
 };
 
 }  // namespace Scripts::Infrastructure::Services::Audio

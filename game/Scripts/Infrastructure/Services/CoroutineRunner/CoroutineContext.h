@@ -1,5 +1,6 @@
 #pragma once
 #include "game/Scripts/Infrastructure/Services/CoroutineRunner/ICoroutineRunnerService.h"
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 
 #include <memory>
 #include <vector>
@@ -22,7 +23,7 @@ public:
 private:
     Engine::RoutineHandle Remember(Engine::RoutineHandle handle);
 
-    std::shared_ptr<ICoroutineRunnerService> _coroutineRunner;
+    Scripts::Infrastructure::Services::ServiceHandle<ICoroutineRunnerService> _coroutineRunner;
     std::vector<Engine::RoutineHandle> _runningCoroutines;  // start order
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "game/Scripts/Infrastructure/Services/Pool/IPoolInstantiatorService.h"
 #include "game/Scripts/Infrastructure/Services/Pool/IPoolService.h"
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 
 namespace Scripts::Infrastructure::Services::Pool {
 
@@ -17,7 +18,7 @@ public:
     RespawnableBehaviour* InstantiateObject(const TemplatePtr& source, Engine::SceneObject* parent) override;
 
 private:
-    std::shared_ptr<IPoolService> _pool;
+    Scripts::Infrastructure::Services::ServiceHandle<IPoolService> _pool;
 };
 
 }  // namespace Scripts::Infrastructure::Services::Pool

@@ -2,6 +2,7 @@
 #include "engine/routines/Routine.h"
 #include "game/Scripts/Infrastructure/Services/CoroutineRunner/ICoroutineRunnerService.h"
 #include "game/Scripts/Infrastructure/Services/SceneLoader/ISceneLoaderService.h"
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 
 #include <memory>
 
@@ -23,7 +24,7 @@ private:
     static Engine::Routine LoadAcrossFrames(std::string sceneName, std::function<void(float)> onProgressChanged,
                                             std::function<void()> onComplete);
 
-    std::shared_ptr<CoroutineRunner::ICoroutineRunnerService> _coroutineRunner;
+    Scripts::Infrastructure::Services::ServiceHandle<CoroutineRunner::ICoroutineRunnerService> _coroutineRunner;
 };
 
 }  // namespace Scripts::Infrastructure::Services::SceneLoader

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/routines/Routine.h"
 #include "game/Scripts/Infrastructure/Services/CoroutineRunner/ICoroutineRunnerService.h"
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "game/Scripts/Infrastructure/Services/Times/ITimeService.h"
 
 #include <memory>
@@ -29,7 +30,7 @@ private:
     // While time is stopped the glide neither writes the scale nor advances.
     static Engine::Routine Glide(std::shared_ptr<const State> state, float newTimeScale);
 
-    std::shared_ptr<CoroutineRunner::ICoroutineRunnerService> _coroutineRunner;
+    Scripts::Infrastructure::Services::ServiceHandle<CoroutineRunner::ICoroutineRunnerService> _coroutineRunner;
     Engine::RoutineHandle _coroutine;  // the last glide; empty until the first SetTimeScale
     float _previousTimeScale = 1;
     std::shared_ptr<State> _state = std::make_shared<State>();

@@ -2,6 +2,7 @@
 #include "game/Scripts/Data/Live/LiveInt.h"
 #include "game/Scripts/Game/LevelData.h"
 #include "game/Scripts/Infrastructure/Services/Balance/IBalanceService.h"
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "game/Scripts/Infrastructure/StateMachine/StateBase/State.h"
 
 #include <memory>
@@ -26,7 +27,7 @@ protected:
 private:
     void EnterLevelState(Game::LevelData levelData);
 
-    std::shared_ptr<Services::Balance::IBalanceService> _balanceService;
+    Scripts::Infrastructure::Services::ServiceHandle<Services::Balance::IBalanceService> _balanceService;
     Data::Live::LiveInt& _currentLevel;
     std::optional<int> _warnedLevel;  // the stored level below 1 already warned about
 };

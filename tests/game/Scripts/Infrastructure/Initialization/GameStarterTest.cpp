@@ -60,7 +60,7 @@ TEST_F(StartupTest, AComponentInstallerClonesTheFirstMatchingTemplateUnderItsPar
     auto* root = World().CreateObject("Infrastructure");
     ClockInstaller(root).InstallBindings();
     auto clock = DiContainer::Get<IClock>();
-    auto* component = dynamic_cast<ClockService*>(clock.get());
+    auto* component = dynamic_cast<ClockService*>(clock.Get());
     ASSERT_NE(component, nullptr);
     EXPECT_EQ(&component->Object(), root->Find("Clock"));
 }

@@ -1,6 +1,8 @@
 #include "engine/core/Errors.h"
+#include "engine/scene/World.h"
 #include "game/Scripts/Infrastructure/Initialization/InstallersBase/ServiceInstaller.h"
 #include "game/Scripts/Infrastructure/Services/DiContainer.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +44,7 @@ TEST_F(DiContainerTest, GetBeforeRegisterFailsAndAfterRegisterGivesTheSameObject
     }
     auto first = std::make_shared<Greeter>("first");
     DiContainer::Register<IGreeter>(first);
-    EXPECT_EQ(DiContainer::Get<IGreeter>(), first);
+    EXPECT_EQ(DiContainer::Get<IGreeter>().Get(), first.get());
 
     DiContainer::Register<IGreeter>(std::make_shared<Greeter>("second"));
     EXPECT_EQ(DiContainer::Get<IGreeter>()->Name(), "second");
@@ -67,6 +69,55 @@ TEST_F(DiContainerTest, NullRegistrationAndEmptyUnregisterFailWithImplementation
     } catch (const Engine::NullReferenceError& e) {
         EXPECT_STREQ(e.what(), "Implementation is null");
     }
+}
+
+class GreeterComponent : public Engine::Component, public IGreeter {
+public:
+    std::string Name() const override { return "component"; }
+};
+
+class ServiceHandlesTest : public TestSupport::EngineFixture {
+protected:
+    void TearDown() override {
+        DiContainer::ResetForTests();
+        EngineFixture::TearDown();
+    }
+};
+
+TEST_F(ServiceHandlesTest, AnOwnedServiceIsSharedAndOutlivesItsSlot) {
+    auto service = std::make_shared<Greeter>("owned");
+    std::weak_ptr<Greeter> watch = service;
+    DiContainer::Register<IGreeter>(std::move(service));
+    auto handle = DiContainer::Get<IGreeter>();
+    EXPECT_TRUE(handle.Owns());
+    DiContainer::Register<IGreeter>(std::make_shared<Greeter>("next"));
+    ASSERT_FALSE(watch.expired()) << "the handle keeps the one it was given";
+    EXPECT_EQ(handle->Name(), "owned");
+    handle.Reset();
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(ServiceHandlesTest, AComponentServiceIsOnlyReferredToAndItsHandlesTurnEmptyWhenTheSceneFreesIt) {
+    Engine::SceneObject* object = World().CreateObject("Greeter");
+    DiContainer::Register<IGreeter>(object->AddComponent<GreeterComponent>());
+    auto handle = DiContainer::Get<IGreeter>();
+    EXPECT_FALSE(handle.Owns());
+    EXPECT_EQ(handle->Name(), "component");
+
+    object->Destroy();
+    EXPECT_TRUE(handle) << "freed only at the end of the frame";
+    Step();
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(handle.Get(), nullptr);
+    EXPECT_TRUE(handle == nullptr);
+    try {
+        handle->Name();
+        FAIL() << "no error";
+    } catch (const Engine::NullReferenceError& e) {
+        EXPECT_STREQ(e.what(), "Service is gone: its scene freed it");
+    }
+    EXPECT_FALSE(DiContainer::IsRegistered<IGreeter>());
+    EXPECT_THROW(DiContainer::Get<IGreeter>(), Engine::NullReferenceError);
 }
 
 std::vector<std::string> g_steps;

@@ -30,7 +30,7 @@ protected:
         StartGame();
         ASSERT_TRUE(StepUntil([this] { return Count("ready") == 1; }, 10));
         pointer.emplace(Runtime());
-        audio = dynamic_cast<AudioService*>(Scripts::Infrastructure::Services::DiContainer::Get<IAudioService>().get());
+        audio = dynamic_cast<AudioService*>(Scripts::Infrastructure::Services::DiContainer::Get<IAudioService>().Get());
         ASSERT_NE(audio, nullptr);
     }
     void ClickOn(Scripts::UI::WindowBase::Window& window, const char* path) {

@@ -67,7 +67,7 @@ protected:
         Engine::SceneObject* root = World().CreateObject("Infrastructure");
         Initialization::Installers::AnalyticsInstaller(root).InstallBindings();
         Initialization::Installers::AdsInstaller(root).InstallBindings();
-        _service = dynamic_cast<AdsService*>(DiContainer::Get<IAdsService>().get());
+        _service = dynamic_cast<AdsService*>(DiContainer::Get<IAdsService>().Get());
         ASSERT_NE(_service, nullptr);
         ASSERT_NE(_service->Ads(), nullptr);
         MediationAds& ads = *_service->Ads();

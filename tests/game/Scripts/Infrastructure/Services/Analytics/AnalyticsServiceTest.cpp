@@ -26,7 +26,7 @@ std::filesystem::path OutboxIn(const std::filesystem::path& dataHome) {
 // data folder in a temporary folder.
 class AnalyticsServiceTest : public GameTests::GameFixture {
 protected:
-    std::shared_ptr<IAnalyticsService> Install() {
+    ServiceHandle<IAnalyticsService> Install() {
         InstantiatorInstaller().InstallBindings();
         _root = World().CreateObject("Infrastructure");
         AnalyticsInstaller(_root).InstallBindings();
@@ -132,7 +132,7 @@ TEST_F(AnalyticsOwnSettingsTest, EmptyListsSendUnknownNames) {
                       "gameplaySettings": {"LevelStartToken": 4, "LevelCompleteToken": 5, "LevelId": 6}}]})");
     InstantiatorInstaller().InstallBindings();
     AnalyticsInstaller(nullptr).InstallBindings();
-    auto* service = dynamic_cast<AnalyticsService*>(DiContainer::Get<IAnalyticsService>().get());
+    auto* service = dynamic_cast<AnalyticsService*>(DiContainer::Get<IAnalyticsService>().Get());
     ASSERT_NE(service, nullptr);
     EXPECT_EQ(service->Gameplay().LevelCompleteToken.key, 5);
     service->LevelStarted(12);

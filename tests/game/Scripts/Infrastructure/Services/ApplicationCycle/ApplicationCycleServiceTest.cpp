@@ -1,3 +1,4 @@
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "engine/platform/EventPump.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
@@ -52,7 +53,7 @@ protected:
     int Count(const std::string& what) const { return static_cast<int>(std::count(_seen.begin(), _seen.end(), what)); }
 
     Engine::SceneObject* _root = nullptr;
-    std::shared_ptr<IApplicationCycleService> _cycle;
+    Scripts::Infrastructure::Services::ServiceHandle<IApplicationCycleService> _cycle;
     std::vector<std::string> _seen;
 };
 

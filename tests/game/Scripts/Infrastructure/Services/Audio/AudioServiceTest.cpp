@@ -1,3 +1,4 @@
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/Errors.h"
@@ -64,7 +65,7 @@ protected:
         PoolInstantiatorInstaller().InstallBindings();
         AudioInstaller(_root).InstallBindings();
         _audio = Services::DiContainer::Get<IAudioService>();
-        _service = dynamic_cast<AudioService*>(_audio.get());
+        _service = dynamic_cast<AudioService*>(_audio.Get());
         Step();  // sounds played now start at 1/60 s: output frame 800
     }
 
@@ -77,7 +78,7 @@ protected:
 
     Engine::Mixer* _mixer = nullptr;
     Engine::SceneObject* _root = nullptr;
-    std::shared_ptr<IAudioService> _audio;
+    Scripts::Infrastructure::Services::ServiceHandle<IAudioService> _audio;
     AudioService* _service = nullptr;
 };
 
@@ -191,7 +192,7 @@ TEST_F(AudioServiceTest, ASoundGoneWithItsEngineNoLongerFollowsTheSwitch) {
     _audio->PlayMusic(MusicType::RoadNoise);
     const int followers = Prefs::MusicEnabled().Changed.Count();
     EXPECT_GE(followers, 1);
-    _audio.reset();
+    _audio.Reset();
     _runtime.reset();
     EXPECT_EQ(Prefs::MusicEnabled().Changed.Count(), followers - 1);
 }

@@ -74,7 +74,7 @@ TEST_F(OfflineBalanceServiceTest, TheInstallerRegistersTheLoadedList) {
     PackClip("clip_3s", "Balance/Level_2");
     Scripts::Infrastructure::Initialization::Installers::BalanceInstaller().InstallBindings();
     auto service = DiContainer::Get<IBalanceService>();
-    EXPECT_TRUE(std::dynamic_pointer_cast<OfflineBalanceService>(service));
+    EXPECT_TRUE(dynamic_cast<OfflineBalanceService*>(service.Get()));
     EXPECT_EQ(service->LevelsCount(), 2);
 }
 

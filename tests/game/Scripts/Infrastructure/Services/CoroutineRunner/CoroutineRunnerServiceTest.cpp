@@ -22,7 +22,7 @@ Engine::Routine WaitForever() {
 TEST_F(CoroutineRunnerTest, TheRunnerIsACloneOfItsTemplateUnderTheRoot) {
     auto* runner = _root->Find("CoroutineRunnerService");
     ASSERT_NE(runner, nullptr);
-    EXPECT_EQ(static_cast<ICoroutineRunnerService*>(runner->GetComponent<CoroutineRunnerService>()), _runner.get());
+    EXPECT_EQ(static_cast<ICoroutineRunnerService*>(runner->GetComponent<CoroutineRunnerService>()), _runner.Get());
 }
 
 TEST_F(CoroutineRunnerTest, RunWithDelayHoldsWhileTimeIsStopped) {

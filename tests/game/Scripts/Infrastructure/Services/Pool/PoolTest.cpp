@@ -1,3 +1,4 @@
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "engine/core/Errors.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/ComponentTypes.h"
@@ -47,13 +48,13 @@ protected:
     Engine::SceneObject* PoolObject() { return _root->Find("PoolService/Bullet Pool"); }
 
     Engine::SceneObject* _root = nullptr;
-    std::shared_ptr<IPoolService> _pools;
+    Scripts::Infrastructure::Services::ServiceHandle<IPoolService> _pools;
     std::shared_ptr<const Engine::Template> _bullet = BulletTemplate();
 };
 
 TEST_F(PoolTest, TheServiceIsACloneOfItsTemplateUnderTheRoot) {
     ASSERT_NE(_root->Find("PoolService"), nullptr);
-    EXPECT_EQ(_root->Find("PoolService")->GetComponent<PoolService>(), _pools.get());
+    EXPECT_EQ(_root->Find("PoolService")->GetComponent<PoolService>(), _pools.Get());
     EXPECT_NE(_root->Find("AssetsService"), nullptr);
 }
 

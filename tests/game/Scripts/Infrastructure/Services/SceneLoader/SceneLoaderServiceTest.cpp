@@ -1,3 +1,4 @@
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "support/RunnerFixture.h"
 #include "game/Scripts/Infrastructure/Services/SceneLoader/LevelSceneExtensions.h"
 
@@ -11,7 +12,7 @@ protected:
     SceneLoaderTest() : RunnerFixture(std::filesystem::path(VL_TEST_DATA_DIR) / "services") {
         World().CreateObject("Old");
     }
-    std::shared_ptr<ISceneLoaderService> _loader = DiContainer::Get<ISceneLoaderService>();
+    Scripts::Infrastructure::Services::ServiceHandle<ISceneLoaderService> _loader = DiContainer::Get<ISceneLoaderService>();
 };
 
 TEST_F(SceneLoaderTest, LoadSceneReportsProgressBelowOneAndCompletesAFrameAfterTheLoad) {

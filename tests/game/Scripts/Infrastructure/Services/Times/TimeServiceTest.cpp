@@ -1,3 +1,4 @@
+#include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "support/RunnerFixture.h"
 
 namespace {
@@ -8,7 +9,7 @@ using Scripts::Infrastructure::Services::Times::ITimeService;
 class TimeServiceTest : public GameTests::RunnerFixture {
 protected:
     float Scale() { return Engine::Time::TimeScale(); }
-    std::shared_ptr<ITimeService> _time = DiContainer::Get<ITimeService>();
+    Scripts::Infrastructure::Services::ServiceHandle<ITimeService> _time = DiContainer::Get<ITimeService>();
 };
 
 TEST_F(TimeServiceTest, StopAndReturnRestoreTheRecordedScale) {

@@ -14,7 +14,7 @@ class VibrationTest : public GameTests::GameFixture {
 protected:
     VibrationTest() { Scripts::Infrastructure::Initialization::Installers::VibrationInstaller().InstallBindings(); }
     long long Vibrations() { return Engine::Vibration::Of(*_runtime).Count(); }
-    std::shared_ptr<IVibrationService> Service() { return DiContainer::Get<IVibrationService>(); }
+    Scripts::Infrastructure::Services::ServiceHandle<IVibrationService> Service() { return DiContainer::Get<IVibrationService>(); }
 };
 
 TEST_F(VibrationTest, VibratesWithOneLogLineWhileTheSwitchIsOn) {

@@ -41,7 +41,7 @@ TEST_F(BootstrapBuildTypesTest, PackedClipsCompleteTheStartUpInsideOnEnter) {
     Start(BuildType::GetVideosFromResources);
     EXPECT_EQ(loadLevel->entries, 1);
     EXPECT_FALSE(IsOpen(UISystem::Get<LoadingScreen>()));
-    auto balance = std::dynamic_pointer_cast<OfflineBalanceService>(DiContainer::Get<IBalanceService>());
+    auto* balance = dynamic_cast<OfflineBalanceService*>(DiContainer::Get<IBalanceService>().Get());
     ASSERT_NE(balance, nullptr);
     EXPECT_EQ(balance->LevelsCount(), 5);
 }
@@ -64,7 +64,7 @@ TEST_F(BootstrapBuildTypesTest, AFailedOnlineListOffersARetryThatLoadsItAndMoves
     Start(BuildType::DownloadVideosOnStart);
 
     // Registered while the first download still runs.
-    EXPECT_NE(std::dynamic_pointer_cast<OnlineBalanceService>(DiContainer::Get<IBalanceService>()), nullptr);
+    EXPECT_NE(dynamic_cast<OnlineBalanceService*>(DiContainer::Get<IBalanceService>().Get()), nullptr);
     EXPECT_EQ(loadLevel->entries, 0);
     auto* lost = UISystem::Get<LostConnectionScreen>();
     ASSERT_TRUE(StepUntilOnWallClock([&] { return IsOpen(lost); }, 5));
