@@ -65,7 +65,10 @@ bool Mixer::IsLoopback() const { return _device && _device->IsLoopback(); }
 int Mixer::SampleRate() const { return _device ? _device->SampleRate() : 0; }
 
 void Mixer::OnFrameStart() {
-    const double elapsed = _loop.GetClock().UnscaledTimeSinceStart() - _origin;
+    // A paused application makes no sound: by-game-time mixing leaves the pause out, so
+    // every sound goes on where it stood when the game comes back.
+    if (_loop.Paused()) _pausedSeconds += _loop.GetClock().UnscaledDeltaTime();
+    const double elapsed = _loop.GetClock().UnscaledTimeSinceStart() - _origin - _pausedSeconds;
     if (!IsLoopback()) {
         _now = elapsed;
         return;

@@ -81,6 +81,7 @@ private:
     FrameLoop::HookId _hook = 0;
 
     double _origin = 0;  // the loop's unscaled time when the mixer started
+    double _pausedSeconds = 0;  // unscaled time the loop spent paused since then
     double _now = 0;
     std::int64_t _rendered = 0;
     std::vector<float> _block;

@@ -20,11 +20,12 @@ public:
     int RefreshRate() const { return _refreshRate; }
     void SetRefreshRate(int hz) { _refreshRate = hz; }
 
-    // Starts a frame that lasts `unscaledSeconds` of real (or stepped) time.
-    void BeginFrame(float unscaledSeconds) {
+    // Starts a frame that lasts `unscaledSeconds` of real (or stepped) time; game time
+    // stands still in a frame of a paused application.
+    void BeginFrame(float unscaledSeconds, bool paused) {
         ++_frameCount;
         _unscaledDeltaTime = unscaledSeconds;
-        _deltaTime = unscaledSeconds * _timeScale;
+        _deltaTime = paused ? 0 : unscaledSeconds * _timeScale;
         _unscaledTime += _unscaledDeltaTime;
         _time += _deltaTime;
     }

@@ -4,9 +4,10 @@
 
 namespace Engine {
 
-FrameLoop::HookId FrameLoop::AddHook(FramePhase phase, std::function<void()> hook) {
+FrameLoop::HookId FrameLoop::AddHook(FramePhase phase, std::function<void()> hook, WhilePaused whilePaused) {
     HookId id = _nextId++;
-    _hooks[static_cast<int>(phase)].push_back({id, std::make_unique<std::function<void()>>(std::move(hook))});
+    _hooks[static_cast<int>(phase)].push_back(
+        {id, std::make_unique<std::function<void()>>(std::move(hook)), false, whilePaused});
     return id;
 }
 
@@ -17,19 +18,25 @@ void FrameLoop::RemoveHook(HookId id) {
 }
 
 void FrameLoop::RunFrame(float unscaledSeconds) {
-    _clock.BeginFrame(unscaledSeconds);
+    _clock.BeginFrame(unscaledSeconds, _paused);
     _inFrame = true;
-    for (auto& list : _hooks) {
+    for (size_t phase = 0; phase < _hooks.size(); ++phase) {
+        auto& list = _hooks[phase];
         // By index: a hook may add hooks; those run from the next frame.
         const size_t count = list.size();
         for (size_t i = 0; i < count; ++i) {
             if (list[i].removed) continue;
+            if (_paused && IsGamePhase(phase) && list[i].whilePaused == WhilePaused::Stops) continue;
             std::function<void()>* run = list[i].run.get();
             (*run)();
         }
         list.erase(std::remove_if(list.begin(), list.end(), [](const Hook& h) { return h.removed; }), list.end());
     }
     _inFrame = false;
+}
+
+bool FrameLoop::IsGamePhase(size_t phase) {
+    return phase >= static_cast<size_t>(FramePhase::Update) && phase <= static_cast<size_t>(FramePhase::Tweens);
 }
 
 void FrameLoop::RequestQuit(int exitCode) {

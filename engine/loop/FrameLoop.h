@@ -30,9 +30,13 @@ class FrameLoop {
 public:
     using HookId = int;
 
+    // Whether a hook of the game phases (Update to Tweens) runs while the application is
+    // paused. Input, Render and EndOfFrame always run.
+    enum class WhilePaused { Stops, Runs };
+
     explicit FrameLoop(Clock& clock) : _clock(clock) {}
 
-    HookId AddHook(FramePhase phase, std::function<void()> hook);
+    HookId AddHook(FramePhase phase, std::function<void()> hook, WhilePaused whilePaused = WhilePaused::Stops);
     void RemoveHook(HookId id);
 
     // Runs one frame that lasts `unscaledSeconds`.
@@ -42,6 +46,12 @@ public:
     bool QuitRequested() const { return _exitCode.has_value(); }
     int ExitCode() const { return _exitCode.value_or(0); }
 
+    // Paused as a phone pauses an application that is covered or in the background: game
+    // time stands still and the game phases skip their hooks; input, drawing and the hooks
+    // added to run while paused go on. Takes effect for the rest of the frame.
+    void SetPaused(bool paused) { _paused = paused; }
+    bool Paused() const { return _paused; }
+
     Clock& GetClock() { return _clock; }
     bool InFrame() const { return _inFrame; }
 
@@ -50,12 +60,15 @@ private:
         HookId id;
         std::unique_ptr<std::function<void()>> run;  // stable while the list grows
         bool removed = false;
+        WhilePaused whilePaused = WhilePaused::Stops;
     };
+    static bool IsGamePhase(size_t phase);
     Clock& _clock;
     std::array<std::vector<Hook>, static_cast<int>(FramePhase::Count)> _hooks;
     HookId _nextId = 1;
     std::optional<int> _exitCode;
     bool _inFrame = false;
+    bool _paused = false;
 };
 
 }  // namespace Engine

@@ -3,6 +3,8 @@
 #include "engine/core/Errors.h"
 #include "engine/runtime/Runtime.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 EventPump::EventPump(FrameLoop& loop) : _loop(loop) {
@@ -26,6 +28,11 @@ void EventPump::Pump() {
     while (SDL_PollEvent(&event)) Dispatch(event);
 }
 
+void EventPump::SetCovered(bool covered) {
+    _covers = covered ? _covers + 1 : std::max(0, _covers - 1);
+    Settle();
+}
+
 void EventPump::Dispatch(const SDL_Event& event) {
     RawEvent.Invoke(event);
     switch (event.type) {
@@ -33,28 +40,38 @@ void EventPump::Dispatch(const SDL_Event& event) {
             if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
                 BackPressed.Invoke();
             break;
-        case SDL_WINDOWEVENT:
-            switch (event.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED: FocusChanged.Invoke(true); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: FocusChanged.Invoke(false); break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                    if (!_paused) PauseChanged.Invoke(_paused = true);
-                    break;
-                case SDL_WINDOWEVENT_RESTORED:
-                    if (_paused) PauseChanged.Invoke(_paused = false);
-                    break;
-                default: break;
-            }
-            break;
-        case SDL_APP_WILLENTERBACKGROUND:
-            if (!_paused) PauseChanged.Invoke(_paused = true);
-            break;
-        case SDL_APP_DIDENTERFOREGROUND:
-            if (_paused) PauseChanged.Invoke(_paused = false);
-            break;
-        case SDL_QUIT: QuitRequested.Invoke(); break;
+        case SDL_WINDOWEVENT: DispatchWindow(event.window.event); break;
+        case SDL_APP_WILLENTERBACKGROUND: _background = true; break;
+        case SDL_APP_DIDENTERFOREGROUND: _background = false; break;
+        case SDL_QUIT: QuitRequested.Invoke(); return;
+        default: return;
+    }
+    Settle();
+}
+
+void EventPump::DispatchWindow(Uint8 event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: _windowFocused = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: _windowFocused = false; break;
+        case SDL_WINDOWEVENT_MINIMIZED: _minimised = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: _minimised = false; break;
+        case SDL_WINDOWEVENT_HIDDEN: _hidden = true; break;
+        case SDL_WINDOWEVENT_SHOWN: _hidden = false; break;
         default: break;
     }
+}
+
+void EventPump::Settle() {
+    const bool paused = _minimised || _hidden || _background || _covers > 0;
+    const bool focused = _windowFocused && !paused;
+    // Losing: focus goes first, then the pause. Coming back: the resume first, then focus.
+    if (focused != _focused && !focused) FocusChanged.Invoke(_focused = false);
+    if (paused != _paused) {
+        _loop.SetPaused(paused);
+        PauseChanged.Invoke(_paused = paused);
+    }
+    if (focused != _focused) FocusChanged.Invoke(_focused = focused);
 }
 
 }  // namespace Engine

@@ -26,19 +26,35 @@ public:
     Event<> BackPressed;
     // Focus gained (true) or lost (false).
     Event<bool> FocusChanged;
-    // The application went to the background or was minimised (true), or came back (false).
+    // The application was paused (true: minimised, hidden, in the background or covered by
+    // full-screen content) or resumed (false). As on a phone, focus is lost before a pause
+    // and regained after the resume; the frame loop is paused in between.
     Event<bool> PauseChanged;
     // The window was closed or the platform asked the program to end.
     Event<> QuitRequested;
 
     void Pump();
 
+    // Full-screen content of another party (an ad) went up over the game (true) or went away
+    // (false); nested covers count.
+    void SetCovered(bool covered);
+    bool Paused() const { return _paused; }
+
 private:
     void Dispatch(const SDL_Event& event);
+    void DispatchWindow(Uint8 event);
+    // Raises what changed since the last call, in a phone's order.
+    void Settle();
 
     FrameLoop& _loop;
     FrameLoop::HookId _hook = 0;
-    bool _paused = false;
+    bool _windowFocused = true;
+    bool _minimised = false;
+    bool _hidden = false;
+    bool _background = false;
+    int _covers = 0;
+    bool _focused = true;  // as last raised
+    bool _paused = false;  // as last raised
 };
 
 }  // namespace Engine

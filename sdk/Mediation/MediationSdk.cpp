@@ -2,6 +2,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/platform/EventPump.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
 #include "sdk/Mediation/AdCardView.h"
@@ -32,7 +33,9 @@ MediationSdk& MediationSdk::Current() {
 
 MediationSdk::MediationSdk(Engine::Runtime& runtime, TestSettings settings)
     : _runtime(runtime), _settings(std::move(settings)), _random(_settings.seed) {
-    _hook = runtime.Loop().AddHook(Engine::FramePhase::Update, [this] { Tick(); });
+    // The ad goes on while it pauses the game under it.
+    _hook = runtime.Loop().AddHook(Engine::FramePhase::Update, [this] { Tick(); },
+                                   Engine::FrameLoop::WhilePaused::Runs);
     AttachView();
 }
 
@@ -145,6 +148,7 @@ void MediationSdk::Show(AdKind kind, const std::string& adUnitId, const std::str
 void MediationSdk::Open() {
     _showing->displayed = true;
     _showing->openedAt = Now();
+    Engine::EventPump::Of(_runtime).SetCovered(true);
     const Showing shown = *_showing;
     AdInfo paid = shown.info;
     paid.revenue = _settings.revenue;
@@ -192,6 +196,7 @@ void MediationSdk::CloseCard() {
                             Elapsed() + Tolerance >= _settings.rewardWatchTime;
     _showing.reset();
     StatusOf(shown.kind, shown.adUnitId) = UnitStatus::Empty;
+    Engine::EventPump::Of(_runtime).SetCovered(false);
     FullscreenCallbacks(shown.kind).Hidden.Invoke(shown.adUnitId, shown.info);
     if (owesReward)
         Rewarded.ReceivedReward.Invoke(shown.adUnitId, Reward{_settings.rewardLabel, _settings.rewardAmount},

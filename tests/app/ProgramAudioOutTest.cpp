@@ -43,7 +43,8 @@ std::vector<double> TickOnsets(const Engine::AudioClip& sound) {
 }
 
 // Level 1's sound track ticks on every second its clock shows, and the picture waits for
-// nothing in a fast run: the recording ticks once a second from the first picture on.
+// nothing in a fast run: the recording ticks once a second from the first picture on. The
+// game is paused and silent under the 5 s interstitial at 10 s, which the recording leaves out.
 TEST(ProgramAudioOut, AFastRunRecordsTheLevelClipsSoundTrack) {
     TestSupport::TempFolder folder;
     const auto wav = folder / "run.wav";
@@ -51,7 +52,8 @@ TEST(ProgramAudioOut, AFastRunRecordsTheLevelClipsSoundTrack) {
         {"--fast", "--quit-after", "20", "--audio-out", wav.string(), "--prefs", (folder / "prefs.json").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::vector<double> onsets = TickOnsets(*Engine::AudioClip::FromFile(wav));
-    ASSERT_GE(onsets.size(), 18u) << ::testing::PrintToString(onsets);
+    ASSERT_GE(onsets.size(), 14u) << ::testing::PrintToString(onsets);
+    EXPECT_LE(onsets.size(), 16u) << "the ad's time is not in the recording";
     EXPECT_LT(onsets.front(), 1.0);
     for (size_t i = 1; i < onsets.size(); ++i) EXPECT_NEAR(onsets[i] - onsets[i - 1], 1.0, 0.005) << i;
 }

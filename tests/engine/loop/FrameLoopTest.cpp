@@ -64,6 +64,45 @@ TEST_P(FrameLoopChanges, HooksChangedDuringAPhase) {
     EXPECT_EQ(ran, change.secondFrame);
 }
 
+TEST(FrameLoop, APausedLoopStopsGameTimeAndTheGamePhasesButInputDrawingAndAdsGoOn) {
+    Engine::Clock clock;
+    Engine::FrameLoop loop(clock);
+    std::vector<int> ran;
+    for (int phase = 0; phase < static_cast<int>(FramePhase::Count); ++phase)
+        loop.AddHook(static_cast<FramePhase>(phase), [&ran, phase] { ran.push_back(phase); });
+    bool adRan = false;
+    loop.AddHook(FramePhase::Update, [&] { adRan = true; }, Engine::FrameLoop::WhilePaused::Runs);
+
+    loop.RunFrame(Frame);
+    loop.SetPaused(true);
+    ran.clear();
+    loop.RunFrame(Frame);
+    EXPECT_EQ(ran, (std::vector<int>{static_cast<int>(FramePhase::Input), static_cast<int>(FramePhase::Render),
+                                     static_cast<int>(FramePhase::EndOfFrame)}));
+    EXPECT_TRUE(adRan);
+    EXPECT_FLOAT_EQ(clock.DeltaTime(), 0);
+    EXPECT_FLOAT_EQ(clock.UnscaledDeltaTime(), Frame);
+    EXPECT_NEAR(clock.TimeSinceStart(), Frame, 1e-6) << "game time stands still";
+    EXPECT_NEAR(clock.UnscaledTimeSinceStart(), 2 * Frame, 1e-6);
+
+    loop.SetPaused(false);
+    ran.clear();
+    loop.RunFrame(Frame);
+    EXPECT_EQ(ran.size(), static_cast<size_t>(FramePhase::Count));
+    EXPECT_NEAR(clock.TimeSinceStart(), 2 * Frame, 1e-6);
+}
+
+TEST(FrameLoop, PausingDuringAFrameSkipsTheRestOfItsGamePhases) {
+    Engine::Clock clock;
+    Engine::FrameLoop loop(clock);
+    std::vector<std::string> ran;
+    loop.AddHook(FramePhase::Update, [&] { loop.SetPaused(true); }, Engine::FrameLoop::WhilePaused::Runs);
+    loop.AddHook(FramePhase::Routines, [&] { ran.push_back("routines"); });
+    loop.AddHook(FramePhase::Render, [&] { ran.push_back("render"); });
+    loop.RunFrame(Frame);
+    EXPECT_EQ(ran, std::vector<std::string>{"render"});
+}
+
 INSTANTIATE_TEST_SUITE_P(
     FrameLoop, FrameLoopChanges,
     ::testing::Values(

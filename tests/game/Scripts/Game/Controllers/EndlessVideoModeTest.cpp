@@ -64,13 +64,16 @@ TEST_F(EndlessVideoModeTest, AClipShorterThanTheIntervalOffersNone) {
     EXPECT_EQ(Count("finish"), 1);
 }
 
-TEST_F(EndlessVideoModeTest, TheVideoEndingDuringAnInterstitialCancelsItQuietlyAndEndsTheGameOnce) {
+TEST_F(EndlessVideoModeTest, AnInterstitialHoldsTheLevelSoItsEndComesAfterTheAdAndTheGameEndsOnce) {
     WriteResource("Sdk/mediation_test.json", LongAds);
-    StartGame(2);  // Level_2 lasts 12 seconds: its end comes while the first ad is up
+    StartGame(2);  // Level_2 lasts 12 seconds: the first ad, 30 s long, goes up at 10 s
     ASSERT_TRUE(StepUntil([&] { return Count("ready") == 1; }, 2));
     int ended = 0;
     Controller()->GameEnded().Add([&] { ++ended; });
-    ASSERT_TRUE(StepUntil([&] { return Count("finish") == 1; }, 15));
+    ASSERT_TRUE(StepUntil([&] { return Count("SHOW INTER") == 1; }, 11));
+    const double adShownAt = Engine::Time::UnscaledTimeSinceStart();
+    ASSERT_TRUE(StepUntil([&] { return Count("finish") == 1; }, 40));
+    EXPECT_GT(Engine::Time::UnscaledTimeSinceStart() - adShownAt, 30) << "the level waited under the ad";
     const size_t linesAtEnd = Lines().size();
     ASSERT_TRUE(StepUntil([&] { return Count("ready") == 2; }, 2));
     Step(120);

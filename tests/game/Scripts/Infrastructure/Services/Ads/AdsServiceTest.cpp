@@ -233,14 +233,16 @@ TEST_F(AdsServiceTest, RewardThenHiddenEarnsTheRewardAndStopsTimeWhileOpen) {
     Advance(9);
     EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 0);
     EXPECT_FALSE(show.IsCompleted());
-    Advance(1.1);  // the reward
+    Advance(1.1);  // the reward, which the game hears of once the card has gone
+    EXPECT_FALSE(show.IsCompleted()) << "the game is paused under the card";
+    EXPECT_EQ(_rewardedLoads, 0);
+    Advance(4.9);  // hidden
     RunUntilDone(show, 1);
     EXPECT_TRUE(show.Result());
     EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 1);
     EXPECT_NEAR(Service().LastTimeRewardedShown(), startedAt, 0.05) << "game time stood still under the ad";
-    EXPECT_EQ(_rewardedLoads, 0);
 
-    Advance(5.6);  // hidden, then the reload
+    Advance(0.6);  // the reload
     EXPECT_EQ(_events, (Lines{"AdStarted", "AdEnded", "AdEnded"}));
     EXPECT_EQ(_rewardedLoads, 1);
     EXPECT_EQ(log.Texts(), (Lines{"Show Rewarded ad_rewarded_before_video",
@@ -303,7 +305,8 @@ TEST_F(AdsServiceTest, ASecondInterstitialShowReplacesThePendingResult) {
     Engine::CancellationTokenSource firstCaller;
     Engine::Task<> first = Service().AsyncShowInterstitial(InterstitialPlace, firstCaller.Token());
     Engine::Task<> second = Service().AsyncShowInterstitial(InterstitialPlace, {});
-    RunUntilDone(second, 1);  // the SDK refuses the second card; its result goes to the newer waiter
+    // The SDK refuses the second card; its result goes to the newer waiter once the first card has gone.
+    RunUntilDone(second, 6);
     EXPECT_TRUE(second.IsCompletedSuccessfully());
     EXPECT_FLOAT_EQ(Service().LastTimeInterstitialShown(), NeverShown);
 
@@ -322,11 +325,11 @@ TEST_F(AdsServiceTest, CancellingDuringAnInterstitialEndsItAsCancelledWithoutThe
     Advance(1);
     caller.Cancel();
     Step();
+    EXPECT_FALSE(show.IsCompleted()) << "the game is paused under the card";
+    Advance(5);  // the SDK closes the card; the adapter's pending result goes nowhere
     ASSERT_TRUE(show.IsCompleted());
     EXPECT_TRUE(show.IsCanceled());
     EXPECT_EQ(log.Texts(), (Lines{"Show Interstitial"}));
-
-    Advance(5);  // the SDK closes the card; the adapter's pending result goes nowhere
     EXPECT_EQ(_events, (Lines{"AdStarted", "InterStarted", "AdEnded", "InterHidden"}));
     EXPECT_FLOAT_EQ(Service().LastTimeInterstitialShown(), NeverShown);
     Advance(1);
@@ -345,11 +348,11 @@ TEST_F(AdsServiceTest, CancellingARewardedShowRestoresTheTimeScaleThatWasInForce
         Step();
         EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 0) << "the game stops under the ad";
         caller.Cancel();
-        Step();
+        Advance(15);  // the game hears of the cancel once the card has gone
         EXPECT_TRUE(show.IsCanceled());
         EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), scale);
         EXPECT_FALSE(log.Contains("Hide Rewarded"));
-        Advance(20);  // the card closes and a rewarded ad is loaded again
+        Advance(5);  // a rewarded ad is loaded again
     }
 }
 

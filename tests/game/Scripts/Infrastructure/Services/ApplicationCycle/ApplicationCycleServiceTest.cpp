@@ -1,5 +1,7 @@
 #include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
 #include "engine/platform/EventPump.h"
+#include "engine/routines/Routine.h"
+#include "engine/scene/Component.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/ApplicationCycleInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/InstantiatorInstaller.h"
 #include "support/GameFixture.h"
@@ -90,6 +92,73 @@ TEST_F(ApplicationCycleTest, FocusAndPauseArePassedOnWithTheirValuesInOrder) {
     Window(SDL_WINDOWEVENT_FOCUS_GAINED);
     Step();
     EXPECT_EQ(_seen, (std::vector<std::string>{"unfocus", "pause", "back", "resume", "focus"}));
+}
+
+// What the scene does each frame: update hooks and a routine.
+class SceneWork : public Engine::Component {
+public:
+    int updates = 0;
+    int routineSteps = 0;
+
+protected:
+    void Update() override { ++updates; }
+};
+
+Engine::Routine CountSteps(int& steps) {
+    for (;;) {
+        ++steps;
+        co_await Engine::NextFrame{};
+    }
+}
+
+TEST_F(ApplicationCycleTest, AMinimisedOrHiddenWindowPausesTheGameAsOnAPhoneUntilItComesBack) {
+    auto* work = World().CreateObject("scene")->AddComponent<SceneWork>();
+    (void)work->StartRoutine(CountSteps(work->routineSteps));
+    for (const auto& [away, back] : {std::pair{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+                                     std::pair{SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}}) {
+        _seen.clear();
+        Step();
+        Window(away);
+        Step();
+        EXPECT_EQ(_seen, (std::vector<std::string>{"unfocus", "pause"}));
+        const double gameTime = Clock().TimeSinceStart();
+        const int updates = work->updates, steps = work->routineSteps;
+        Step(60);
+        EXPECT_EQ(Clock().TimeSinceStart(), gameTime) << "game time stands still while away";
+        EXPECT_EQ(work->updates, updates) << "the scene is not updated while away";
+        EXPECT_EQ(work->routineSteps, steps) << "routines wait while away";
+
+        Window(back);
+        Step();
+        EXPECT_EQ(_seen, (std::vector<std::string>{"unfocus", "pause", "resume", "focus"}));
+        Step();
+        EXPECT_GT(Clock().TimeSinceStart(), gameTime);
+        EXPECT_GT(work->updates, updates);
+        EXPECT_GT(work->routineSteps, steps);
+    }
+}
+
+TEST_F(ApplicationCycleTest, FullScreenContentPausesUntilItGoesAndFocusComesBackOnlyToAFocusedWindow) {
+    auto& pump = Engine::EventPump::Of(*_runtime);
+    pump.SetCovered(true);
+    EXPECT_EQ(_seen, (std::vector<std::string>{"unfocus", "pause"}));
+    EXPECT_TRUE(_runtime->Loop().Paused());
+    Window(SDL_WINDOWEVENT_MINIMIZED);
+    Step();
+    Window(SDL_WINDOWEVENT_RESTORED);
+    Step();
+    EXPECT_EQ(_seen.size(), 2u) << "still covered: nothing to raise";
+    EXPECT_TRUE(_runtime->Loop().Paused());
+    pump.SetCovered(false);
+    EXPECT_EQ(_seen, (std::vector<std::string>{"unfocus", "pause", "resume", "focus"}));
+    EXPECT_FALSE(_runtime->Loop().Paused());
+
+    _seen.clear();
+    pump.SetCovered(true);
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);  // the player went to another window meanwhile
+    Step();
+    pump.SetCovered(false);
+    EXPECT_EQ(_seen, (std::vector<std::string>{"unfocus", "pause", "resume"}));
 }
 
 TEST_F(ApplicationCycleTest, SubscribersOfTheBackButtonRunInTheirOrderOfSubscription) {
