@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <limits>
 #include <optional>
 
@@ -113,7 +115,23 @@ protected:
     int _rewardedLoads = 0;
 };
 
-TEST_F(AdsServiceTest, NotAvailableBeforeReadyWhileAnInterstitialShowStillAsksTheAdapter) {
+TEST_F(AdsServiceTest, AnInterstitialShowBeforeReadyGoesToTheAdapterWhichShowsAnAdItHasLoaded) {
+    // The service is ready only after its adapter's whole lazy loading; an interstitial that
+    // loads quickly is in the adapter's hands before that.
+    _sdkSettings.loadLatency = 0.05f;
+    Install();
+    for (int frames = 0; frames < 120 && !Sdk().IsInterstitialReady("inter-unit"); ++frames) Step();
+    ASSERT_TRUE(Sdk().IsInterstitialReady("inter-unit"));
+    ASSERT_FALSE(Service().IsReady());
+    EXPECT_FALSE(Service().IsInterstitialAvailable());
+
+    Engine::Task<> show = Service().AsyncShowInterstitial(InterstitialPlace, {});
+    RunUntilDone(show, 10);
+    EXPECT_EQ(std::count(_events.begin(), _events.end(), "InterStarted"), 1) << "the adapter showed its ad";
+    EXPECT_EQ(std::count(_events.begin(), _events.end(), "InterHidden"), 1);
+}
+
+TEST_F(AdsServiceTest, NotAvailableBeforeReadyAndAShowThenEndsWithoutAnAd) {
     Install();
     EXPECT_FALSE(Service().IsReady());
     EXPECT_TRUE(Service().AdsIsActive());
