@@ -21,6 +21,10 @@ namespace {
 long long g_allocations = 0;
 }
 
+// The replaced global operators pair malloc with free themselves; GCC 12 cannot see that
+// through the inlined calls and reports every delete as mismatched.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     ++g_allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;

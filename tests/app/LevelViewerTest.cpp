@@ -53,7 +53,8 @@ double LowerHalfChange(const SDL_Surface& a, const SDL_Surface& b) {
 TEST(LevelViewer, HeadlessShotsShowTheFigureGlidingThenLyingOnTheGround) {
     TestSupport::TempFolder temp;
     const auto shots = temp.Path() / "shots";
-    TestSupport::RunExtras viewer{.program = VL_LEVEL_VIEWER};
+    TestSupport::RunExtras viewer;
+    viewer.program = VL_LEVEL_VIEWER;
     const TestSupport::ProgramResult run = TestSupport::RunProgram(
         {"--headless", "--fast", "--quit-after", "15", "--screenshot-dir", shots.string()}, 120, viewer);
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -77,7 +78,8 @@ TEST(LevelViewer, HeadlessShotsShowTheFigureGlidingThenLyingOnTheGround) {
 }
 
 TEST(LevelViewer, AnUnknownSceneIsOneErrorLineAndAFailure) {
-    TestSupport::RunExtras viewer{.program = VL_LEVEL_VIEWER};
+    TestSupport::RunExtras viewer;
+    viewer.program = VL_LEVEL_VIEWER;
     const TestSupport::ProgramResult run = TestSupport::RunProgram({"--headless", "--fast", "--scene", "NoSuchLevel"}, 60, viewer);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find("NoSuchLevel"), std::string::npos) << run.output;

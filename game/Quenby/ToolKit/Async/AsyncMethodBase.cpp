@@ -55,8 +55,8 @@ void AsyncMethodBase::Cancel() {
     DetachRun();
     _ctsContainer.Cancel();
     _isRun = false;
-    Action<> callbacks = _onCancelCallBack->field;
-    _onCancelCallBack->field.Clear();
+    // Taken out of the holder, which is left empty, before any of them runs.
+    Action<> callbacks = std::move(_onCancelCallBack->field);
     callbacks.Invoke();
     _observeCancel.Invoke();
     _observeStop.Invoke();
