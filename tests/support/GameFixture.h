@@ -6,6 +6,7 @@
 #include "game/Scripts/GameComponents.h"
 #include "game/Scripts/ProcessState.h"
 #include "game/Scripts/ProjectSettingsSource.h"
+#include "support/GameStart.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +25,7 @@ protected:
     explicit GameFixture(std::filesystem::path resources = VL_RESOURCES_DIR)
         : _resources(std::move(resources)), _runtime(std::make_unique<Engine::Runtime>(_resources)) {
         Engine::Log::SetConsoleEnabled(false);
-        Scripts::ResetProcessState();
-        Scripts::RegisterGameComponents();
-        Scripts::LoadProjectSettingsFrom(_runtime->GetResources());
+        TestSupport::PrepareGame(*_runtime);
         Engine::Preferences::Open(*_runtime, PrefsFile());
     }
     ~GameFixture() override {

@@ -6,6 +6,7 @@
 #include "game/Scripts/Infrastructure/Initialization/Installers/InstantiatorInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/InstallersBase/MonoServiceInstaller.h"
 #include "game/Scripts/GameComponents.h"
+#include "support/GameStart.h"
 #include "support/EngineFixture.h"
 #include "game/Scripts/ProcessState.h"
 #include "game/Scripts/ProjectSettingsSource.h"
@@ -33,9 +34,7 @@ class StartupTest : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        Scripts::ResetProcessState();
-        Scripts::RegisterGameComponents();
-        Scripts::LoadProjectSettingsFrom(runtime->GetResources());
+        TestSupport::PrepareGame(*runtime);
         Engine::ComponentTypes::Register<ClockService>("ClockService");
     }
     void TearDown() override {

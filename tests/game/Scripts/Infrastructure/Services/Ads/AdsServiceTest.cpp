@@ -7,6 +7,7 @@
 #include "game/Scripts/ProcessState.h"
 #include "game/Scripts/ProjectSettingsSource.h"
 #include "sdk/Mediation/MediationSdk.h"
+#include "support/GameStart.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedEnv.h"
 
@@ -36,9 +37,7 @@ class AdsServiceTest : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        Scripts::ResetProcessState();
-        Scripts::RegisterGameComponents();
-        Scripts::LoadProjectSettingsFrom(runtime->GetResources());
+        TestSupport::PrepareGame(*runtime);
         _dataHome.emplace("XDG_DATA_HOME", TempDir().c_str());
         WriteResource("project_settings.json", fmt::format(R"({{
             "AttributionSettings": {{"AppToken": "{}", "AttributionEnvironment": 0, "AttributionLogLevel": 1}},

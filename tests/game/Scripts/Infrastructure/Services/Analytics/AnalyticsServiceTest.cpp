@@ -5,6 +5,7 @@
 #include "game/Scripts/ProjectSettingsSource.h"
 #include "sdk/Attribution/Attribution.h"
 #include "sdk/Attribution/Outbox.h"
+#include "support/GameStart.h"
 #include "support/EngineFixture.h"
 #include "support/GameFixture.h"
 #include "support/ScopedEnv.h"
@@ -113,9 +114,7 @@ class AnalyticsOwnSettingsTest : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        Scripts::ResetProcessState();
-        Scripts::RegisterGameComponents();
-        Scripts::LoadProjectSettingsFrom(runtime->GetResources());
+        TestSupport::PrepareGame(*runtime);
         _dataHome.emplace("XDG_DATA_HOME", TempDir().c_str());
         WriteResource("project_settings.json", R"({"AttributionSettings": {"AppToken": "own-token-12345"}})");
     }
