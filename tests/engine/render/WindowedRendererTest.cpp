@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace EngineTests {
 namespace {
@@ -67,9 +69,11 @@ TEST_F(WindowedRenderer, PresentsOnlyPicturesThatChanged) {
     object->AddComponent<Engine::UIRect>()->Place({0.5f, 0.5f}, {0, 0}, {300, 300});
     auto* image = object->AddComponent<Engine::Image>();
 
-    // Until the window system has shown the window and stopped asking for pictures.
+    // Until the window system has shown the window and stopped asking for pictures. Its
+    // events arrive on the wall clock, so quiet means 200 ms of frames without one.
     long long before = -1;
-    for (int quiet = 0, frames = 0; quiet < 10 && frames < 300; ++frames) {
+    for (int quiet = 0, frames = 0; quiet < 20 && frames < 300; ++frames) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
         driver.Step();
         quiet = renderer.PicturesPresented() == before ? quiet + 1 : 0;
         before = renderer.PicturesPresented();
