@@ -44,7 +44,12 @@ void Painter::SetDrawColor(Color c) {
 }
 
 void Painter::ApplyTint(SDL_Texture* texture, Color tint) {
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    // An opaque texture drawn opaque (a video frame) is copied without blending, which
+    // would read back every pixel under it for nothing.
+    Uint32 format = 0;
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    const bool opaque = Color::ToByte(tint.a) == 255 && !SDL_ISPIXELFORMAT_ALPHA(format);
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, Color::ToByte(tint.r), Color::ToByte(tint.g), Color::ToByte(tint.b));
     SDL_SetTextureAlphaMod(texture, Color::ToByte(tint.a));
 }
