@@ -240,6 +240,20 @@ Renderer::Picture Renderer::Capture() {
     return picture;
 }
 
+Renderer::Picture Renderer::CaptureWindow() {
+    if (!_window) throw InvalidOperationError("there is no window to capture");
+    DrawWindow();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    Picture copy(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+    // The whole window, not only the letterbox the picture was drawn in.
+    SDL_RenderSetScale(_renderer, 1, 1);
+    SDL_RenderSetViewport(_renderer, nullptr);
+    if (!copy || SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, copy->pixels, copy->pitch) != 0)
+        throw Error(fmt::format("cannot read the window's picture: {}", SDL_GetError()));
+    return copy;
+}
+
 void Renderer::SaveScreenshot(const std::filesystem::path& file) {
     auto picture = Capture();
     if (IMG_SavePNG(picture.get(), file.string().c_str()) != 0)

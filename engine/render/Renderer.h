@@ -70,6 +70,10 @@ public:
 
     // Draws the current picture and returns a copy of it (RGBA32, design size).
     Picture Capture();
+    // Windowed: draws the current picture into the window as the window shows it and
+    // returns a copy (RGBA32, the window's size in pixels), without putting it on screen.
+    // Fails with InvalidOperationError without a window, Engine::Error when it cannot be read.
+    Picture CaptureWindow();
     // Draws the current picture and writes it as PNG. Fails with Engine::Error.
     void SaveScreenshot(const std::filesystem::path& file);
     // From now on, a PNG into `folder` every `everySeconds` of unscaled time
