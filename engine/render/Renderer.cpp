@@ -87,9 +87,7 @@ bool Renderer::OpenWindow(const RendererSettings& settings) {
     if (_window) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_TARGETTEXTURE);
     if (!_renderer) {
         Log::Warning("cannot open a window: {}; running headless", SDL_GetError());
-        if (_renderer) SDL_DestroyRenderer(_renderer);
         if (_window) SDL_DestroyWindow(_window);
-        _renderer = nullptr;
         _window = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         _videoInit = false;

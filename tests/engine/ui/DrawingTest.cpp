@@ -107,6 +107,32 @@ TEST_F(UiTest, AVideoSurfaceShowsTheNewestFrameFittedWithBars) {
     EXPECT_LT(PixelAt(540, 960).r, 10);
 }
 
+TEST_F(UiTest, AVideoSurfacesBarsTakeItsColourOnEverySideTheFrameLeaves) {
+    MakeImage("Back", nullptr, Engine::Color::FromHex(0xff0000ff));  // nothing of it may show
+    auto* surface = MakeRect("Video", nullptr)->AddComponent<Engine::VideoSurface>();
+    surface->SetColor(Engine::Color::FromHex(0x0000ffff));
+    struct Case {
+        int width, height;
+        int barX, barY;  // a point in a bar, and the one on the other side
+    };
+    // A wide frame leaves bars above and below, a tall one left and right.
+    for (const Case c : {Case{160, 90, 540, 300}, Case{90, 320, 100, 960}}) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+        surface->SetFrame(SolidFrame(c.width, c.height, 235));
+        const auto picture = renderer->Capture();
+        const auto at = [&](int x, int y) {
+            const auto* p = static_cast<const Uint8*>(picture->pixels) + y * picture->pitch + x * 4;
+            return SDL_Color{p[0], p[1], p[2], p[3]};
+        };
+        for (const SDL_Color bar : {at(c.barX, c.barY), at(1079 - c.barX, 1919 - c.barY)}) {
+            EXPECT_EQ(bar.r, 0);
+            EXPECT_EQ(bar.b, 255);
+        }
+        EXPECT_GT(at(540, 960).r, 240);
+        EXPECT_GT(at(540, 960).g, 240);
+    }
+}
+
 TEST_F(UiTest, ScreenshotsAreWrittenAsPngOnTheirSchedule) {
     MakeImage("Back", nullptr, Engine::Color::FromHex(0x204080ff));
     renderer->ScheduleScreenshots(folder / "shots", 0.5);
