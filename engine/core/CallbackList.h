@@ -26,7 +26,7 @@ public:
     // The entries of `other`, in order (for a copy that is about to change).
     CallbackList(const CallbackList& other) {
         auto copy = [&](const Entry& e) {
-            if (e.live) Add(e.callback);
+            if (e.Live()) Add(e.callback);
         };
         for (const Entry& e : other._entries) copy(e);
         for (const Entry& e : other._added) copy(e);
@@ -79,9 +79,9 @@ public:
             return;
         }
         for (Entry& e : _entries)
-            if (e.live) Retire(e);
+            if (e.Live()) Retire(e);
         for (Entry& e : _added)
-            if (e.live) Retire(e);
+            if (e.Live()) Retire(e);
     }
 
     // An exception from a callback ends the invocation and propagates.
@@ -99,31 +99,34 @@ public:
         } done{*this};
         const Entry* entries = _entries.data();  // stays put: nothing is added to the array meanwhile
         for (std::size_t i = 0; i < count; ++i)
-            if (entries[i].live || entries[i].removedAt >= started) entries[i].callback(values...);
+            if (entries[i].removedAt >= started) entries[i].callback(values...);
         // Added during an outer invocation that still runs: they were there when this one began.
         for (std::size_t i = 0; i < added; ++i)
-            if (_added[i].live || _added[i].removedAt >= started) _added[i].callback(values...);
+            if (_added[i].removedAt >= started) _added[i].callback(values...);
     }
 
     int Count() const { return _live; }
     // The last entry, or null for an empty list.
     const Callback* Last() const {
         for (auto e = _added.rbegin(); e != _added.rend(); ++e)
-            if (e->live) return &e->callback;
+            if (e->Live()) return &e->callback;
         for (auto e = _entries.rbegin(); e != _entries.rend(); ++e)
-            if (e->live) return &e->callback;
+            if (e->Live()) return &e->callback;
         return nullptr;
     }
 
 private:
     static constexpr std::uint32_t None = DelegateKeyIndex::None;
     static constexpr std::uint32_t Aside = 1u << 31;  // a place in the side list
+    static constexpr std::uint64_t Never = UINT64_MAX;
 
     struct Entry {
         Callback callback;
         std::uint32_t olderSame = None, newerSame = None;  // live entries of the same key
-        std::uint64_t removedAt = 0;  // the invocation count when it was removed
-        bool live = true;
+        // The invocation count when it was removed; Never while it is in the list, so that
+        // one comparison tells whether an invocation calls it.
+        std::uint64_t removedAt = Never;
+        bool Live() const { return removedAt == Never; }
     };
 
     Entry& At(std::uint32_t place) { return place & Aside ? _added[place & ~Aside] : _entries[place]; }
@@ -132,7 +135,6 @@ private:
     void Retire(Entry& entry) {
         if (entry.newerSame != None) At(entry.newerSame).olderSame = entry.olderSame;
         if (entry.olderSame != None) At(entry.olderSame).newerSame = entry.newerSame;
-        entry.live = false;
         entry.removedAt = _invocations;
         --_live;
         ++_gaps;
@@ -151,7 +153,7 @@ private:
         _renumbered.assign(_entries.size(), None);
         std::uint32_t kept = 0;
         for (std::uint32_t i = 0; i < _entries.size(); ++i) {
-            if (!_entries[i].live) continue;
+            if (!_entries[i].Live()) continue;
             _renumbered[i] = kept;
             if (kept != i) _entries[kept] = std::move(_entries[i]);
             ++kept;
@@ -159,7 +161,7 @@ private:
         const std::uint32_t fromArray = kept;
         _entries.resize(kept);  // shrinking keeps the storage
         for (Entry& e : _added)
-            if (e.live) _entries.push_back(std::move(e));
+            if (e.Live()) _entries.push_back(std::move(e));
         auto renumber = [&](std::uint32_t place) -> std::uint32_t {
             if (place == None) return None;
             if (!(place & Aside)) return _renumbered[place];
@@ -168,7 +170,7 @@ private:
         };
         _addedRank.assign(_added.size(), None);
         for (std::uint32_t i = 0, rank = 0; i < _added.size(); ++i)
-            if (_added[i].live) _addedRank[i] = rank++;
+            if (_added[i].Live()) _addedRank[i] = rank++;
         for (std::uint32_t i = 0; i < _entries.size(); ++i) {
             Entry& e = _entries[i];
             e.olderSame = renumber(e.olderSame);
