@@ -55,8 +55,9 @@ public:
 
     bool Contains(const DelegateKey& key) const { return _keys.Find(key) != None; }
 
-    // Takes out the last entry equal to `key`; returns whether there was one.
-    bool RemoveLast(const DelegateKey& key) {
+    // Takes out the last entry equal to `key`; returns whether there was one. With
+    // `skipInRunning`, invocations already in progress do not call it either.
+    bool RemoveLast(const DelegateKey& key, bool skipInRunning = false) {
         const std::uint32_t place = _keys.Find(key);
         if (place == None) return false;
         Entry& entry = At(place);
@@ -66,7 +67,7 @@ public:
         } else {
             _keys.Erase(key);
         }
-        Retire(entry);
+        Retire(entry, skipInRunning);
         return true;
     }
 
@@ -84,28 +85,34 @@ public:
             if (e.Live()) Retire(e);
     }
 
-    // An exception from a callback ends the invocation and propagates.
-    template <typename... Values>
-    void Invoke(Values&... values) {
+    // An exception from a callback ends the invocation and propagates. When the outermost
+    // invocation ends (also by an exception), the list settles and then `whenIdle` runs,
+    // which may destroy the list. Always inlined: as a call of its own it costs about as
+    // much again as the walk over ten entries.
+    template <typename WhenIdle, typename... Values>
+    [[gnu::always_inline]] inline void Invoke(WhenIdle whenIdle, Values&... values) {
         if (_live == 0) return;
         const std::uint64_t started = ++_invocations;
-        const std::size_t count = _entries.size(), added = _unsettled ? _added.size() : 0;
+        const std::size_t added = _unsettled ? _added.size() : 0;
         ++_running;
         struct Done {
             CallbackList& list;
+            WhenIdle& whenIdle;
             ~Done() {
-                if (--list._running == 0 && list._unsettled) list.Settle();
+                if (--list._running > 0) return;
+                if (list._unsettled) list.Settle();
+                whenIdle();
             }
-        } done{*this};
-        const Entry* entries = _entries.data();  // stays put: nothing is added to the array meanwhile
-        for (std::size_t i = 0; i < count; ++i)
-            if (entries[i].removedAt >= started) entries[i].callback(values...);
-        // Added during an outer invocation that still runs: they were there when this one began.
-        for (std::size_t i = 0; i < added; ++i)
-            if (_added[i].removedAt >= started) _added[i].callback(values...);
+        } done{*this, whenIdle};
+        // The array stays put: nothing is added to it meanwhile.
+        for (const Entry *e = _entries.data(), *end = e + _entries.size(); e != end; ++e)
+            if (e->removedAt >= started) [[likely]]
+                e->callback(values...);
+        if (added > 0) InvokeAdded(added, started, values...);
     }
 
     int Count() const { return _live; }
+    bool Running() const { return _running > 0; }
     // The last entry, or null for an empty list.
     const Callback* Last() const {
         for (auto e = _added.rbegin(); e != _added.rend(); ++e)
@@ -116,6 +123,14 @@ public:
     }
 
 private:
+    // The entries added during an outer invocation that still runs: they were there when
+    // this one began. Out of line, to keep the common path short.
+    template <typename... Values>
+    [[gnu::noinline]] void InvokeAdded(std::size_t added, std::uint64_t started, Values&... values) {
+        for (std::size_t i = 0; i < added; ++i)
+            if (_added[i].removedAt >= started) _added[i].callback(values...);
+    }
+
     static constexpr std::uint32_t None = DelegateKeyIndex::None;
     static constexpr std::uint32_t Aside = 1u << 31;  // a place in the side list
     static constexpr std::uint64_t Never = UINT64_MAX;
@@ -132,10 +147,10 @@ private:
     Entry& At(std::uint32_t place) { return place & Aside ? _added[place & ~Aside] : _entries[place]; }
 
     // Out of its key's chain at once; out of the array when the list settles.
-    void Retire(Entry& entry) {
+    void Retire(Entry& entry, bool skipInRunning = false) {
         if (entry.newerSame != None) At(entry.newerSame).olderSame = entry.olderSame;
         if (entry.olderSame != None) At(entry.olderSame).newerSame = entry.newerSame;
-        entry.removedAt = _invocations;
+        entry.removedAt = skipInRunning ? 0 : _invocations;  // 0: below every running invocation's start
         --_live;
         ++_gaps;
         if (_running > 0) {  // the running invocation may still call it
@@ -182,15 +197,16 @@ private:
         _unsettled = false;
     }
 
+    // What an invocation reads first, together.
     std::vector<Entry> _entries;
-    std::deque<Entry> _added;  // added while invoking; fixed places
-    std::vector<std::uint32_t> _renumbered, _addedRank;  // kept for reuse by Settle
-    DelegateKeyIndex _keys;
     std::uint64_t _invocations = 0;
-    std::size_t _gaps = 0;
     int _running = 0;
     int _live = 0;
     bool _unsettled = false;  // side entries or gaps made while invoking
+    std::deque<Entry> _added;  // added while invoking; fixed places
+    std::size_t _gaps = 0;
+    std::vector<std::uint32_t> _renumbered, _addedRank;  // kept for reuse by Settle
+    DelegateKeyIndex _keys;
 };
 
 }  // namespace Engine
