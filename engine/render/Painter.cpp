@@ -44,7 +44,12 @@ void Painter::SetDrawColor(Color c) {
 }
 
 void Painter::ApplyTint(SDL_Texture* texture, Color tint) {
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    // An opaque texture drawn opaque (a video frame) is copied without blending, which
+    // would read back every pixel under it for nothing.
+    Uint32 format = 0;
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    const bool opaque = Color::ToByte(tint.a) == 255 && !SDL_ISPIXELFORMAT_ALPHA(format);
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, Color::ToByte(tint.r), Color::ToByte(tint.g), Color::ToByte(tint.b));
     SDL_SetTextureAlphaMod(texture, Color::ToByte(tint.a));
 }
@@ -88,6 +93,7 @@ void Painter::FillRoundedRect(const RectF& rect, float radius, Color color) {
 
 void Painter::FillPolygon(const std::vector<Vec2>& points, Color color) {
     if (color.a <= 0 || points.size() < 3) return;
+    if (_fingerprinting) return MixPoints(5, points, color);
     const SDL_Color c{Color::ToByte(color.r), Color::ToByte(color.g), Color::ToByte(color.b), Color::ToByte(color.a)};
     // A fan from the first point: enough for a convex polygon.
     std::vector<SDL_Vertex> vertices;
@@ -100,12 +106,19 @@ void Painter::FillPolygon(const std::vector<Vec2>& points, Color color) {
 
 void Painter::DrawPolyline(const std::vector<Vec2>& points, Color color, bool closed) {
     if (color.a <= 0 || points.size() < 2) return;
+    if (_fingerprinting) return MixPoints(closed ? 7 : 6, points, color);
+    // Lines are drawn one pixel of the target wide: at the target's own scale, since a
+    // scaled-down line would be a chain of dots smaller than a pixel, with gaps.
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(_renderer, &sx, &sy);
     std::vector<SDL_FPoint> line;
     line.reserve(points.size() + 1);
-    for (const Vec2& p : points) line.push_back({p.x, p.y});
+    for (const Vec2& p : points) line.push_back({p.x * sx, p.y * sy});
     if (closed) line.push_back(line.front());
     SetDrawColor(color);
+    SDL_RenderSetScale(_renderer, 1, 1);
     SDL_RenderDrawLinesF(_renderer, line.data(), static_cast<int>(line.size()));
+    SDL_RenderSetScale(_renderer, sx, sy);
 }
 
 SDL_Texture* Painter::CircleTexture(int radius) {
@@ -227,6 +240,16 @@ void Painter::Mix(std::initializer_list<std::uint64_t> values) {
     for (std::uint64_t v : values) {
         _fingerprint = (_fingerprint ^ v) * 0x100000001b3ull;
         _fingerprint ^= _fingerprint >> 29;
+    }
+}
+
+void Painter::MixPoints(std::uint64_t kind, const std::vector<Vec2>& points, Color color) {
+    Mix({kind, PackColor(color), points.size()});
+    for (const Vec2& p : points) {
+        std::uint32_t x = 0, y = 0;
+        std::memcpy(&x, &p.x, sizeof x);
+        std::memcpy(&y, &p.y, sizeof y);
+        Mix({static_cast<std::uint64_t>(x) << 32 | y});
     }
 }
 

@@ -97,6 +97,7 @@ private:
     static void ApplyTint(SDL_Texture* texture, Color tint);
     void SetDrawColor(Color color);
     void Mix(std::initializer_list<std::uint64_t> values);
+    void MixPoints(std::uint64_t kind, const std::vector<Vec2>& points, Color color);
     static std::uint64_t Pack(const SDL_Rect& r);
     static std::uint64_t PackColor(Color c);
 

@@ -35,7 +35,7 @@ Renderer* Renderer::Find(Runtime& runtime) { return runtime.Find<Renderer>(); }
 
 Renderer::Renderer(Runtime& runtime, const RendererSettings& settings)
     : _runtime(runtime), _designWidth(settings.designWidth), _designHeight(settings.designHeight) {
-    // Smooth scaling for the canvas in the window and for scaled UI.
+    // Smooth scaling of video frames, pictures and text into the window and in scaled UI.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (settings.headless || !DisplayAvailable() || !OpenWindow(settings)) OpenHeadless();
     _painter = std::make_unique<Painter>(_renderer);
@@ -85,9 +85,7 @@ bool Renderer::OpenWindow(const RendererSettings& settings) {
     _window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (_window) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_TARGETTEXTURE);
-    if (_renderer)
-        _canvas = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, _designWidth, _designHeight);
-    if (!_canvas) {
+    if (!_renderer) {
         Log::Warning("cannot open a window: {}; running headless", SDL_GetError());
         if (_renderer) SDL_DestroyRenderer(_renderer);
         if (_window) SDL_DestroyWindow(_window);
@@ -138,11 +136,7 @@ Vec2 Renderer::WindowToDesign(Vec2 window) const { return WindowLetterbox().ToCa
 
 Vec2 Renderer::DesignToWindow(Vec2 design) const { return WindowLetterbox().ToArea(design); }
 
-void Renderer::DrawPicture() {
-    if (_canvas) SDL_SetRenderTarget(_renderer, _canvas);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(_renderer);
+void Renderer::DrawLayers() {
     _painter->BeginPicture();
     // By index: a layer may add or remove layers; changes show from the next picture.
     const std::vector<Layer> layers = _layers;
@@ -150,18 +144,44 @@ void Renderer::DrawPicture() {
     _painter->EndPicture();
 }
 
-void Renderer::Present() {
-    SDL_SetRenderTarget(_renderer, nullptr);
+void Renderer::ClearAll() {
+    SDL_RenderSetScale(_renderer, 1, 1);
+    SDL_RenderSetViewport(_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
+}
+
+bool Renderer::DrawCanvas() {
+    if (_window) {
+        if (!_canvas)
+            _canvas = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, _designWidth,
+                                        _designHeight);
+        if (!_canvas || SDL_SetRenderTarget(_renderer, _canvas) != 0) return false;
+    }
+    ClearAll();
+    DrawLayers();
+    return true;
+}
+
+void Renderer::DrawWindow() {
+    SDL_SetRenderTarget(_renderer, nullptr);
+    ClearAll();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_renderer, &w, &h);
     const RectF box = Letterbox::Fit({static_cast<float>(w), static_cast<float>(h)},
                                      {static_cast<float>(_designWidth), static_cast<float>(_designHeight)})
                           .box;
-    const SDL_Rect target{static_cast<int>(box.x), static_cast<int>(box.y), static_cast<int>(box.w), static_cast<int>(box.h)};
-    SDL_RenderCopy(_renderer, _canvas, nullptr, &target);
-    SDL_RenderPresent(_renderer);
+    // Every layer draws in design pixels straight into the letterbox, scaled there by the
+    // renderer, so a video frame is scaled once from its own size to the window's. The
+    // viewport is set at scale 1 so that it lands on whole pixels of the window, and it
+    // clips what a layer draws beyond the canvas.
+    const SDL_Rect area{static_cast<int>(box.x), static_cast<int>(box.y), static_cast<int>(box.w),
+                        static_cast<int>(box.h)};
+    if (area.w <= 0 || area.h <= 0) return;
+    SDL_RenderSetViewport(_renderer, &area);
+    SDL_RenderSetScale(_renderer, static_cast<float>(area.w) / _designWidth, static_cast<float>(area.h) / _designHeight);
+    DrawLayers();
 }
 
 bool Renderer::PictureChanged() {
@@ -191,10 +211,10 @@ void Renderer::RenderPhase() {
     // A window keeps what it shows: a picture like the last one is neither drawn nor
     // scaled into the window again.
     if (_window && !shotDue && !PictureChanged()) return;
-    DrawPicture();
     if (shotDue) TakeScheduledScreenshot();
     if (_window) {
-        Present();
+        DrawWindow();
+        SDL_RenderPresent(_renderer);
         ++_presented;
     }
 }
@@ -204,21 +224,34 @@ void Renderer::OnPlatformEvent(const SDL_Event& event) {
     if (event.type == SDL_WINDOWEVENT && event.window.event != SDL_WINDOWEVENT_MOVED) _exposed = true;
 }
 
-Renderer::Picture Renderer::ReadPicture() {
+Renderer::Picture Renderer::CapturePicture() {
     Picture copy(SDL_CreateRGBSurfaceWithFormat(0, _designWidth, _designHeight, 32, SDL_PIXELFORMAT_RGBA32),
                  SDL_FreeSurface);
-    const bool read =
-        copy && SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, copy->pixels, copy->pitch) == 0;
+    const bool read = copy && DrawCanvas() &&
+                      SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, copy->pixels, copy->pitch) == 0;
+    if (_window) SDL_SetRenderTarget(_renderer, nullptr);
     if (!read) copy.reset();
     return copy;
 }
 
 Renderer::Picture Renderer::Capture() {
-    DrawPicture();
-    Picture picture = ReadPicture();
-    if (_canvas) SDL_SetRenderTarget(_renderer, nullptr);
+    Picture picture = CapturePicture();
     if (!picture) throw Error(fmt::format("cannot read the picture: {}", SDL_GetError()));
     return picture;
+}
+
+Renderer::Picture Renderer::CaptureWindow() {
+    if (!_window) throw InvalidOperationError("there is no window to capture");
+    DrawWindow();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    Picture copy(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+    // The whole window, not only the letterbox the picture was drawn in.
+    SDL_RenderSetScale(_renderer, 1, 1);
+    SDL_RenderSetViewport(_renderer, nullptr);
+    if (!copy || SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, copy->pixels, copy->pitch) != 0)
+        throw Error(fmt::format("cannot read the window's picture: {}", SDL_GetError()));
+    return copy;
 }
 
 void Renderer::SaveScreenshot(const std::filesystem::path& file) {
@@ -241,7 +274,7 @@ void Renderer::TakeScheduledScreenshot() {
     // Counted from the schedule, so a slow frame does not shift every later shot.
     while (_nextShot <= _runtime.GetClock().UnscaledTimeSinceStart()) _nextShot += _shotEvery;
     const auto file = _shotFolder / fmt::format("screenshot_{:04}.png", _shotsTaken + 1);
-    Picture picture = ReadPicture();
+    Picture picture = CapturePicture();
     if (picture && IMG_SavePNG(picture.get(), file.string().c_str()) == 0) {
         ++_shotsTaken;
         _shotFailureLogged = false;

@@ -26,10 +26,11 @@ struct RendererSettings {
     std::string title = "Video Levels";
 };
 
-// Draws the picture of each frame on a design-size canvas, in the render phase: into a
-// resizable window, letterboxed, when a display is available, or off-screen otherwise.
-// Both forms use the same SDL renderer calls through one Painter, so headless pictures
-// and screenshots are the windowed picture pixel for pixel.
+// Draws the picture of each frame, laid out on a design-size canvas, in the render phase:
+// straight into a resizable window, scaled and letterboxed there, when a display is
+// available, or off-screen at design size otherwise. Captures and screenshots are always
+// drawn at design size, with the same SDL renderer calls through one Painter, so they are
+// the same picture windowed and headless.
 //
 // What is drawn comes from draw layers, in ascending order (the scene's UI is layer 0,
 // see UIModule); a facility adds a layer to show something above or below it.
@@ -69,6 +70,10 @@ public:
 
     // Draws the current picture and returns a copy of it (RGBA32, design size).
     Picture Capture();
+    // Windowed: draws the current picture into the window as the window shows it and
+    // returns a copy (RGBA32, the window's size in pixels), without putting it on screen.
+    // Fails with InvalidOperationError without a window, Engine::Error when it cannot be read.
+    Picture CaptureWindow();
     // Draws the current picture and writes it as PNG. Fails with Engine::Error.
     void SaveScreenshot(const std::filesystem::path& file);
     // From now on, a PNG into `folder` every `everySeconds` of unscaled time
@@ -87,12 +92,14 @@ private:
 
     bool OpenWindow(const RendererSettings& settings);
     void OpenHeadless();
-    void DrawPicture();
-    Picture ReadPicture();  // null when it fails
+    void DrawLayers();
+    void ClearAll();       // the whole current target, black, at scale 1
+    bool DrawCanvas();     // the picture at design size, left as the target; false when the canvas cannot be made
+    void DrawWindow();     // the picture letterboxed into the window, not yet presented
+    Picture CapturePicture();  // null when it fails
     void RenderPhase();
     bool PictureChanged();
     void OnPlatformEvent(const SDL_Event& event);
-    void Present();
     void TakeScheduledScreenshot();
 
     Runtime& _runtime;
@@ -100,7 +107,7 @@ private:
     int _designHeight;
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
-    SDL_Texture* _canvas = nullptr;   // windowed: the design-size render target
+    SDL_Texture* _canvas = nullptr;   // windowed: the design-size picture for captures, made at the first one
     SDL_Surface* _surface = nullptr;  // headless: the design-size picture
     bool _videoInit = false;
     std::unique_ptr<Painter> _painter;

@@ -31,16 +31,10 @@ bool VideoSurface::Upload(SDL_Renderer* renderer, const VideoFrame& frame) {
 
 void VideoSurface::Draw(Painter& painter, const UINode& node) {
     const Color color = DrawColor(node);
-    painter.FillRect(node.screen, color);
     const std::shared_ptr<const VideoFrame> frame = Frame();
-    if (!frame || frame->Width() <= 0 || frame->Height() <= 0) return;
-    if (painter.Fingerprinting()) {
-        // The texture is filled only for a picture that is drawn; another frame is another
-        // picture. The uploaded frame is held, so a new frame never has its address.
-        painter.NoteContent(reinterpret_cast<std::uintptr_t>(frame.get()));
-    } else if (frame != _uploaded || !_texture) {
-        if (!Upload(painter.Native(), *frame)) return;
-        _uploaded = frame;
+    if (!frame || frame->Width() <= 0 || frame->Height() <= 0) {
+        painter.FillRect(node.screen, color);
+        return;
     }
     const RectF box = node.screen;
     const int width = frame->Width(), height = frame->Height();
@@ -60,11 +54,29 @@ void VideoSurface::Draw(Painter& painter, const UINode& node) {
         const int sh = static_cast<int>((quarter ? box.w : box.h) / scale);
         source = {(width - sw) / 2, (height - sh) / 2, sw, sh};
     }
+    // A turned frame's edges are resampled, so the fill stays under it.
+    if (frame->Rotation() != 0 || color.a < 1) painter.FillRect(box, color);
+    else FillBars(painter, box, target, color);
+    if (painter.Fingerprinting()) {
+        // The texture is filled only for a picture that is drawn; another frame is another
+        // picture. The uploaded frame is held, so a new frame never has its address.
+        painter.NoteContent(reinterpret_cast<std::uintptr_t>(frame.get()));
+    } else if (frame != _uploaded || !_texture) {
+        if (!Upload(painter.Native(), *frame)) return;
+        _uploaded = frame;
+    }
     if (quarter) {
         const float cx = target.x + target.w / 2, cy = target.y + target.h / 2;
         target = RectF{cx - target.h / 2, cy - target.w / 2, target.h, target.w};
     }
     painter.DrawTexture(_texture, &source, target, Color::White().WithAlpha(color.a), frame->Rotation());
+}
+
+void VideoSurface::FillBars(Painter& painter, const RectF& box, const RectF& frame, Color color) {
+    painter.FillRect({box.x, box.y, box.w, frame.y - box.y}, color);
+    painter.FillRect({box.x, frame.y + frame.h, box.w, box.y + box.h - frame.y - frame.h}, color);
+    painter.FillRect({box.x, frame.y, frame.x - box.x, frame.h}, color);
+    painter.FillRect({frame.x + frame.w, frame.y, box.x + box.w - frame.x - frame.w, frame.h}, color);
 }
 
 void VideoSurface::Load(const TemplateFields& fields) {

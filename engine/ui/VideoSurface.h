@@ -38,6 +38,10 @@ public:
 
 private:
     bool Upload(SDL_Renderer* renderer, const VideoFrame& frame);
+    // Fills `box` with the bars' colour where `frame` (inside it) does not cover it: under
+    // an opaque, upright frame the fill would only be painted over. A see-through (fading)
+    // frame shows the whole fill through it.
+    static void FillBars(Painter& painter, const RectF& box, const RectF& frame, Color color);
 
     const IVideoFrameSource* _source = nullptr;
     std::shared_ptr<const VideoFrame> _frame;

@@ -7,7 +7,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
-#include "support/TempFolder.h"
+#include "support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -21,20 +21,19 @@ using App::LevelTour;
 class LevelTourTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Log::SetConsoleEnabled(false);
         App::Options options;
         options.headless = true;
         options.fast = true;
         options.resources = VL_RESOURCES_DIR;
-        options.prefs = _temp.Path() / "prefs.json";
+        options.prefs = _engine.TempDir() / "prefs.json";
         game = std::make_unique<App::Startup>(options);
         view = &Engine::ColliderView::Start(game->Runtime());
         World().LoadScene("Level");
-        driver = std::make_unique<Engine::ManualDriver>(game->Runtime().Loop(), 1.0f / 60.0f);
+        _engine.Drive(game->Runtime());
     }
     void TearDown() override {
         tour.reset();
-        driver.reset();
+        _engine.Stop();
         game.reset();
     }
     Engine::World& World() { return game->Runtime().GetWorld(); }
@@ -62,17 +61,16 @@ protected:
         return count;
     }
 
-    TestSupport::TempFolder _temp;
+    TestSupport::HeadlessEngine _engine;
     std::unique_ptr<App::Startup> game;
     Engine::ColliderView* view = nullptr;
-    std::unique_ptr<Engine::ManualDriver> driver;
     std::unique_ptr<LevelTour> tour;
 };
 
 TEST_F(LevelTourTest, TheFigureGlidesToTheTargetFallsLimpOntoTheGroundAndGetsItsPoseBack) {
     tour = std::make_unique<LevelTour>(game->Runtime(), LevelTour::Settings{});
     const Engine::Vec3 start = Figure()->GetTransform().Position();
-    driver->Advance(2);
+    _engine.Advance(2);
     EXPECT_EQ(tour->CurrentPhase(), LevelTour::Phase::Gliding);
     EXPECT_NEAR(Figure()->GetTransform().Position().z, start.z + 4, 0.1f);
     EXPECT_NEAR(Figure()->GetTransform().Position().y, start.y, 1e-3f);  // gliding, not falling
@@ -80,7 +78,7 @@ TEST_F(LevelTourTest, TheFigureGlidesToTheTargetFallsLimpOntoTheGroundAndGetsIts
     EXPECT_GT(OrangePixels(), 5000);  // the figure is in the picture
     EXPECT_GT(view->OutlinedFaces(), 0);  // the bones' disabled colliders, as outlines
 
-    driver->Advance(6.5);  // past z = 12 at 6 s, then limp for a while
+    _engine.Advance(6.5);  // past z = 12 at 6 s, then limp for a while
     EXPECT_EQ(tour->CurrentPhase(), LevelTour::Phase::Limp);
     EXPECT_FALSE(Figure()->Find("Glider")->ActiveSelf());
     const auto [low, high] = BoneHeights();
@@ -88,20 +86,20 @@ TEST_F(LevelTourTest, TheFigureGlidesToTheTargetFallsLimpOntoTheGroundAndGetsIts
     EXPECT_GT(low, 0.0f);   // and none went through it
     EXPECT_GT(OrangePixels(), 2000);
 
-    driver->Advance(2);  // the pose comes back
+    _engine.Advance(2);  // the pose comes back
     EXPECT_EQ(tour->CurrentPhase(), LevelTour::Phase::Resting);
     EXPECT_NEAR(Figure()->Find("Bones/Hips/Spine/Head")->GetTransform().Position().y,
                 Figure()->GetTransform().Position().y + 0.73f, 1e-3f);
     EXPECT_FALSE(Figure()->Find("Glider")->ActiveSelf());  // restoring the pose does not bring it back
 
-    driver->Advance(2);
+    _engine.Advance(2);
     EXPECT_EQ(tour->GlidesStarted(), 2);
     EXPECT_LT(Figure()->GetTransform().Position().z, start.z + 2);  // from the start again
 }
 
 TEST_F(LevelTourTest, ASceneWithoutAFigureIsRefusedByName) {
     Figure()->Destroy();
-    driver->Step();
+    _engine.Step();
     try {
         LevelTour refused(game->Runtime(), {});
         FAIL() << "a scene without a ragdoll was accepted";

@@ -24,7 +24,7 @@ protected:
         Engine::MixerSettings settings;
         settings.output = Engine::AudioOutput::Loopback;
         settings.keepRendered = true;
-        mixer = &Engine::Mixer::Start(*runtime, settings);
+        mixer = &Engine::Mixer::Start(Runtime(), settings);
     }
 
     // A mono clip at the mixer's rate holding one value (of 32767) throughout.

@@ -1,59 +1,53 @@
 #pragma once
-#include "engine/core/Log.h"
-#include "engine/loop/Drivers.h"
-#include "engine/runtime/Runtime.h"
-#include "support/TempFolder.h"
+#include "support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 
 namespace TestSupport {
 
 // A headless engine stepped by hand at 1/60 s, with the log captured, on a fresh
-// temporary resource folder (or the game's own resources). The temporary folder goes
-// with the fixture, whatever the test is called.
+// temporary resource folder (or the game's own resources).
 class EngineFixture : public ::testing::Test {
-private:
-    TempFolder _temp;  // first made, last gone: the engine may write into it until it ends
-
 protected:
-    static constexpr float FrameSeconds = 1.0f / 60.0f;
+    static constexpr float FrameSeconds = HeadlessEngine::FrameSeconds;
 
     void SetUp() override {
-        Engine::Log::SetConsoleEnabled(false);
-        std::filesystem::create_directories(_temp / "resources");
-        runtime = std::make_unique<Engine::Runtime>(ResourcesRoot());
-        driver = std::make_unique<Engine::ManualDriver>(runtime->Loop(), FrameSeconds);
+        std::filesystem::create_directories(TempDir() / "resources");
+        _engine.Start(ResourcesRoot());
     }
-
-    void TearDown() override {
-        driver.reset();
-        runtime.reset();
-    }
+    void TearDown() override { _engine.Stop(); }
 
     // Override to run on another resource folder (the game's: VL_RESOURCES_DIR).
-    virtual std::filesystem::path ResourcesRoot() { return _temp / "resources"; }
+    virtual std::filesystem::path ResourcesRoot() { return TempDir() / "resources"; }
 
-    const std::filesystem::path& TempDir() const { return _temp.Path(); }
+    const std::filesystem::path& TempDir() const { return _engine.TempDir(); }
 
     // Writes a file under the temporary resource folder.
     void WriteResource(const std::string& relativePath, const std::string& text) {
-        auto path = _temp / "resources" / relativePath;
+        auto path = TempDir() / "resources" / relativePath;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << text;
     }
 
-    void Step(int frames = 1) { driver->Step(frames); }
-    void Advance(double seconds) { driver->Advance(seconds); }
-    Engine::World& World() { return runtime->GetWorld(); }
+    // Ends the engine and starts another on the same resources, as a new process would.
+    void RestartEngine() { _engine.Start(ResourcesRoot()); }
+    // Ends the engine before the test does.
+    void EndEngine() { _engine.Stop(); }
 
-    Engine::LogCapture log;
-    std::unique_ptr<Engine::Runtime> runtime;
-    std::unique_ptr<Engine::ManualDriver> driver;
+    void Step(int frames = 1) { _engine.Step(frames); }
+    void Advance(double seconds) { _engine.Advance(seconds); }
+    Engine::Runtime& Runtime() { return _engine.Runtime(); }
+    Engine::World& World() { return _engine.World(); }
+    Engine::ManualDriver& Driver() { return _engine.Driver(); }
+    Engine::LogCapture& Log() { return _engine.Log(); }
+    const Engine::LogCapture& Log() const { return _engine.Log(); }
+
+private:
+    HeadlessEngine _engine;
 };
 
 }  // namespace TestSupport

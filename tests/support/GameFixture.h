@@ -1,61 +1,55 @@
 #pragma once
-#include "engine/core/Log.h"
-#include "engine/loop/Drivers.h"
 #include "engine/prefs/Preferences.h"
-#include "engine/runtime/Runtime.h"
-#include "game/Scripts/GameComponents.h"
 #include "game/Scripts/ProcessState.h"
-#include "game/Scripts/ProjectSettingsSource.h"
 #include "support/GameStart.h"
-#include "support/TempFolder.h"
+#include "support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <optional>
+#include <filesystem>
 
-namespace GameTests {
+namespace TestSupport {
 
 // A headless engine on the packed resources (or another folder), stepped by hand at 1/60 s, with the log
 // captured, the preferences in a temporary folder and every process-wide slot empty.
 class GameFixture : public ::testing::Test {
 protected:
-    static constexpr float FrameSeconds = 1.0f / 60.0f;
+    static constexpr float FrameSeconds = HeadlessEngine::FrameSeconds;
 
-    explicit GameFixture(std::filesystem::path resources = VL_RESOURCES_DIR)
-        : _resources(std::move(resources)), _runtime(std::make_unique<Engine::Runtime>(_resources)) {
-        Engine::Log::SetConsoleEnabled(false);
-        TestSupport::PrepareGame(*_runtime);
-        Engine::Preferences::Open(*_runtime, PrefsFile());
+    explicit GameFixture(std::filesystem::path resources = VL_RESOURCES_DIR) : _resources(std::move(resources)) {
+        StartGame();
     }
     ~GameFixture() override {
         Scripts::ResetProcessState();
-        _runtime.reset();
-        Engine::Log::SetConsoleEnabled(true);
+        _engine.Stop();
     }
-
-    std::filesystem::path PrefsFile() const { return _temp / "prefs.json"; }
-    Engine::Preferences& Store() { return *_runtime->Find<Engine::Preferences>(); }
-    Engine::World& World() { return _runtime->GetWorld(); }
-    Engine::Clock& Clock() { return _runtime->GetClock(); }
-    void Step(int frames = 1) { _driver->Step(frames); }
 
     // Ends this engine and starts another on the same preferences file, as a new
     // process would, with the statics forgotten.
     void Restart() {
         Scripts::ResetProcessState();
-        _runtime.reset();
-        _runtime = std::make_unique<Engine::Runtime>(_resources);
-        _driver.emplace(_runtime->Loop(), FrameSeconds);
-        Scripts::LoadProjectSettingsFrom(_runtime->GetResources());
-        Engine::Preferences::Open(*_runtime, PrefsFile());
+        StartGame();
+    }
+    // Ends the engine before the test does.
+    void EndEngine() { _engine.Stop(); }
+
+    std::filesystem::path PrefsFile() const { return TempDir() / "prefs.json"; }
+    const std::filesystem::path& TempDir() const { return _engine.TempDir(); }
+    Engine::Preferences& Store() { return *Runtime().Find<Engine::Preferences>(); }
+    Engine::Runtime& Runtime() { return _engine.Runtime(); }
+    Engine::World& World() { return _engine.World(); }
+    Engine::Clock& Clock() { return _engine.Clock(); }
+    Engine::LogCapture& Log() { return _engine.Log(); }
+    void Step(int frames = 1) { _engine.Step(frames); }
+
+private:
+    void StartGame() {
+        PrepareGame(_engine.Start(_resources));
+        Engine::Preferences::Open(Runtime(), PrefsFile());
     }
 
-    TestSupport::TempFolder _temp;
-    Engine::LogCapture _log;
+    HeadlessEngine _engine;
     std::filesystem::path _resources;
-    std::unique_ptr<Engine::Runtime> _runtime;
-    std::optional<Engine::ManualDriver> _driver{std::in_place, _runtime->Loop(), FrameSeconds};
 };
 
-}  // namespace GameTests
+}  // namespace TestSupport

@@ -1,7 +1,5 @@
 #pragma once
 #include "app/Startup.h"
-#include "engine/core/Log.h"
-#include "engine/loop/Drivers.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/runtime/Runtime.h"
 #include "game/Scripts/Config/BuildType.h"
@@ -9,7 +7,7 @@
 #include "game/Scripts/Infrastructure/StateMachine/States/BootstrapState.h"
 #include "support/CountingLoadLevel.h"
 #include "support/ScopedEnv.h"
-#include "support/TempFolder.h"
+#include "support/HeadlessEngine.h"
 #include "support/WallClockWait.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace GameTests {
+namespace TestSupport {
 
 // The whole game as the program runs it, headless on a private copy of the packed
 // resources, stepped by hand at 1/60 s with decoding followed exactly. Preferences, the
@@ -30,23 +28,22 @@ namespace GameTests {
 // with the game time of the frame that wrote it.
 class GameFlowFixture : public ::testing::Test {
 protected:
-    static constexpr float FrameSeconds = 1.0f / 60.0f;
+    static constexpr float FrameSeconds = HeadlessEngine::FrameSeconds;
 
     struct Stamped {
         double time;  // seconds of game time since start
         std::string text;
     };
 
-    GameFlowFixture() : _dataHome("XDG_DATA_HOME", _temp.Path().c_str()) {
-        Engine::Log::SetConsoleEnabled(false);
+    GameFlowFixture() : _dataHome("XDG_DATA_HOME", _engine.TempDir().c_str()) {
         std::filesystem::copy(VL_RESOURCES_DIR, Resources(), std::filesystem::copy_options::recursive);
     }
     ~GameFlowFixture() override {
-        _driver.reset();
+        _engine.Stop();
         _game.reset();
     }
 
-    std::filesystem::path Resources() const { return _temp.Path() / "resources"; }
+    std::filesystem::path Resources() const { return _engine.TempDir() / "resources"; }
     void WriteResource(const std::string& relativePath, const std::string& text) {
         std::ofstream(Resources() / relativePath, std::ios::binary | std::ios::trunc) << text;
     }
@@ -64,19 +61,19 @@ protected:
         options.headless = true;
         options.fast = true;
         options.resources = Resources();
-        options.prefs = _temp.Path() / "prefs.json";
+        options.prefs = _engine.TempDir() / "prefs.json";
         options.buildType = Scripts::Config::BuildType::GetVideosFromResources;  // whatever the build folder says
         _game = std::make_unique<App::Startup>(options);
         Runtime().Find<Engine::Preferences>()->SetInt("CurrentLevel", storedLevel);
         Runtime().Loop().AddHook(Engine::FramePhase::EndOfFrame, [this] { StampNewLines(); });
-        _driver.emplace(Runtime().Loop(), FrameSeconds);
+        _engine.Drive(Runtime());
         _game->LoadFirstScene();
         StampNewLines();
     }
     // Starts the game on an empty first scene and runs the bootstrap through `machine`
     // (the test's own) up to where the first level would load, from `buildType`'s level
     // list if given, else the packed clips.
-    TestSupport::CountingLoadLevel& BootstrapUpToFirstLevel(
+    CountingLoadLevel& BootstrapUpToFirstLevel(
         Scripts::Infrastructure::StateMachine::Machine::GameStateMachine& machine,
         std::optional<Scripts::Config::BuildType> buildType = std::nullopt) {
         using namespace Scripts::Infrastructure::StateMachine::States;
@@ -84,12 +81,12 @@ protected:
         StartGame();
         BootstrapState::OverrideBuildType(buildType.value_or(Scripts::Config::BuildType::GetVideosFromResources));
         machine.AddState<BootstrapState>();
-        auto& loadLevel = machine.AddStateAs<LoadLevelState, TestSupport::CountingLoadLevel>();
+        auto& loadLevel = machine.AddStateAs<LoadLevelState, CountingLoadLevel>();
         machine.Enter<BootstrapState>();
         return loadLevel;
     }
 
-    void Step(int frames = 1) { _driver->Step(frames); }
+    void Step(int frames = 1) { _engine.Step(frames); }
     // Steps until `done` holds, for at most `seconds` of game time; returns whether it held.
     bool StepUntil(const std::function<bool()>& done, double seconds) {
         const auto frames = static_cast<long long>(seconds / FrameSeconds);
@@ -102,13 +99,13 @@ protected:
     // For work outside the frame loop (HTTP, sockets): steps a frame each millisecond of
     // the wall clock until `done` holds, for at most `wallSeconds`.
     bool StepUntilOnWallClock(const std::function<bool()>& done, double wallSeconds) {
-        return TestSupport::WaitFor([&] {
+        return WaitFor([&] {
             Step();
             return done();
         }, wallSeconds);
     }
     // Lines written so far that equal `text`, this frame's included.
-    int Count(const std::string& text) const { return _log.Count(text); }
+    int Count(const std::string& text) const { return _engine.Log().Count(text); }
     // Game times of the lines that equal `text`.
     std::vector<double> TimesOf(const std::string& text) const {
         std::vector<double> times;
@@ -118,7 +115,7 @@ protected:
     }
     std::vector<std::string> Errors() const {
         std::vector<std::string> errors;
-        for (const auto& line : _log.Lines())
+        for (const auto& line : _engine.Log().Lines())
             if (line.level == Engine::LogLevel::Error) errors.push_back(line.text);
         return errors;
     }
@@ -129,15 +126,14 @@ protected:
 private:
     void StampNewLines() {
         const double now = Runtime().GetClock().TimeSinceStart();
-        for (size_t i = _stamped.size(); i < _log.Lines().size(); ++i) _stamped.push_back({now, _log.Lines()[i].text});
+        const auto& lines = _engine.Log().Lines();
+        for (size_t i = _stamped.size(); i < lines.size(); ++i) _stamped.push_back({now, lines[i].text});
     }
 
-    TestSupport::TempFolder _temp;
-    TestSupport::ScopedEnv _dataHome;
-    Engine::LogCapture _log;
+    HeadlessEngine _engine;
+    ScopedEnv _dataHome;
     std::vector<Stamped> _stamped;
     std::unique_ptr<App::Startup> _game;
-    std::optional<Engine::ManualDriver> _driver;
 };
 
-}  // namespace GameTests
+}  // namespace TestSupport

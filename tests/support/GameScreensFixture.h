@@ -8,7 +8,6 @@
 #include "game/Scripts/UI/System/UISystem.h"
 #include "game/Scripts/UI/WindowBase/Window.h"
 #include "support/RecordingAudioService.h"
-#include "support/TempFolder.h"
 
 #include <fmt/format.h>
 
@@ -22,19 +21,19 @@ using TestSupport::RecordingAudioService;
 
 // The game's packed UI root, installed as the bootstrap state installs it, with the
 // preferences in a temporary file and the sounds written into `journal`.
-class GameScreensTest : public UiGameTest {
+class GameScreensTest : public TestSupport::UiGameTest {
 protected:
     static constexpr const char* ClickSound = "sound 0";
 
     void SetUp() override {
-        UiGameTest::SetUp();
-        Engine::Preferences::Open(*runtime, PrefsFile());
+        TestSupport::UiGameTest::SetUp();
+        Engine::Preferences::Open(Runtime(), PrefsFile());
         Scripts::Infrastructure::Services::DiContainer::Register<Scripts::Infrastructure::Services::Audio::IAudioService>(
             std::make_shared<RecordingAudioService>(journal));
         Scripts::Infrastructure::Initialization::Installers::UISystemInstaller(infrastructure).InstallBindings();
     }
 
-    std::filesystem::path PrefsFile() const { return temp / "prefs.json"; }
+    std::filesystem::path PrefsFile() const { return TempDir() / "prefs.json"; }
 
     template <typename TWindow>
     static TWindow& Window() {
@@ -48,10 +47,9 @@ protected:
     // A click on the control as it is laid out now, handled in the next frame.
     void ClickOn(const Scripts::UI::WindowBase::Window& window, const std::string& path) {
         pointer->Click(Engine::ScriptedPointer::CenterOf(RectOf(window, path)));
-        driver->Step();
+        Step();
     }
 
-    TestSupport::TempFolder temp;
     std::vector<std::string> journal;
 };
 

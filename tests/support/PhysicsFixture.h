@@ -12,7 +12,7 @@ namespace TestSupport {
 // A stepped engine with a physics world and helpers to place a ground and bodies.
 class PhysicsFixture : public EngineFixture {
 protected:
-    Engine::PhysicsWorld& Physics() { return Engine::PhysicsWorld::Of(*runtime); }
+    Engine::PhysicsWorld& Physics() { return Engine::PhysicsWorld::Of(Runtime()); }
 
     // A static slab whose top face is at y = 0.
     Engine::Collider* AddGround() {

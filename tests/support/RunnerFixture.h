@@ -10,7 +10,7 @@ namespace GameTests {
 
 // The routine runner under a kept "Infrastructure" root, with the time service and the
 // scene loader installed over it, as the bootstrap state installs them.
-class RunnerFixture : public GameFixture {
+class RunnerFixture : public TestSupport::GameFixture {
 protected:
     explicit RunnerFixture(std::filesystem::path resources = VL_RESOURCES_DIR) : GameFixture(std::move(resources)) {
         using namespace Scripts::Infrastructure::Initialization::Installers;

@@ -22,7 +22,7 @@ protected:
     auto Record(std::string name) {
         return [this, name] { calls.push_back(name); };
     }
-    int ErrorCount() const { return log.CountLevel(Engine::LogLevel::Error); }
+    int ErrorCount() const { return Log().CountLevel(Engine::LogLevel::Error); }
 
     std::vector<std::string> calls;
 };

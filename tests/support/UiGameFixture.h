@@ -1,26 +1,21 @@
 #pragma once
-#include "engine/core/Log.h"
-#include "engine/loop/Drivers.h"
 #include "engine/platform/EventPump.h"
 #include "engine/render/Renderer.h"
-#include "engine/runtime/Runtime.h"
-#include "engine/templates/ComponentTypes.h"
-#include "engine/templates/Template.h"
 #include "engine/ui/ScriptedPointer.h"
 #include "engine/ui/UIModule.h"
-#include "game/Scripts/GameComponents.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/ApplicationCycleInstaller.h"
 #include "game/Scripts/Infrastructure/Initialization/Installers/InstantiatorInstaller.h"
 #include "game/Scripts/Infrastructure/Services/DiContainer.h"
 #include "game/Scripts/Infrastructure/Services/Times/ITimeService.h"
 #include "game/Scripts/ProcessState.h"
-#include "game/Scripts/ProjectSettingsSource.h"
+#include "support/GameStart.h"
+#include "support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-namespace GameTests {
+namespace TestSupport {
 
 // Stops and restores the engine's time scale as the time service does, and counts calls.
 class FakeTimeService : public Scripts::Infrastructure::Services::Times::ITimeService {
@@ -54,26 +49,20 @@ private:
 class UiGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Log::SetConsoleEnabled(false);
-        Scripts::ResetProcessState();
-        runtime = std::make_unique<Engine::Runtime>(VL_RESOURCES_DIR);
-        Scripts::RegisterGameComponents();
-        Scripts::LoadProjectSettingsFrom(runtime->GetResources());
-        Engine::Renderer::Start(*runtime, {.headless = true});
-        Engine::UIModule::Start(*runtime);
-        driver = std::make_unique<Engine::ManualDriver>(runtime->Loop(), 1.0f / 60.0f);
-        pointer = std::make_unique<Engine::ScriptedPointer>(*runtime);
+        PrepareGame(_engine.Start(VL_RESOURCES_DIR));
+        Engine::Renderer::Start(Runtime(), {.headless = true});
+        Engine::UIModule::Start(Runtime());
+        pointer = std::make_unique<Engine::ScriptedPointer>(Runtime());
         time = std::make_shared<FakeTimeService>();
         Scripts::Infrastructure::Services::DiContainer::Register<Scripts::Infrastructure::Services::Times::ITimeService>(time);
         Scripts::Infrastructure::Initialization::Installers::InstantiatorInstaller().InstallBindings();
-        infrastructure = runtime->GetWorld().CreateObject("Infrastructure");
+        infrastructure = World().CreateObject("Infrastructure");
         Scripts::Infrastructure::Initialization::Installers::ApplicationCycleInstaller(infrastructure).InstallBindings();
     }
     void TearDown() override {
         Scripts::ResetProcessState();
         pointer.reset();
-        driver.reset();
-        runtime.reset();
+        _engine.Stop();
     }
 
     // Pushes the Escape key as the platform sends the device's back button.
@@ -86,12 +75,20 @@ protected:
         SDL_PushEvent(&event);
     }
 
-    std::unique_ptr<Engine::Runtime> runtime;
-    std::unique_ptr<Engine::ManualDriver> driver;
+    const std::filesystem::path& TempDir() const { return _engine.TempDir(); }
+    Engine::Runtime& Runtime() { return _engine.Runtime(); }
+    Engine::World& World() { return _engine.World(); }
+    Engine::ManualDriver& Driver() { return _engine.Driver(); }
+    Engine::LogCapture& Log() { return _engine.Log(); }
+    void Step(int frames = 1) { _engine.Step(frames); }
+    void Advance(double seconds) { _engine.Advance(seconds); }
+
     std::unique_ptr<Engine::ScriptedPointer> pointer;
     std::shared_ptr<FakeTimeService> time;
     Engine::SceneObject* infrastructure = nullptr;
-    Engine::LogCapture log;
+
+private:
+    HeadlessEngine _engine;
 };
 
-}  // namespace GameTests
+}  // namespace TestSupport

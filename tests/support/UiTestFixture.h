@@ -21,9 +21,9 @@ protected:
         EngineFixture::SetUp();
         folder = ResourcesRoot();
         Engine::RegisterUIComponents();
-        renderer = &Engine::Renderer::Start(*runtime, {.headless = true});
-        Engine::UIModule::Start(*runtime);
-        pointer = std::make_unique<Engine::ScriptedPointer>(*runtime);
+        renderer = &Engine::Renderer::Start(Runtime(), {.headless = true});
+        Engine::UIModule::Start(Runtime());
+        pointer = std::make_unique<Engine::ScriptedPointer>(Runtime());
     }
     void TearDown() override {
         pointer.reset();
@@ -33,7 +33,7 @@ protected:
     // A UI object covering `anchorMin`..`anchorMax` of its parent (the canvas when null).
     Engine::SceneObject* MakeRect(const std::string& name, Engine::SceneObject* parent, Engine::Vec2 anchorMin = {0, 0},
                                   Engine::Vec2 anchorMax = {1, 1}) {
-        Engine::SceneObject* object = runtime->GetWorld().CreateObject(name, parent);
+        Engine::SceneObject* object = Runtime().GetWorld().CreateObject(name, parent);
         object->AddComponent<Engine::UIRect>()->SetAnchors(anchorMin, anchorMax);
         return object;
     }

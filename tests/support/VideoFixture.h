@@ -46,7 +46,7 @@ protected:
 
     void SetUp() override {
         EngineFixture::SetUp();
-        settings = &runtime->Attach(std::make_unique<Engine::VideoSettings>());
+        settings = &Runtime().Attach(std::make_unique<Engine::VideoSettings>());
         settings->waitForDecoder = true;
     }
 
@@ -59,7 +59,7 @@ protected:
 
     Engine::VideoPlayer& MakePlayer(const std::string& clip = {}) {
         auto* player = World().CreateObject("video")->AddComponent<Engine::VideoPlayer>();
-        if (!clip.empty()) player->SetClip(runtime->GetResources().Load<Engine::VideoClip>(clip));
+        if (!clip.empty()) player->SetClip(Runtime().GetResources().Load<Engine::VideoClip>(clip));
         events.Watch(*player);
         return *player;
     }

@@ -23,7 +23,7 @@ protected:
             { "node": "Body/Wing", "positions": [[0, 0, 0, 0], [0.5, 0, 2, 0], [1, 0, 0, 0]],
                                    "rotations": [[0, 0, 0, 0], [1, 0, 0, 90]] } ] } ],
           "children": [ { "name": "Body", "children": [ { "name": "Wing" } ] } ] })");
-        flapper = World().Instantiate(*runtime->GetResources().Load<Engine::Template>("T/Flapper"));
+        flapper = World().Instantiate(*Runtime().GetResources().Load<Engine::Template>("T/Flapper"));
         wing = flapper->Find("Body/Wing");
         animation = flapper->GetComponent<Engine::Animation>();
     }
@@ -40,7 +40,7 @@ TEST_F(AnimationTest, NamedNodesFollowTheKeysOnScaledTimeAndTheClipLoops) {
     Advance(1.0);  // 1.25 s: round again to a quarter
     EXPECT_TRUE(Near(wing->GetTransform().LocalPosition(), {0, 1, 0}, 0.05f));
 
-    runtime->GetClock().SetTimeScale(0);
+    Runtime().GetClock().SetTimeScale(0);
     const Vec3 held = wing->GetTransform().LocalPosition();
     Advance(0.3);
     EXPECT_EQ(wing->GetTransform().LocalPosition(), held);
@@ -60,13 +60,13 @@ TEST_F(AnimationTest, ADisabledAnimationLeavesTheNodesWhereTheyAre) {
 TEST_F(AnimationTest, KeysOutOfOrderAndMissingNodesAreReported) {
     WriteResource("T/Bad.json", R"({ "components": [ { "type": "Animation", "length": 1, "tracks": [
         { "node": "", "positions": [[0.5, 0, 0, 0], [0.1, 1, 1, 1]] } ] } ] })");
-    EXPECT_THROW(World().Instantiate(*runtime->GetResources().Load<Engine::Template>("T/Bad")), Engine::TemplateError);
+    EXPECT_THROW(World().Instantiate(*Runtime().GetResources().Load<Engine::Template>("T/Bad")), Engine::TemplateError);
 
     WriteResource("T/Lost.json", R"({ "name": "Lost", "components": [ { "type": "Animation", "length": 1, "tracks": [
         { "node": "Nowhere", "positions": [[0, 0, 0, 0]] } ] } ] })");
-    World().Instantiate(*runtime->GetResources().Load<Engine::Template>("T/Lost"));
+    World().Instantiate(*Runtime().GetResources().Load<Engine::Template>("T/Lost"));
     Step();
-    EXPECT_TRUE(log.Contains("no node 'Nowhere'"));
+    EXPECT_TRUE(Log().Contains("no node 'Nowhere'"));
 }
 
 }  // namespace

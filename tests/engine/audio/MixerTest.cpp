@@ -19,15 +19,15 @@ TEST_F(MixerTest, RendersTheTimeEachFrameAdvancedAndKeepsItsClockOnIt) {
 }
 
 TEST_F(MixerTest, ASecondMixerForOneEngineIsRefused) {
-    EXPECT_THROW(Engine::Mixer::Start(*runtime, {}), Engine::InvalidOperationError);
-    EXPECT_EQ(&Engine::Mixer::Of(*runtime), mixer);
+    EXPECT_THROW(Engine::Mixer::Start(Runtime(), {}), Engine::InvalidOperationError);
+    EXPECT_EQ(&Engine::Mixer::Of(Runtime()), mixer);
 }
 
 // An engine that never asked for sound.
 class SilentMixerTest : public EngineFixture {};
 
 TEST_F(SilentMixerTest, SourcesPlayForTheirClipsLengthByTheFrameLoopsTimeWithoutAWord) {
-    Engine::Mixer& mixer = Engine::Mixer::Of(*runtime);
+    Engine::Mixer& mixer = Engine::Mixer::Of(Runtime());
     EXPECT_TRUE(mixer.IsSilent());
     auto clip = Engine::AudioClip::FromSamples("c", std::vector<std::int16_t>(4800, 1000), 1, 48000);
     auto& source = *World().CreateObject("Sound")->AddComponent<Engine::AudioSource>();
@@ -39,17 +39,17 @@ TEST_F(SilentMixerTest, SourcesPlayForTheirClipsLengthByTheFrameLoopsTimeWithout
     EXPECT_NEAR(source.Time(), 5.0 / 60, 1e-6);
     Step();
     EXPECT_FALSE(source.IsPlaying());
-    EXPECT_EQ(log.Lines().size(), 0u);
+    EXPECT_EQ(Log().Lines().size(), 0u);
 }
 
 TEST_F(SilentMixerTest, AMissingDeviceIsOneWarningAndTheGamePlaysOnSilently) {
     Engine::MixerSettings settings;
     settings.output = Engine::AudioOutput::Device;
     settings.deviceName = "no such sound card";
-    Engine::Mixer& mixer = Engine::Mixer::Start(*runtime, settings);
+    Engine::Mixer& mixer = Engine::Mixer::Start(Runtime(), settings);
     EXPECT_TRUE(mixer.IsSilent());
-    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Warning), 1);
-    EXPECT_TRUE(log.Contains("without sound"));
+    EXPECT_EQ(Log().CountLevel(Engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(Log().Contains("without sound"));
 
     auto& source = *World().CreateObject("Sound")->AddComponent<Engine::AudioSource>();
     source.SetClip(Engine::AudioClip::FromSamples("c", std::vector<std::int16_t>(48000, 1), 1, 48000));
@@ -57,7 +57,7 @@ TEST_F(SilentMixerTest, AMissingDeviceIsOneWarningAndTheGamePlaysOnSilently) {
     source.Play();
     Step(120);
     EXPECT_TRUE(source.IsPlaying());
-    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(Log().Lines().size(), 1u);
 }
 
 TEST_F(SilentMixerTest, TheRecordFileHoldsExactlyWhatWasRendered) {
@@ -66,14 +66,14 @@ TEST_F(SilentMixerTest, TheRecordFileHoldsExactlyWhatWasRendered) {
     settings.output = Engine::AudioOutput::Loopback;
     settings.recordFile = file;
     settings.keepRendered = true;
-    Engine::Mixer& mixer = Engine::Mixer::Start(*runtime, settings);
+    Engine::Mixer& mixer = Engine::Mixer::Start(Runtime(), settings);
     auto& source = *World().CreateObject("Sound")->AddComponent<Engine::AudioSource>();
     source.SetClip(Engine::AudioClip::FromFile(VL_TEST_DATA_DIR "/sounds/tone_mono.wav"));
     Step(2);
     source.Play();
     Step(30);
     const std::vector<std::int16_t> rendered = mixer.Rendered();
-    runtime.reset();  // closes the file
+    EndEngine();  // closes the file
 
     auto recorded = Engine::AudioClip::FromFile(file);
     EXPECT_EQ(recorded->Channels(), 2);
@@ -85,7 +85,7 @@ TEST_F(SilentMixerTest, ARecordFileThatCannotBeCreatedFailsTheStart) {
     Engine::MixerSettings settings;
     settings.recordFile = TempDir() / "no" / "such" / "folder" / "out.wav";
     try {
-        Engine::Mixer::Start(*runtime, settings);
+        Engine::Mixer::Start(Runtime(), settings);
         FAIL() << "started";
     } catch (const Engine::InvalidOperationError& e) {
         EXPECT_NE(std::string(e.what()).find("out.wav"), std::string::npos) << e.what();

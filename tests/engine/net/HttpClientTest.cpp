@@ -40,7 +40,7 @@ protected:
     }
 
     std::shared_ptr<Engine::HttpRequest> Fetch(const std::string& url, Engine::HttpRequestOptions options = {}) {
-        auto request = Engine::HttpClient::Of(*runtime).Get(url, options);
+        auto request = Engine::HttpClient::Of(Runtime()).Get(url, options);
         request->Completed.Add([this](Engine::HttpRequest*) { ++completions; });
         return request;
     }
@@ -70,7 +70,7 @@ TEST_F(HttpClientTest, ASuccessfulGetCompletesInALaterFrameWithTheBody) {
     EXPECT_TRUE(request->Error().empty());
     Step(3);
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(Engine::HttpClient::Of(*runtime).RunningCount(), 0);
+    EXPECT_EQ(Engine::HttpClient::Of(Runtime()).RunningCount(), 0);
 }
 
 TEST_F(HttpClientTest, FailuresCompleteWithAnErrorAndNoBody) {

@@ -84,7 +84,7 @@ TEST_F(ConfigurableJointTest, TemplatesAuthorTheJointAndItsBodies) {
                             "linearLimit": { "limit": 0.5, "bounciness": 0.1, "contactDistance": 0.02 },
                             "linearLimitSpring": { "spring": 0, "damper": 3 } } ] }
       ] })");
-    auto rope = World().Instantiate(*runtime->GetResources().Load<Engine::Template>("T/Rope"));
+    auto rope = World().Instantiate(*Runtime().GetResources().Load<Engine::Template>("T/Rope"));
     auto* joint = rope->Find("Weight")->GetComponent<Engine::ConfigurableJoint>();
     ASSERT_NE(joint, nullptr);
     EXPECT_EQ(joint->ConnectedBody(), rope->Find("Hook")->GetComponent<Engine::RigidBody>());
@@ -94,7 +94,7 @@ TEST_F(ConfigurableJointTest, TemplatesAuthorTheJointAndItsBodies) {
     EXPECT_NEAR(rope->Find("Weight")->GetTransform().Position().y, 8.5f, 0.03f);
 
     WriteResource("T/Bad.json", R"({ "components": [ { "type": "ConfigurableJoint", "linearMotion": ["locked", "loose", "free"] } ] })");
-    EXPECT_THROW(World().Instantiate(*runtime->GetResources().Load<Engine::Template>("T/Bad")), Engine::TemplateError);
+    EXPECT_THROW(World().Instantiate(*Runtime().GetResources().Load<Engine::Template>("T/Bad")), Engine::TemplateError);
 }
 
 }  // namespace

@@ -102,12 +102,12 @@ TEST_F(RigidBodyTest, StepsFollowScaledTimeAtTheFixedRate) {
     Advance(1);
     EXPECT_EQ(Physics().StepsTaken() - before, 60);
 
-    runtime->GetClock().SetTimeScale(0);
+    Runtime().GetClock().SetTimeScale(0);
     const Vec3 frozen = ball->Position();
     Advance(1);
     EXPECT_EQ(ball->Position(), frozen);
 
-    runtime->GetClock().SetTimeScale(0.5f);
+    Runtime().GetClock().SetTimeScale(0.5f);
     const long long halfBefore = Physics().StepsTaken();
     Advance(1);
     EXPECT_EQ(Physics().StepsTaken() - halfBefore, 30);
@@ -116,7 +116,7 @@ TEST_F(RigidBodyTest, StepsFollowScaledTimeAtTheFixedRate) {
 TEST_F(RigidBodyTest, ALongFrameRunsAtMostTheCapOfSteps) {
     AddBall("Ball", {0, 10, 0});
     const long long before = Physics().StepsTaken();
-    runtime->Loop().RunFrame(2.0f);  // a two-second stall
+    Runtime().Loop().RunFrame(2.0f);  // a two-second stall
     EXPECT_EQ(Physics().StepsTaken() - before, Engine::PhysicsWorld::MaxStepsPerFrame);
 }
 

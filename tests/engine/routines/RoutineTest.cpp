@@ -20,7 +20,7 @@ protected:
         object = World().CreateObject("host");
         host = object->AddComponent<Host>();
     }
-    long long Frame() { return runtime->GetClock().FrameCount(); }
+    long long Frame() { return Runtime().GetClock().FrameCount(); }
 
     Engine::SceneObject* object = nullptr;
     Host* host = nullptr;
@@ -49,10 +49,10 @@ TEST_F(RoutineTest, SecondsCountScaledTimeAndHoldWhileTheScaleIsZero) {
         done = true;
     };
     host->StartRoutine(routine());
-    runtime->GetClock().SetTimeScale(0);
+    Runtime().GetClock().SetTimeScale(0);
     Advance(2.0);
     EXPECT_FALSE(done);
-    runtime->GetClock().SetTimeScale(1);
+    Runtime().GetClock().SetTimeScale(1);
     Advance(0.4);
     EXPECT_FALSE(done);
     Advance(0.15);
@@ -148,7 +148,7 @@ TEST_F(RoutineTest, DeactivatingOrDestroyingTheHostEndsItsRoutines) {
     object->Destroy();
     Step(1);  // freed at the end of the frame
     EXPECT_FALSE(second.IsRunning());
-    EXPECT_EQ(runtime->Routines().RunningCount(), 0);
+    EXPECT_EQ(Runtime().Routines().RunningCount(), 0);
 }
 
 TEST_F(RoutineTest, ParentDeactivationEndsRoutinesOfChildren) {
@@ -203,7 +203,7 @@ TEST_F(RoutineTest, AFailingRoutineIsLoggedAndEnds) {
     auto handle = host->StartRoutine(routine());
     Step(1);
     EXPECT_FALSE(handle.IsRunning());
-    EXPECT_EQ(log.Count("routine failed: broken step"), 1);
+    EXPECT_EQ(Log().Count("routine failed: broken step"), 1);
 }
 
 }  // namespace

@@ -17,25 +17,25 @@ struct Counter {
 class RuntimeTest : public TestSupport::EngineFixture {};
 
 TEST_F(RuntimeTest, AFacilityAttachedTwiceIsRefusedByItsTypeAndTheFirstStays) {
-    runtime->Attach(std::make_unique<Counter>()).value = 7;
+    Runtime().Attach(std::make_unique<Counter>()).value = 7;
     try {
-        runtime->Attach(std::make_unique<Counter>());
+        Runtime().Attach(std::make_unique<Counter>());
         FAIL() << "expected an error";
     } catch (const Engine::InvalidOperationError& e) {
         EXPECT_EQ(std::string(e.what()), "(anonymous namespace)::Counter is attached already");
     }
-    EXPECT_EQ(runtime->Find<Counter>()->value, 7);
+    EXPECT_EQ(Runtime().Find<Counter>()->value, 7);
 }
 
 TEST_F(RuntimeTest, ASecondStoreIsRefusedBeforeItReadsItsFile) {
-    Engine::Preferences& first = Engine::Preferences::Open(*runtime, TempDir() / "prefs.json");
+    Engine::Preferences& first = Engine::Preferences::Open(Runtime(), TempDir() / "prefs.json");
     // A file the second store would set aside as damaged if it were read.
     WriteResource("damaged.json", "not json");
     const auto damaged = TempDir() / "resources" / "damaged.json";
-    EXPECT_THROW(Engine::Preferences::Open(*runtime, damaged), Engine::InvalidOperationError);
-    EXPECT_EQ(runtime->Find<Engine::Preferences>(), &first);
+    EXPECT_THROW(Engine::Preferences::Open(Runtime(), damaged), Engine::InvalidOperationError);
+    EXPECT_EQ(Runtime().Find<Engine::Preferences>(), &first);
     EXPECT_TRUE(std::filesystem::exists(damaged));
-    EXPECT_EQ(log.CountContaining("damaged"), 0);
+    EXPECT_EQ(Log().CountContaining("damaged"), 0);
 }
 
 }  // namespace

@@ -1,30 +1,28 @@
 #include "engine/scene/AsyncSceneLoad.h"
 
-#include "engine/core/Log.h"
-#include "engine/loop/Drivers.h"
-#include "engine/runtime/Runtime.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class AsyncSceneLoadTest : public ::testing::Test {
+class AsyncSceneLoadTest : public TestSupport::EngineFixture {
 protected:
-    AsyncSceneLoadTest() { _runtime.GetWorld().CreateObject("Old"); }
-    std::shared_ptr<Engine::AsyncSceneLoad> Start(const std::string& name) {
-        return Engine::AsyncSceneLoad::Start(_runtime.GetWorld(), _runtime.Loop(), name);
+    std::filesystem::path ResourcesRoot() override { return std::filesystem::path(VL_TEST_DATA_DIR) / "services"; }
+    void SetUp() override {
+        EngineFixture::SetUp();
+        World().CreateObject("Old");
     }
-    Engine::World& World() { return _runtime.GetWorld(); }
-
-    Engine::Runtime _runtime{std::filesystem::path(VL_TEST_DATA_DIR) / "services"};
-    Engine::ManualDriver _driver{_runtime.Loop(), 1.0f / 60.0f};
+    std::shared_ptr<Engine::AsyncSceneLoad> Start(const std::string& name) {
+        return Engine::AsyncSceneLoad::Start(World(), Runtime().Loop(), name);
+    }
 };
 
 TEST_F(AsyncSceneLoadTest, BuildsOneRootAFrameAndSwapsInTheFrameAfterTheLast) {
     auto load = Start("Three");
     std::vector<float> progress{load->Progress()};
     while (!load->IsDone()) {
-        _driver.Step();
+        Step();
         progress.push_back(load->Progress());
         if (!load->IsDone()) {
             EXPECT_NE(World().FindRoot("Old"), nullptr);
@@ -44,7 +42,7 @@ TEST_F(AsyncSceneLoadTest, AMissingSceneFailsAtOnceAndABadObjectWhenItsTurnComes
     EXPECT_NE(missing->Error().find("no such scene"), std::string::npos) << missing->Error();
 
     auto broken = Start("Broken");
-    _driver.Step(5);
+    Step(5);
     EXPECT_TRUE(broken->Failed());
     EXPECT_NE(broken->Error().find("NoSuchComponentType"), std::string::npos) << broken->Error();
     EXPECT_NE(World().FindRoot("Old"), nullptr);
@@ -53,9 +51,9 @@ TEST_F(AsyncSceneLoadTest, AMissingSceneFailsAtOnceAndABadObjectWhenItsTurnComes
 
 TEST_F(AsyncSceneLoadTest, ADroppedLoadChangesNothing) {
     auto load = Start("Three");
-    _driver.Step();
+    Step();
     load.reset();
-    _driver.Step(6);
+    Step(6);
     EXPECT_NE(World().FindRoot("Old"), nullptr);
     EXPECT_EQ(World().FindRoot("A"), nullptr);
 }

@@ -102,7 +102,7 @@ TEST_F(TaskTest, ExceptionReachesTheAwaiter) {
     Step();
     EXPECT_EQ(calls, (std::vector<std::string>{"broken"}));
     EXPECT_TRUE(task.IsCompletedSuccessfully());
-    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0);
+    EXPECT_EQ(Log().CountLevel(Engine::LogLevel::Error), 0);
 }
 
 TEST_F(TaskTest, FailedTaskRethrowsFromResult) {
@@ -174,7 +174,7 @@ TEST_F(TaskTest, ThrowingConditionEndsTheWaitWithThatError) {
 
 TEST_F(TaskTest, NextFrameWaitsForALaterFrameEvenWhenBegunInsideAFrame) {
     Task<> inner;
-    runtime->Loop().AddHook(Engine::FramePhase::Update, [&] {
+    Runtime().Loop().AddHook(Engine::FramePhase::Update, [&] {
         if (!inner.IsValid()) inner = Tasks::NextFrame();
     });
     Step();
@@ -215,10 +215,10 @@ TEST_F(TaskTest, DelayCountsScaledTimeFromTheNextFrame) {
     EXPECT_TRUE(delay.IsCompleted());
 
     Task<> frozen = Tasks::DelayMilliseconds(100);
-    runtime->GetClock().SetTimeScale(0);
+    Runtime().GetClock().SetTimeScale(0);
     Step(60);
     EXPECT_FALSE(frozen.IsCompleted()) << "scaled time stands still";
-    runtime->GetClock().SetTimeScale(1);
+    Runtime().GetClock().SetTimeScale(1);
     Step(6);
     EXPECT_TRUE(frozen.IsCompleted());
 }
@@ -236,10 +236,10 @@ TEST_F(TaskTest, ForgottenFailureIsLoggedOnce) {
         throw std::runtime_error("lost");
     };
     failing().Forget();
-    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0);
+    EXPECT_EQ(Log().CountLevel(Engine::LogLevel::Error), 0);
     Step(3);
-    EXPECT_EQ(log.Count("unobserved task failure: lost"), 1);
-    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 1);
+    EXPECT_EQ(Log().Count("unobserved task failure: lost"), 1);
+    EXPECT_EQ(Log().CountLevel(Engine::LogLevel::Error), 1);
 }
 
 TEST_F(TaskTest, FailureOfATaskDroppedWhileRunningIsLoggedOnce) {
@@ -249,13 +249,13 @@ TEST_F(TaskTest, FailureOfATaskDroppedWhileRunningIsLoggedOnce) {
     };
     { Task<> dropped = failing(); }
     Step(2);
-    EXPECT_EQ(log.Count("unobserved task failure: dropped"), 1);
+    EXPECT_EQ(Log().Count("unobserved task failure: dropped"), 1);
 }
 
 TEST_F(TaskTest, FailureNobodyTookIsLoggedWhenTheTaskGoes) {
     auto failing = []() -> Task<> { throw std::runtime_error("never awaited"); co_return; };
     { Task<> task = failing(); }
-    EXPECT_EQ(log.Count("unobserved task failure: never awaited"), 1);
+    EXPECT_EQ(Log().Count("unobserved task failure: never awaited"), 1);
 }
 
 TEST_F(TaskTest, ForgottenCancellationIsNotAFailure) {
@@ -263,7 +263,7 @@ TEST_F(TaskTest, ForgottenCancellationIsNotAFailure) {
     Tasks::WaitUntil([] { return false; }, source.Token()).Forget();
     source.Cancel();
     Step();
-    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0);
+    EXPECT_EQ(Log().CountLevel(Engine::LogLevel::Error), 0);
     EXPECT_EQ(Engine::TaskPoller::Current().PendingCount(), 0);
 }
 
@@ -278,13 +278,13 @@ TEST_F(TaskTest, FrameThatOutlivesItsCallerIsDestroyedOnceWhenTheRuntimeGoes) {
     StuckChain().Forget();
     Step(2);
     EXPECT_EQ(destroyed, 0);
-    runtime.reset();
+    EndEngine();
     EXPECT_EQ(destroyed, 2) << "both frames of the chain, once each";
 }
 
 TEST_F(TaskTest, OwnedTaskStuckOnAWaitIsDestroyedOnceByItsOwnerAfterTheRuntimeGoes) {
     Task<> task = Probed(Tasks::NextFrame());
-    runtime.reset();
+    EndEngine();
     EXPECT_EQ(destroyed, 0) << "the owner still holds it";
     task = Task<>();
     EXPECT_EQ(destroyed, 1);
@@ -293,7 +293,7 @@ TEST_F(TaskTest, OwnedTaskStuckOnAWaitIsDestroyedOnceByItsOwnerAfterTheRuntimeGo
 TEST_F(TaskTest, DestroyingTheAwaiterTearsDownTheAwaitedFrameAndItsWait) {
     Task<> task = StuckChain();
     EXPECT_EQ(Engine::TaskPoller::Current().PendingCount(), 1);
-    runtime.reset();
+    EndEngine();
     task = Task<>();
     EXPECT_EQ(destroyed, 2);
 }
@@ -353,12 +353,12 @@ TEST_F(TaskTest, WhenAnyTakesTheFailureOfTheFirstAndDropsTheOthers) {
     Task<int> any = Tasks::WhenAny(failAfter(1, "first"), failAfter(2, "second"));
     Step(3);
     EXPECT_THROW(any.Result(), std::runtime_error);
-    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0);
+    EXPECT_EQ(Log().CountLevel(Engine::LogLevel::Error), 0);
 }
 
 TEST_F(TaskTest, WhenAnyStillWaitingWhenTheRuntimeGoesIsDestroyed) {
     Probed(Tasks::WhenAny(Tasks::Delay(5), Tasks::Delay(6))).Forget();
-    runtime.reset();
+    EndEngine();
     EXPECT_EQ(destroyed, 1);
 }
 

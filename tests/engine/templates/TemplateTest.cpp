@@ -37,7 +37,7 @@ protected:
     // The error of instantiating the template at `path`.
     std::string ErrorOf(const std::string& path) {
         try {
-            auto t = runtime->GetResources().Load<Engine::Template>(path);
+            auto t = Runtime().GetResources().Load<Engine::Template>(path);
             if (!t) return "no template";
             World().Instantiate(*t);
         } catch (const Engine::TemplateError& e) {
@@ -56,7 +56,7 @@ TEST_F(TemplateTest, ReferencesResolveInsideTheCopyAndFieldsAreReadBeforeAwake) 
       "children": [ { "name": "Body", "components": [ { "type": "Linker", "target": { "ref": "" } } ],
                       "children": [ { "name": "Button" } ] } ]
     })");
-    auto source = runtime->GetResources().Load<Engine::Template>("T/Panel");
+    auto source = Runtime().GetResources().Load<Engine::Template>("T/Panel");
     ASSERT_NE(source, nullptr);
     auto* first = World().Instantiate(*source);
     auto* second = World().Instantiate(*source);
@@ -76,7 +76,7 @@ TEST_F(TemplateTest, ANestedTemplateIsBuiltInPlace) {
     WriteResource("T/Leaf.json", R"({ "name": "Leaf", "components": [ { "type": "Linker", "target": { "ref": "Inner" } } ],
                                       "children": [ { "name": "Inner" } ] })");
     WriteResource("T/Outer.json", R"({ "name": "Outer", "children": [ { "template": "T/Leaf", "name": "Renamed" } ] })");
-    auto* outer = World().Instantiate(*runtime->GetResources().Load<Engine::Template>("T/Outer"));
+    auto* outer = World().Instantiate(*Runtime().GetResources().Load<Engine::Template>("T/Outer"));
     auto* leaf = outer->Find("Renamed");
     ASSERT_NE(leaf, nullptr);
     EXPECT_EQ(leaf->GetComponent<Linker>()->target, leaf->Find("Inner"));
@@ -118,7 +118,7 @@ TEST_F(TemplateTest, ErrorsNameTheFileAndThePlace) {
 TEST_F(TemplateTest, TemplatesHoldingAComponentTypeAreFoundInAFolder) {
     WriteResource("Services/A.json", R"({ "name": "A", "components": [ { "type": "Linker" } ] })");
     WriteResource("Services/B.json", R"({ "name": "B", "components": [ { "type": "Service" } ] })");
-    auto all = runtime->GetResources().LoadAll<Engine::Template>("Services");
+    auto all = Runtime().GetResources().LoadAll<Engine::Template>("Services");
     ASSERT_EQ(all.size(), 2u);
     int withService = 0;
     for (const auto& t : all)
@@ -130,7 +130,7 @@ TEST_F(TemplateTest, TemplatesHoldingAComponentTypeAreFoundInAFolder) {
 }
 
 TEST_F(TemplateTest, ResourcePathsCannotLeaveTheResourceFolder) {
-    EXPECT_THROW(runtime->GetResources().Load<Engine::Template>("../outside"), Engine::ArgumentError);
+    EXPECT_THROW(Runtime().GetResources().Load<Engine::Template>("../outside"), Engine::ArgumentError);
 }
 
 }  // namespace

@@ -20,13 +20,13 @@ protected:
 };
 
 TEST_F(TweenTest, AFadeRunsOnUnscaledTimeWhileGameTimeIsStopped) {
-    runtime->GetClock().SetTimeScale(0);
+    Runtime().GetClock().SetTimeScale(0);
     group->SetAlpha(0);
     int completions = 0;
     Engine::Tweens::Fade(*group, 1, 0.3f).OnComplete([&] { ++completions; });
     std::vector<float> seen;
     for (int frame = 0; frame < 25; ++frame) {
-        driver->Step();
+        Step();
         seen.push_back(group->Alpha());
     }
     // Smooth and rising; done after 0.3 s (18 frames of 1/60 s), completed once.
@@ -44,10 +44,10 @@ TEST_F(TweenTest, AScaleTweenStartsFromTheCurrentScaleAndCompletesAtItsEnd) {
     Engine::Tweens::Scale(object->GetTransform(), {1, 1, 1}, 0.1f).SetEase(Engine::Ease::Linear).OnComplete([&] {
         completed = true;
     });
-    driver->Step(3);
+    Step(3);
     EXPECT_NEAR(object->GetTransform().LocalScale().x, 0.8f, 0.01f);
     EXPECT_FALSE(completed);
-    driver->Step(4);
+    Step(4);
     EXPECT_TRUE(completed);
     EXPECT_FLOAT_EQ(object->GetTransform().LocalScale().y, 1.0f);
 }
@@ -55,24 +55,24 @@ TEST_F(TweenTest, AScaleTweenStartsFromTheCurrentScaleAndCompletesAtItsEnd) {
 TEST_F(TweenTest, KilledTweensAndTweensOfDestroyedObjectsNeverComplete) {
     int completions = 0;
     auto handle = Engine::Tweens::Fade(*group, 0, 0.2f).OnComplete([&] { ++completions; });
-    driver->Step(2);
+    Step(2);
     handle.Kill();
     const float where = group->Alpha();
-    driver->Step(20);
+    Step(20);
     EXPECT_FLOAT_EQ(group->Alpha(), where);
 
     Engine::Tweens::Fade(*group, 0, 0.2f).OnComplete([&] { ++completions; });
     object->Destroy();
-    driver->Step(20);
+    Step(20);
     EXPECT_EQ(completions, 0);
-    EXPECT_EQ(Engine::Tweener::Of(*runtime).PlayingCount(), 0);
+    EXPECT_EQ(Engine::Tweener::Of(Runtime()).PlayingCount(), 0);
 }
 
 TEST_F(TweenTest, ATweenStartedByACompletionMovesFromTheNextFrame) {
     Engine::Tweens::Fade(*group, 0, 0).OnComplete([&] { Engine::Tweens::Fade(*group, 1, 0); });
-    driver->Step();
+    Step();
     EXPECT_FLOAT_EQ(group->Alpha(), 0.0f);
-    driver->Step();
+    Step();
     EXPECT_FLOAT_EQ(group->Alpha(), 1.0f);
 }
 

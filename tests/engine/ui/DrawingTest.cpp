@@ -56,9 +56,9 @@ TEST_F(UiTest, AnUnknownFontFamilyFallsBackWithAWarning) {
     auto source = Engine::Template::FromText(
         R"({ "components": [ { "type": "UIRect" }, { "type": "Label", "text": "hello", "font": "No Such Family 123" } ] })",
         "Fallback.json");
-    runtime->GetWorld().Instantiate(*source);
+    Runtime().GetWorld().Instantiate(*source);
     renderer->Capture();
-    EXPECT_EQ(log.CountContaining("font 'No Such Family 123' not found"), 1);
+    EXPECT_EQ(Log().CountContaining("font 'No Such Family 123' not found"), 1);
 }
 
 TEST_F(UiTest, ASpriteIsLoadedFromPngAndTinted) {
@@ -72,7 +72,7 @@ TEST_F(UiTest, ASpriteIsLoadedFromPngAndTinted) {
     auto source = Engine::Template::FromText(
         R"({ "components": [ { "type": "UIRect" }, { "type": "Image", "sprite": { "resource": "UI/White" }, "color": "#00FF00" } ] })",
         "SpriteImage.json");
-    runtime->GetWorld().Instantiate(*source);
+    Runtime().GetWorld().Instantiate(*source);
     const SDL_Color pixel = PixelAt(540, 960);
     EXPECT_EQ(pixel.r, 0);
     EXPECT_EQ(pixel.g, 255);
@@ -110,7 +110,7 @@ TEST_F(UiTest, AVideoSurfaceShowsTheNewestFrameFittedWithBars) {
 TEST_F(UiTest, ScreenshotsAreWrittenAsPngOnTheirSchedule) {
     MakeImage("Back", nullptr, Engine::Color::FromHex(0x204080ff));
     renderer->ScheduleScreenshots(folder / "shots", 0.5);
-    driver->Advance(1.05);
+    Advance(1.05);
     EXPECT_EQ(renderer->ScreenshotsTaken(), 2);
     SDL_Surface* shot = IMG_Load((folder / "shots" / "screenshot_0002.png").string().c_str());
     ASSERT_NE(shot, nullptr);

@@ -115,7 +115,7 @@ protected:
             ->Object()
             .AddComponent<PressRecorder>();
     }
-    void Play(const char* text) { Engine::InputScriptPlayer::Start(*runtime, InputScript::Parse(text, "s.json", Canvas)); }
+    void Play(const char* text) { Engine::InputScriptPlayer::Start(Runtime(), InputScript::Parse(text, "s.json", Canvas)); }
 };
 
 TEST_F(InputScriptPlayerTest, PointerEventsArriveAtTheirTimeOnTheCanvasPointWithTheOriginTopLeft) {
@@ -135,7 +135,7 @@ TEST_F(InputScriptPlayerTest, PointerEventsArriveAtTheirTimeOnTheCanvasPointWith
 TEST_F(InputScriptPlayerTest, KeysGoThroughTheEventPumpEscapeAsTheBackKey) {
     int backs = 0;
     std::vector<std::string> keys;
-    auto& pump = Engine::EventPump::Of(*runtime);
+    auto& pump = Engine::EventPump::Of(Runtime());
     pump.BackPressed.Add([&] { ++backs; });
     pump.RawEvent.Add([&](const SDL_Event& e) {
         if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP)

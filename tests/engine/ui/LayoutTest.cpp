@@ -94,7 +94,7 @@ TEST_F(UiTest, InactiveObjectsAreNeitherDrawnNorHit) {
     Engine::Image* front = MakeImage("Front", nullptr, Engine::Color::FromHex(0x00ff00ff));
     front->Object().SetActive(false);
     EXPECT_EQ(PixelAt(5, 5).r, 255);
-    EXPECT_EQ(Engine::PointerInput::Of(*runtime).HitTest({5, 5})->Name(), "Back");
+    EXPECT_EQ(Engine::PointerInput::Of(Runtime()).HitTest({5, 5})->Name(), "Back");
 }
 
 TEST_F(UiTest, RoundedCornersLeaveTheCornerPixelUncovered) {
@@ -127,7 +127,7 @@ TEST_F(UiTest, TemplatesPlaceRectanglesBySizeAndReadColours) {
         { "type": "UIRect", "anchor": [0.5, 0], "pivot": [0.5, 0], "anchoredPosition": [0, 100], "size": [600, 160] },
         { "type": "Image", "color": "#FF000080", "cornerRadius": 24 } ] })",
                                              "Button.json");
-    Engine::SceneObject* object = runtime->GetWorld().Instantiate(*source);
+    Engine::SceneObject* object = Runtime().GetWorld().Instantiate(*source);
     ExpectRect(object->GetComponent<Engine::UIRect>()->ScreenRect(), {240, 1660, 600, 160});
     const Engine::Color color = object->GetComponent<Engine::Image>()->GetColor();
     EXPECT_FLOAT_EQ(color.r, 1);
@@ -138,7 +138,7 @@ TEST_F(UiTest, ABadColourNamesTheFileAndTheField) {
     auto source = Engine::Template::FromText(
         R"({ "name": "X", "components": [ { "type": "UIRect" }, { "type": "Image", "color": "red" } ] })", "X.json");
     try {
-        runtime->GetWorld().Instantiate(*source);
+        Runtime().GetWorld().Instantiate(*source);
         FAIL() << "expected a template error";
     } catch (const Engine::TemplateError& e) {
         EXPECT_NE(std::string(e.what()).find("X.json: /components/1/color"), std::string::npos) << e.what();

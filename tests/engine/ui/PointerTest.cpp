@@ -49,11 +49,11 @@ protected:
 
 TEST_F(PointerTest, PressAndReleaseOverAButtonClicksItOnce) {
     pointer->Press(centre);
-    driver->Step();
+    Step();
     EXPECT_TRUE(button->IsPressed());
     EXPECT_EQ(clicks, 0);
     pointer->Release(centre);
-    driver->Step();
+    Step();
     EXPECT_FALSE(button->IsPressed());
     EXPECT_EQ(clicks, 1);
 }
@@ -61,18 +61,18 @@ TEST_F(PointerTest, PressAndReleaseOverAButtonClicksItOnce) {
 TEST_F(PointerTest, APressedButtonLooksDarkerUntilReleased) {
     const int normal = PixelAt(static_cast<int>(centre.x), static_cast<int>(centre.y)).r;
     pointer->Press(centre);
-    driver->Step();
+    Step();
     const int pressed = PixelAt(static_cast<int>(centre.x), static_cast<int>(centre.y)).r;
     EXPECT_LT(pressed, normal - 40);
     pointer->Release({5, 5});
-    driver->Step();
+    Step();
     EXPECT_EQ(PixelAt(static_cast<int>(centre.x), static_cast<int>(centre.y)).r, normal);
 }
 
 TEST_F(PointerTest, ReleasingAwayFromTheButtonDoesNotClick) {
     pointer->Press(centre);
     pointer->Release({5, 5});
-    driver->Step();
+    Step();
     EXPECT_EQ(clicks, 0);
     EXPECT_FALSE(button->IsPressed());
 }
@@ -81,7 +81,7 @@ TEST_F(PointerTest, ADragThatEndsOnTheButtonIsNotAClick) {
     pointer->Press(centre);
     pointer->MoveTo(centre + Vec2{60, 0});
     pointer->Release(centre);
-    driver->Step();
+    Step();
     EXPECT_EQ(clicks, 0);
 }
 
@@ -90,7 +90,7 @@ TEST_F(PointerTest, AClickOnAPlainChildReachesTheButtonAbove) {
     label->SetText("PLAY");
     label->SetPointerTarget(true);
     pointer->Click(centre);
-    driver->Step();
+    Step();
     EXPECT_EQ(clicks, 1);
 }
 
@@ -98,21 +98,21 @@ TEST_F(PointerTest, OnlyTheTopmostTargetTakesThePress) {
     // A full-screen cover over the button takes the press; nothing reaches the button.
     auto* cover = MakeImage("Cover", nullptr, Engine::Color::Clear())->Object().AddComponent<Recorder>();
     pointer->Click(centre);
-    driver->Step();
+    Step();
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(cover->events, (std::vector<std::string>{"down", "up", "click"}));
 
     // A group that lets the pointer through makes the button reachable again.
     cover->Object().AddComponent<Engine::AlphaGroup>()->SetBlocksPointer(false);
     pointer->Click(centre);
-    driver->Step();
+    Step();
     EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(PointerTest, ANonInteractableGroupTurnsTheButtonOff) {
     screen->Object().AddComponent<Engine::AlphaGroup>()->SetInteractable(false);
     pointer->Click(centre);
-    driver->Step();
+    Step();
     EXPECT_EQ(clicks, 0);
     EXPECT_FALSE(button->IsPressed());
 }
@@ -122,27 +122,27 @@ TEST_F(PointerTest, ADragEndsWithEndDragInsteadOfAClick) {
     pointer->Press({100, 100});
     pointer->MoveTo({100, 400});
     pointer->Release({100, 400});
-    driver->Step();
+    Step();
     EXPECT_EQ(recorder->events, (std::vector<std::string>{"down", "up", "end drag"}));
 }
 
 TEST_F(PointerTest, AFingerTapClicksLikeTheMouse) {
     pointer->FingerDown(7, centre);
-    driver->Step();
+    Step();
     EXPECT_TRUE(button->IsPressed());
     pointer->FingerUp(7, centre);
-    driver->Step();
+    Step();
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(Engine::PointerInput::Of(*runtime).PressedCount(), 0);
+    EXPECT_EQ(Engine::PointerInput::Of(Runtime()).PressedCount(), 0);
 }
 
 TEST_F(PointerTest, AButtonDestroyedWhilePressedIsForgotten) {
     pointer->Press(centre);
-    driver->Step();
+    Step();
     button->Object().Destroy();
-    driver->Step();
+    Step();
     pointer->Release(centre);
-    driver->Step();
+    Step();
     EXPECT_EQ(clicks, 0);
 }
 
@@ -170,7 +170,7 @@ protected:
         for (AreaOverlay* overlay : {&top, &whole}) input().RemoveOverlay(*overlay);
         PointerTest::TearDown();
     }
-    Engine::PointerInput& input() { return Engine::PointerInput::Of(*runtime); }
+    Engine::PointerInput& input() { return Engine::PointerInput::Of(Runtime()); }
 
     AreaOverlay whole{{0, 0, 1080, 1920}};
     AreaOverlay top{{0, 0, 1080, 300}};
@@ -179,7 +179,7 @@ protected:
 TEST_F(PointerOverlayTest, AnOverlayTakesThePressesInItsAreaBeforeTheUi) {
     input().AddOverlay(whole);
     pointer->Click(centre);
-    driver->Step();
+    Step();
     EXPECT_EQ(whole.events, (std::vector<std::string>{"down", "up"}));
     EXPECT_EQ(whole.released, centre);
     EXPECT_EQ(clicks, 0) << "the button under the overlay never saw the press";
@@ -187,7 +187,7 @@ TEST_F(PointerOverlayTest, AnOverlayTakesThePressesInItsAreaBeforeTheUi) {
 
     input().RemoveOverlay(whole);
     pointer->Click(centre);
-    driver->Step();
+    Step();
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(whole.events.size(), 2u);
 }
@@ -196,13 +196,13 @@ TEST_F(PointerOverlayTest, PressesOutsideEveryOverlayReachTheUiAndTheLastAddedIs
     input().AddOverlay(whole);
     input().AddOverlay(top);
     pointer->Click({540, 100});
-    driver->Step();
+    Step();
     EXPECT_EQ(top.events, (std::vector<std::string>{"down", "up"}));
     EXPECT_TRUE(whole.events.empty());
 
     input().RemoveOverlay(whole);
     pointer->Click(centre);
-    driver->Step();
+    Step();
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(top.events.size(), 2u);
 }
@@ -212,16 +212,16 @@ TEST_F(PointerOverlayTest, ATakenPressTellsTheOverlayItWasDraggedAndEndsUnseenWh
     pointer->Press(centre);
     pointer->MoveTo(centre + Vec2{0, 200});
     pointer->Release(centre + Vec2{0, 200});
-    driver->Step();
+    Step();
     EXPECT_EQ(whole.events, (std::vector<std::string>{"down", "up dragged"}));
 
     pointer->Press(centre);
-    driver->Step();
+    Step();
     EXPECT_EQ(input().PressedCount(), 1);
     input().RemoveOverlay(whole);
     EXPECT_EQ(input().PressedCount(), 0);
     pointer->Release(centre);
-    driver->Step();
+    Step();
     EXPECT_EQ(whole.events.size(), 3u) << "no release for a removed overlay";
     EXPECT_EQ(clicks, 0);
 }
@@ -233,7 +233,7 @@ TEST_F(UiTest, ASliderFollowsThePointerAndShowsItsValueInTheFill) {
         { "type": "Slider", "fill": { "ref": "Fill" }, "value": 0.5 } ],
       "children": [ { "name": "Fill", "components": [ { "type": "UIRect" }, { "type": "Image" } ] } ] })",
                                              "Slider.json");
-    Engine::SceneObject* track = runtime->GetWorld().Instantiate(*source);
+    Engine::SceneObject* track = Runtime().GetWorld().Instantiate(*source);
     auto* slider = track->GetComponent<Engine::Slider>();
     auto* fill = track->Find("Fill")->GetComponent<Engine::UIRect>();
     EXPECT_FLOAT_EQ(fill->AnchorMax().x, 0.5f);
@@ -241,11 +241,11 @@ TEST_F(UiTest, ASliderFollowsThePointerAndShowsItsValueInTheFill) {
     slider->ValueChanged.Add([&](float v) { reported.push_back(v); });
 
     pointer->Press({300, 960});
-    driver->Step();
+    Step();
     EXPECT_NEAR(slider->Value(), 0.25f, 0.01f);
     pointer->MoveTo({700, 960});
     pointer->Release({700, 960});
-    driver->Step();
+    Step();
     EXPECT_NEAR(slider->Value(), 0.75f, 0.01f);
     EXPECT_NEAR(fill->AnchorMax().x, 0.75f, 0.01f);
     ASSERT_EQ(reported.size(), 2u);

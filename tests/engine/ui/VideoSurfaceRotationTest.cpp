@@ -21,7 +21,7 @@ TEST_F(UiTest, APhoneClipsRotationTurnsThePictureInThePlayerAndTheHeadlessPictur
         {"rotated_180", 180, 900, 960, 180, 960},   // red on the right
         {"rotated_270", 90, 540, 200, 540, 1700},   // red on top
     };
-    runtime->Attach(std::make_unique<Engine::VideoSettings>()).waitForDecoder = true;
+    Runtime().Attach(std::make_unique<Engine::VideoSettings>()).waitForDecoder = true;
     for (const Case& c : cases) {
         auto clip = Engine::VideoClip::FromFile(std::string(VL_TEST_DATA_DIR) + "/" + c.clip + ".mp4");
         EXPECT_EQ(clip->Info().rotation, c.rotation) << c.clip;

@@ -21,7 +21,7 @@ double SecondsSince(Clock::time_point start) { return std::chrono::duration<doub
 class AwkwardSourcesTest : public VideoFixture {};
 
 TEST_F(AwkwardSourcesTest, AClipWhoseSizeIsKnownOnlyFromItsStreamLoadsAndPlays) {
-    auto clip = runtime->GetResources().Load<Engine::VideoClip>("mpeg4_part2");
+    auto clip = Runtime().GetResources().Load<Engine::VideoClip>("mpeg4_part2");
     EXPECT_EQ(clip->Width(), 64);
     EXPECT_EQ(clip->Height(), 64);
     EXPECT_EQ(clip->FrameCount(), 30u);
@@ -40,7 +40,7 @@ TEST_F(AwkwardSourcesTest, TheLibrarysOwnMessagesReachTheLogOnTheMainThreadWitho
     StepUntil([&] { return !events.errors.empty() || events.ended > 0; }, 10);
     Step(5);
     std::vector<std::string> library;
-    for (const Engine::LogLine& line : log.Lines())
+    for (const Engine::LogLine& line : Log().Lines())
         if (line.text.rfind("ffmpeg ", 0) == 0) {
             library.push_back(line.text);
             EXPECT_EQ(line.level, Engine::LogLevel::Warning);
@@ -66,7 +66,7 @@ TEST_F(AwkwardSourcesTest, AFailedOpenSaysWhatTheLibrarySaidInItsOneLine) {
         EXPECT_THAT(e.what(), Not(HasSubstr("@ 0x")));
     }
     Step();
-    EXPECT_EQ(log.CountContaining("moov atom"), 0) << "said once, in the error";
+    EXPECT_EQ(Log().CountContaining("moov atom"), 0) << "said once, in the error";
 }
 
 class AwkwardStreamsTest : public VideoFixture {

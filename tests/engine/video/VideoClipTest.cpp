@@ -18,7 +18,7 @@ TEST_F(VideoClipTest, LoadingReadsFrameCountRateAndLength) {
         double seconds;
     };
     for (const Case& c : {Case{"clip_1s", 30, 1.0}, Case{"clip_3s", 90, 3.0}}) {
-        auto clip = runtime->GetResources().Load<Engine::VideoClip>(c.path);
+        auto clip = Runtime().GetResources().Load<Engine::VideoClip>(c.path);
         ASSERT_TRUE(clip) << c.path;
         EXPECT_EQ(clip->Name(), c.path);
         EXPECT_EQ(clip->FrameCount(), c.frames) << c.path;
@@ -32,7 +32,7 @@ TEST_F(VideoClipTest, LoadingReadsFrameCountRateAndLength) {
 TEST_F(VideoClipTest, AFileWithoutAPlayableVideoFailsToLoadNamingTheFile) {
     for (const char* path : {"audio_only", "corrupt"}) {
         try {
-            runtime->GetResources().Load<Engine::VideoClip>(path);
+            Runtime().GetResources().Load<Engine::VideoClip>(path);
             ADD_FAILURE() << path << " loaded";
         } catch (const Engine::Error& e) {
             EXPECT_THAT(e.what(), HasSubstr(std::string(path) + ".mp4")) << path;

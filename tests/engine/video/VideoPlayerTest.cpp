@@ -142,10 +142,10 @@ TEST_F(VideoPlayerTest, PauseAndAStoppedTimeScaleHoldTheFrame) {
     Step(2);
     EXPECT_EQ(player.Frame(), 11);
 
-    runtime->GetClock().SetTimeScale(0);
+    Runtime().GetClock().SetTimeScale(0);
     Step(30);
     EXPECT_EQ(player.Frame(), 11);
-    runtime->GetClock().SetTimeScale(2);
+    Runtime().GetClock().SetTimeScale(2);
     Step(1);
     EXPECT_EQ(player.Frame(), 12);
 }
@@ -219,7 +219,7 @@ TEST_F(VideoPlayerTest, ChangingTheClipClosesTheOpenOne) {
     player.Play();
     Step(5);
     ASSERT_GE(player.Frame(), 0);
-    player.SetClip(runtime->GetResources().Load<Engine::VideoClip>("clip_3s"));
+    player.SetClip(Runtime().GetResources().Load<Engine::VideoClip>("clip_3s"));
     EXPECT_EQ(player.Frame(), -1);
     EXPECT_FALSE(player.IsPrepared());
     EXPECT_EQ(player.FrameCount(), 90u);
@@ -258,7 +258,7 @@ TEST_F(VideoPlayerTest, FramesOverrunByALongFrameCountAsDroppedAndAKeptUpClipDro
     // Frames of a tenth of a second on a 30 fps clip: three frames due each time, one shown.
     Engine::VideoPlayer& overrun = MakePlayer("clip_1s");
     overrun.Play();
-    Engine::ManualDriver slow(runtime->Loop(), 0.1f);
+    Engine::ManualDriver slow(Runtime().Loop(), 0.1f);
     for (int i = 0; i < 50 && events.ended < 2; ++i) slow.Step();
     ASSERT_EQ(events.ended, 2);
     EXPECT_EQ(overrun.Frame(), 29);

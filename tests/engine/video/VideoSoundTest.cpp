@@ -19,7 +19,7 @@ protected:
         Engine::MixerSettings mixerSettings;
         mixerSettings.output = Engine::AudioOutput::Loopback;
         mixerSettings.keepRendered = true;
-        mixer = &Engine::Mixer::Start(*runtime, mixerSettings);
+        mixer = &Engine::Mixer::Start(Runtime(), mixerSettings);
     }
 
     TestSupport::RenderedSound Output() const { return TestSupport::RenderedSound(mixer->Rendered()); }

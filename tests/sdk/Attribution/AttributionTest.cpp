@@ -15,14 +15,6 @@ namespace {
 
 class AttributionTest : public TestSupport::EngineFixture {
 protected:
-    // Throws the session away with its runtime, as quitting the game does.
-    void Restart() {
-        driver.reset();
-        runtime.reset();
-        runtime = std::make_unique<Engine::Runtime>(ResourcesRoot());
-        driver = std::make_unique<Engine::ManualDriver>(runtime->Loop(), FrameSeconds);
-    }
-
     AttributionConfig Config(std::string token = "abcdefgh1234", Environment environment = Environment::Sandbox) {
         AttributionConfig config(std::move(token), environment);
         config.SetOutboxFile(OutboxPath());
@@ -56,7 +48,7 @@ TEST_F(AttributionTest, TrackedEventIsOneJsonLineInTheOutboxAndSurvivesARestart)
     EXPECT_EQ(record.callbackParameters, (Params{{"event_param_level", "7"}, {"mode", "hold"}}));
     EXPECT_EQ(line.find("abcdefgh1234"), std::string::npos) << "the app token is not stored";
 
-    Restart();
+    RestartEngine();  // the session goes with its runtime, as quitting the game does
     Attribution::Start(Config());
     EXPECT_EQ(Attribution::PendingEvents(), 1);
     Attribution::TrackEvent(Event("event_token_end", {}));
@@ -77,9 +69,9 @@ TEST_F(AttributionTest, ADefaultOutboxFileServesAConfigThatNamesNoneAndIsFixedOn
 
     Attribution::SetDefaultOutboxFile(TempDir() / "other.jsonl");
     EXPECT_EQ(Attribution::OutboxFile(), chosen);
-    EXPECT_TRUE(log.Contains("outbox file not changed"));
+    EXPECT_TRUE(Log().Contains("outbox file not changed"));
 
-    Restart();
+    RestartEngine();
     Attribution::SetDefaultOutboxFile(TempDir() / "other.jsonl");
     Attribution::Start(Config());
     EXPECT_EQ(Attribution::OutboxFile(), OutboxPath()) << "a file named by the config wins";
@@ -95,8 +87,8 @@ TEST_F(AttributionTest, FullOutboxDropsTheOldestWithAWarning) {
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records.front().eventToken, "e3");
     EXPECT_EQ(records.back().eventToken, "e5");
-    EXPECT_EQ(log.CountContaining("oldest event dropped"), 2);
-    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Warning), 2);
+    EXPECT_EQ(Log().CountContaining("oldest event dropped"), 2);
+    EXPECT_EQ(Log().CountLevel(Engine::LogLevel::Warning), 2);
 }
 
 TEST_F(AttributionTest, DamagedLinesAreDroppedAndTheFileRewrittenClean) {
@@ -112,7 +104,7 @@ TEST_F(AttributionTest, DamagedLinesAreDroppedAndTheFileRewrittenClean) {
     }
     Attribution::Start(Config());
     EXPECT_EQ(Attribution::PendingEvents(), 1);
-    EXPECT_TRUE(log.Contains("2 damaged or surplus entries dropped"));
+    EXPECT_TRUE(Log().Contains("2 damaged or surplus entries dropped"));
 
     Attribution::TrackEvent(Event("next", {}));
     auto records = Outbox::ReadFile(OutboxPath());
@@ -129,7 +121,7 @@ TEST_F(AttributionTest, UnwritableOutboxKeepsEventsInMemoryAndWritesThemOnceItCa
     std::ofstream(TempDir() / "data") << "a file where the folder should be";
     Attribution::Start(Config());
     Attribution::TrackEvent(Event("first", {}));
-    EXPECT_TRUE(log.Contains("event first kept in memory only"));
+    EXPECT_TRUE(Log().Contains("event first kept in memory only"));
     EXPECT_EQ(Attribution::PendingEvents(), 1);
 
     std::filesystem::remove(TempDir() / "data");
@@ -142,16 +134,16 @@ TEST_F(AttributionTest, UnwritableOutboxKeepsEventsInMemoryAndWritesThemOnceItCa
 
 TEST_F(AttributionTest, RefusesToStartWithoutTokenAndToTrackBeforeStartOrWithoutEventToken) {
     Attribution::TrackEvent(Event("early", {}));
-    EXPECT_TRUE(log.Contains("not started; event early not tracked"));
+    EXPECT_TRUE(Log().Contains("not started; event early not tracked"));
     Attribution::Start(Config(""));
     EXPECT_FALSE(Attribution::IsStarted());
-    EXPECT_TRUE(log.Contains("no app token; not started"));
+    EXPECT_TRUE(Log().Contains("no app token; not started"));
 
     Attribution::Start(Config());
     Attribution::Start(Config());
-    EXPECT_TRUE(log.Contains("already started"));
+    EXPECT_TRUE(Log().Contains("already started"));
     Attribution::TrackEvent(Event("", {}));
-    EXPECT_TRUE(log.Contains("event without an event token not tracked"));
+    EXPECT_TRUE(Log().Contains("event without an event token not tracked"));
     EXPECT_TRUE(Outbox::ReadFile(OutboxPath()).empty());
 }
 
@@ -163,7 +155,7 @@ TEST_F(AttributionTest, CallbackParametersRefuseEmptyPartsAndReplaceRepeatedKeys
     event.AddCallbackParameter("level", "2");
     using Params = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(event.CallbackParameters(), (Params{{"level", "2"}}));
-    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Warning), 3);
+    EXPECT_EQ(Log().CountLevel(Engine::LogLevel::Warning), 3);
 }
 
 struct LevelCase {
@@ -184,10 +176,10 @@ TEST_P(AttributionLogLevelTest, LinesFollowTheLogLevel) {
     Attribution::TrackEvent(Event("e", {{"a", "1"}, {"b", "2"}}));
     Attribution::TrackEvent(Event("", {}));  // an error line
 
-    EXPECT_EQ(log.CountContaining("started: environment"), GetParam().startLines);
-    EXPECT_EQ(log.CountContaining("callback parameter"), GetParam().verboseLines);
-    EXPECT_EQ(log.CountContaining("tracked event e"), GetParam().debugLines);
-    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), GetParam().level == LogLevel::Suppress ? 0 : 1);
+    EXPECT_EQ(Log().CountContaining("started: environment"), GetParam().startLines);
+    EXPECT_EQ(Log().CountContaining("callback parameter"), GetParam().verboseLines);
+    EXPECT_EQ(Log().CountContaining("tracked event e"), GetParam().debugLines);
+    EXPECT_EQ(Log().CountLevel(Engine::LogLevel::Error), GetParam().level == LogLevel::Suppress ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AttributionLogLevelTest,
@@ -215,8 +207,8 @@ TEST_P(AttributionTokenTest, TheAppTokenNeverAppearsWhole) {
     Attribution::TrackEvent(Event("e", {{"k", "v"}}));
     Attribution::Start(config);
 
-    EXPECT_TRUE(log.Contains("app token " + GetParam().shown));
-    for (const std::string& text : log.Texts()) EXPECT_EQ(text.find(GetParam().token), std::string::npos) << text;
+    EXPECT_TRUE(Log().Contains("app token " + GetParam().shown));
+    for (const std::string& text : Log().Texts()) EXPECT_EQ(text.find(GetParam().token), std::string::npos) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tokens, AttributionTokenTest,

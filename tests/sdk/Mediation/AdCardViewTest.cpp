@@ -31,9 +31,9 @@ class AdCardViewTest : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        renderer = &Engine::Renderer::Start(*runtime, {.headless = true});
-        Engine::UIModule::Start(*runtime);
-        pointer = std::make_unique<Engine::ScriptedPointer>(*runtime);
+        renderer = &Engine::Renderer::Start(Runtime(), {.headless = true});
+        Engine::UIModule::Start(Runtime());
+        pointer = std::make_unique<Engine::ScriptedPointer>(Runtime());
 
         Engine::SceneObject* scene = World().CreateObject("Scene");
         scene->AddComponent<Engine::UIRect>()->SetAnchors({0, 0}, {1, 1});

@@ -15,7 +15,7 @@ class FullScreenAdPauseTest : public VideoTests::VideoFixture {
 protected:
     void SetUp() override {
         VideoFixture::SetUp();
-        auto& pump = Engine::EventPump::Of(*runtime);
+        auto& pump = Engine::EventPump::Of(Runtime());
         pump.FocusChanged.Add([this](bool focus) { _cycle.push_back(focus ? "focus" : "unfocus"); });
         pump.PauseChanged.Add([this](bool paused) { _cycle.push_back(paused ? "pause" : "resume"); });
         Sdk().Interstitial.Hidden.Add([this](const std::string&, const AdInfo&) { _cycle.push_back("hidden"); });
@@ -48,32 +48,32 @@ TEST_F(FullScreenAdPauseTest, AnInterstitialMidLevelHoldsTheVideoAndGameTimeUnti
     ASSERT_TRUE(Sdk().Card());
     EXPECT_EQ(_cycle, (std::vector<std::string>{"unfocus", "pause"}));
     const long long frame = player.Frame();
-    const double gameTime = runtime->GetClock().TimeSinceStart();
+    const double gameTime = Runtime().GetClock().TimeSinceStart();
 
     Advance(4.9);
     EXPECT_TRUE(Sdk().Card()) << "the ad runs on unscaled time";
     EXPECT_NEAR(Sdk().Card()->secondsLeft, 0.1, 1e-3);
     EXPECT_EQ(player.Frame(), frame) << "the level's video holds under the ad";
-    EXPECT_EQ(runtime->GetClock().TimeSinceStart(), gameTime);
+    EXPECT_EQ(Runtime().GetClock().TimeSinceStart(), gameTime);
 
     Advance(0.2);
     EXPECT_FALSE(Sdk().Card()) << "the card closes after its display time though the game is paused";
     EXPECT_EQ(_cycle, (std::vector<std::string>{"unfocus", "pause", "resume", "focus", "hidden"}));
     Advance(0.5);  // 0.6 s of play since the card went, 18 frames of a 30 fps clip
     EXPECT_NEAR(player.Frame() - frame, 18, 1) << "the video plays on from where it was";
-    EXPECT_NEAR(runtime->GetClock().TimeSinceStart() - gameTime, 0.6, 0.02);
+    EXPECT_NEAR(Runtime().GetClock().TimeSinceStart() - gameTime, 0.6, 0.02);
 }
 
 TEST_F(FullScreenAdPauseTest, ARewardedCardClosedByItsButtonWhileTheGameIsPausedEndsThePause) {
     Sdk().ShowRewarded("rewarded", "ad_rewarded_coins");
     Step();
-    ASSERT_TRUE(runtime->Loop().Paused());
+    ASSERT_TRUE(Runtime().Loop().Paused());
     Advance(10.5);
     EXPECT_EQ(_cycle, (std::vector<std::string>{"unfocus", "pause", "reward"})) << "watched long enough";
     EXPECT_TRUE(Sdk().PressClose());
     Step();
     EXPECT_FALSE(Sdk().Card());
-    EXPECT_FALSE(runtime->Loop().Paused());
+    EXPECT_FALSE(Runtime().Loop().Paused());
     EXPECT_EQ(_cycle, (std::vector<std::string>{"unfocus", "pause", "reward", "resume", "focus", "hidden"}));
 }
 
@@ -83,7 +83,7 @@ TEST_F(FullScreenAdPauseTest, AnAdThatFailsToDisplayNeverPausesTheGame) {
     Sdk().SetTestSettings(settings);
     Sdk().ShowInterstitial("inter", "ad_interstitial_level_end");
     Advance(1);
-    EXPECT_FALSE(runtime->Loop().Paused());
+    EXPECT_FALSE(Runtime().Loop().Paused());
     EXPECT_TRUE(_cycle.empty());
 }
 

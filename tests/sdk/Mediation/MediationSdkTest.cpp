@@ -30,7 +30,7 @@ protected:
     void InitializeSdk() {
         Sdk().SetSdkKey("key-1234");
         Sdk().Initialize();
-        driver->Advance(0.2);
+        Advance(0.2);
         ASSERT_TRUE(Sdk().IsInitialized());
         _calls.clear();
     }
@@ -77,12 +77,12 @@ protected:
 
     void LoadedInterstitial(const std::string& id) {
         Sdk().LoadInterstitial(id);
-        driver->Advance(0.5);
+        Advance(0.5);
         ASSERT_TRUE(Sdk().IsInterstitialReady(id));
     }
     void LoadedRewarded(const std::string& id) {
         Sdk().LoadRewarded(id);
-        driver->Advance(0.5);
+        Advance(0.5);
         ASSERT_TRUE(Sdk().IsRewardedReady(id));
     }
 
@@ -94,35 +94,35 @@ TEST_F(MediationSdkTest, InitialisedNotificationComesOnceOnALaterFrame) {
     Sdk().SetSdkKey("key-1234");
     Sdk().Initialize();
     EXPECT_TRUE(_calls.empty());
-    driver->Step(5);  // 0.083 s
+    Step(5);  // 0.083 s
     EXPECT_TRUE(_calls.empty());
     EXPECT_FALSE(Sdk().IsInitialized());
-    driver->Step(1);
+    Step(1);
     EXPECT_EQ(_calls, Calls{"initialized"});
     EXPECT_TRUE(Sdk().IsInitialized());
 
     Sdk().Initialize();
-    driver->Advance(1);
+    Advance(1);
     EXPECT_EQ(_calls, Calls{"initialized"});
-    EXPECT_TRUE(log.Contains("already initialised"));
+    EXPECT_TRUE(Log().Contains("already initialised"));
 }
 
 TEST_F(MediationSdkTest, InitialiseWithoutKeyNeverNotifies) {
     Sdk().Initialize();
-    driver->Advance(1);
+    Advance(1);
     EXPECT_TRUE(_calls.empty());
     EXPECT_FALSE(Sdk().IsInitialized());
-    EXPECT_TRUE(log.Contains("[Mediation] no SDK key; not initialised"));
+    EXPECT_TRUE(Log().Contains("[Mediation] no SDK key; not initialised"));
 }
 
 TEST_F(MediationSdkTest, LoadCompletesAfterItsLatencyInUnscaledTime) {
     InitializeSdk();
     Engine::Time::SetTimeScale(0);  // as during a rewarded ad
     Sdk().LoadInterstitial("inter");
-    driver->Step(29);
+    Step(29);
     EXPECT_TRUE(_calls.empty());
     EXPECT_FALSE(Sdk().IsInterstitialReady("inter"));
-    driver->Step(1);
+    Step(1);
     EXPECT_EQ(_calls, Calls{"inter.loaded:inter"});
     EXPECT_TRUE(Sdk().IsInterstitialReady("inter"));
     EXPECT_FALSE(Sdk().IsRewardedReady("inter")) << "kinds are separate";
@@ -131,7 +131,7 @@ TEST_F(MediationSdkTest, LoadCompletesAfterItsLatencyInUnscaledTime) {
 TEST_F(MediationSdkTest, LoadBeforeInitialisationFailsOnTheNextFrame) {
     Sdk().LoadRewarded("rewarded");
     EXPECT_TRUE(_calls.empty());
-    driver->Step();
+    Step();
     EXPECT_EQ(_calls, Calls{"rewarded.loadFailed:rewarded:-5"});
 }
 
@@ -152,11 +152,11 @@ TEST_P(MediationLoadFailureTest, FailedLoadsReportTheirReason) {
     settings.loadFailureChance = GetParam().loadFailureChance;
     Sdk().SetTestSettings(settings);
     Sdk().LoadInterstitial("inter");
-    driver->Advance(0.5);
+    Advance(0.5);
     EXPECT_EQ(_calls, Calls{GetParam().expected});
     EXPECT_FALSE(Sdk().IsInterstitialReady("inter"));
     Sdk().LoadInterstitial("inter");  // may be asked again
-    driver->Advance(0.5);
+    Advance(0.5);
     EXPECT_EQ(_calls.size(), 2u);
 }
 
@@ -175,10 +175,10 @@ TEST_F(MediationSdkTest, SameSeedGivesTheSameFills) {
         _calls.clear();
         for (int i = 0; i < 24; ++i) {
             Sdk().LoadInterstitial("inter");
-            driver->Step();
+            Step();
             if (Sdk().IsInterstitialReady("inter")) {
                 Sdk().ShowInterstitial("inter", "p");
-                driver->Advance(6);
+                Advance(6);
             }
         }
         return _calls;
@@ -198,7 +198,7 @@ TEST_F(MediationSdkTest, InterstitialCardStaysUpForItsDisplayTime) {
     Sdk().ShowInterstitial("inter", "ad_interstitial_level_end");
     EXPECT_TRUE(_calls.empty());
     EXPECT_FALSE(Sdk().IsInterstitialReady("inter"));
-    driver->Step();
+    Step();
     EXPECT_EQ(_calls, (Calls{"inter.displayed:inter:ad_interstitial_level_end", "inter.revenue:inter"}));
 
     auto card = Sdk().Card();
@@ -209,10 +209,10 @@ TEST_F(MediationSdkTest, InterstitialCardStaysUpForItsDisplayTime) {
     EXPECT_FALSE(card->closable);
     EXPECT_FALSE(Sdk().PressClose());
 
-    driver->Advance(3);
+    Advance(3);
     EXPECT_TRUE(Sdk().Card()->closable);
     EXPECT_NEAR(Sdk().Card()->secondsLeft, 2, 1e-3);
-    driver->Advance(2);
+    Advance(2);
     EXPECT_EQ(_calls.back(), "inter.hidden:inter");
     EXPECT_FALSE(Sdk().Card());
     EXPECT_FALSE(Sdk().IsInterstitialReady("inter")) << "a shown ad is used up";
@@ -222,13 +222,13 @@ TEST_F(MediationSdkTest, CloseButtonEndsTheCardOnTheNextFrame) {
     InitializeSdk();
     LoadedInterstitial("inter");
     Sdk().ShowInterstitial("inter", "p");
-    driver->Step();  // displayed
-    driver->Advance(3);
+    Step();  // displayed
+    Advance(3);
     _calls.clear();
     EXPECT_TRUE(Sdk().PressCard());
     ASSERT_TRUE(Sdk().PressClose());
     EXPECT_TRUE(_calls.empty());
-    driver->Step();
+    Step();
     EXPECT_EQ(_calls, (Calls{"inter.clicked:inter", "inter.hidden:inter"}));
 }
 
@@ -251,11 +251,11 @@ TEST_P(MediationRewardedTest, RewardFollowsTheWatchTime) {
     Sdk().SetTestSettings(settings);
     LoadedRewarded("rewarded");
     Sdk().ShowRewarded("rewarded", "ad_rewarded_start");
-    driver->Step();
+    Step();
     _calls.clear();
-    driver->Advance(9.9);
+    Advance(9.9);
     EXPECT_TRUE(_calls.empty() || GetParam().displayTime < 9.9f);
-    driver->Advance(6);
+    Advance(6);
     EXPECT_EQ(_calls, GetParam().expected);
 }
 
@@ -270,16 +270,16 @@ TEST_F(MediationSdkTest, ARewardedCardCountsDownToItsRewardAndNamesIt) {
     InitializeSdk();
     LoadedRewarded("rewarded");
     Sdk().ShowRewarded("rewarded", "p");
-    driver->Step();
+    Step();
     auto card = Sdk().Card();
     ASSERT_TRUE(card);
     EXPECT_TRUE(card->closesBySelf) << "nobody could press the button without a window";
     EXPECT_FLOAT_EQ(card->rewardSecondsLeft, 10);
     EXPECT_EQ(card->reward.label, "coins");
     EXPECT_EQ(card->reward.amount, 1);
-    driver->Advance(4);
+    Advance(4);
     EXPECT_NEAR(Sdk().Card()->rewardSecondsLeft, 6, 1e-3);
-    driver->Advance(6);
+    Advance(6);
     EXPECT_EQ(Sdk().Card()->rewardSecondsLeft, 0);
     EXPECT_EQ(_calls.back(), "rewarded.reward:rewarded:coins");
 }
@@ -288,10 +288,10 @@ TEST_F(MediationSdkTest, RewardedClosedByItsButtonBeforeTheWatchTimeGetsNoReward
     InitializeSdk();
     LoadedRewarded("rewarded");
     Sdk().ShowRewarded("rewarded", "p");
-    driver->Advance(4);
+    Advance(4);
     _calls.clear();
     ASSERT_TRUE(Sdk().PressClose());
-    driver->Advance(20);
+    Advance(20);
     EXPECT_EQ(_calls, Calls{"rewarded.hidden:rewarded"});
 }
 
@@ -299,7 +299,7 @@ TEST_F(MediationSdkTest, ShowFailuresArriveOnTheNextFrame) {
     InitializeSdk();
     Sdk().ShowRewarded("rewarded", "p");
     EXPECT_TRUE(_calls.empty());
-    driver->Step();
+    Step();
     EXPECT_EQ(_calls, Calls{"rewarded.displayFailed:rewarded:-24"});
 
     LoadedInterstitial("inter");
@@ -307,17 +307,17 @@ TEST_F(MediationSdkTest, ShowFailuresArriveOnTheNextFrame) {
     _calls.clear();
     Sdk().ShowInterstitial("inter", "p");
     Sdk().ShowRewarded("rewarded", "p");
-    driver->Step();
+    Step();
     EXPECT_EQ(_calls, (Calls{"inter.displayed:inter:p", "inter.revenue:inter", "rewarded.displayFailed:rewarded:-23"}));
     EXPECT_TRUE(Sdk().IsRewardedReady("rewarded")) << "a refused show keeps the loaded ad";
 
-    driver->Advance(6);
+    Advance(6);
     TestSettings settings = Settings();
     settings.displayFailureChance = 1;
     Sdk().SetTestSettings(settings);
     _calls.clear();
     Sdk().ShowRewarded("rewarded", "p");
-    driver->Advance(1);
+    Advance(1);
     EXPECT_EQ(_calls, Calls{"rewarded.displayFailed:rewarded:-1"});
     EXPECT_FALSE(Sdk().IsRewardedReady("rewarded"));
     EXPECT_FALSE(Sdk().Card());
@@ -325,7 +325,7 @@ TEST_F(MediationSdkTest, ShowFailuresArriveOnTheNextFrame) {
 
 TEST_F(MediationSdkTest, BannerIsAVisibleStripOnceLoadedAndShown) {
     Sdk().CreateBanner("banner", BannerPosition::BottomCenter);
-    EXPECT_TRUE(log.Contains("banner banner created before the SDK was initialised"));
+    EXPECT_TRUE(Log().Contains("banner banner created before the SDK was initialised"));
     InitializeSdk();
 
     Sdk().CreateBanner("banner", BannerPosition::BottomCenter);
@@ -336,7 +336,7 @@ TEST_F(MediationSdkTest, BannerIsAVisibleStripOnceLoadedAndShown) {
     Sdk().ShowBanner("banner");
     ASSERT_EQ(Sdk().VisibleBanners().size(), 1u);
     EXPECT_FALSE(Sdk().VisibleBanners()[0].loaded);
-    driver->Advance(0.5);
+    Advance(0.5);
     EXPECT_EQ(_calls, (Calls{"banner.loaded:banner", "banner.revenue:banner"}));
     BannerStrip strip = Sdk().VisibleBanners().at(0);
     EXPECT_TRUE(strip.loaded);
@@ -345,14 +345,14 @@ TEST_F(MediationSdkTest, BannerIsAVisibleStripOnceLoadedAndShown) {
 
     _calls.clear();
     ASSERT_TRUE(Sdk().PressBanner("banner"));
-    driver->Step(2);
+    Step(2);
     EXPECT_EQ(_calls, (Calls{"banner.clicked:banner", "banner.expanded:banner", "banner.collapsed:banner"}));
 
     Sdk().HideBanner("banner");
     EXPECT_TRUE(Sdk().VisibleBanners().empty());
     EXPECT_FALSE(Sdk().PressBanner("banner"));
     Sdk().ShowBanner("unknown");
-    EXPECT_TRUE(log.Contains("no banner unknown; show ignored"));
+    EXPECT_TRUE(Log().Contains("no banner unknown; show ignored"));
 }
 
 TEST_F(MediationSdkTest, UnsubscribedHandlerIsNotCalled) {
@@ -385,8 +385,8 @@ TEST_F(MediationSettingsFileTest, SettingsComeFromTheResourceFile) {
 TEST_F(MediationSettingsFileTest, BadFileIsNamedAndTheDefaultsUsed) {
     Write(R"({"fillChance": 1.5})");
     EXPECT_FLOAT_EQ(MediationSdk::Current().GetTestSettings().fillChance, 1);
-    ASSERT_EQ(log.CountLevel(Engine::LogLevel::Error), 1);
-    EXPECT_TRUE(log.Contains("mediation_test.json: field 'fillChance': 1.5 is outside 0 to 1"));
+    ASSERT_EQ(Log().CountLevel(Engine::LogLevel::Error), 1);
+    EXPECT_TRUE(Log().Contains("mediation_test.json: field 'fillChance': 1.5 is outside 0 to 1"));
 }
 
 TEST(MediationSettingsTextTest, RejectsWrongShapes) {
@@ -412,7 +412,7 @@ TEST_F(MediationSdkTest, ReadyUntilDisplayedKeepsAnsweringReadyUntilTheCardIsUp)
     Sdk().ShowInterstitial("inter", "first");
     EXPECT_TRUE(Sdk().IsInterstitialReady("inter"));
     Sdk().ShowInterstitial("inter", "second");
-    driver->Step();
+    Step();
     EXPECT_EQ(_calls, (Calls{"inter.displayed:inter:first", "inter.revenue:inter", "inter.displayFailed:inter:-23"}));
     EXPECT_FALSE(Sdk().IsInterstitialReady("inter"));
 }

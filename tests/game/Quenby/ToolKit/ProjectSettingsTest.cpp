@@ -194,7 +194,7 @@ class ProjectSettingsAssetTest : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        Scripts::LoadProjectSettingsFrom(runtime->GetResources());
+        Scripts::LoadProjectSettingsFrom(Runtime().GetResources());
     }
     void TearDown() override {
         ProjectSettings::Forget();
@@ -234,9 +234,8 @@ TEST_F(ProjectSettingsAssetTest, ANewRuntimeLoadsItsOwnAsset) {
     WriteResource("project_settings.json", R"({"AppName": "Second"})");
     EXPECT_EQ(ProjectSettings::I().AppName, "First") << "cached";
     ProjectSettings::Forget();
-    runtime.reset();
-    runtime = std::make_unique<Engine::Runtime>(ResourcesRoot());
-    Scripts::LoadProjectSettingsFrom(runtime->GetResources());
+    RestartEngine();
+    Scripts::LoadProjectSettingsFrom(Runtime().GetResources());
     EXPECT_EQ(ProjectSettings::I().AppName, "Second");
 }
 
@@ -259,7 +258,7 @@ TEST_F(ProjectSettingsAssetTest, MissingOrMalformedAssetFailsWithOneLineNamingTh
         EXPECT_NE(std::string(e.what()).find("line 1, column 14"), std::string::npos) << "the place: " << e.what();
     }
     WriteResource("project_settings.json", "{ \"AppName\": \"x\", \"Scale\": 1e400 }");
-    runtime->GetResources().ClearCache();
+    Runtime().GetResources().ClearCache();
     try {
         ProjectSettings::I();
         FAIL() << "no error";

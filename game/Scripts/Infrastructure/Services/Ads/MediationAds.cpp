@@ -25,18 +25,18 @@ void Complete(AdsBase::ResultCallback& pending, bool result) {
 
 MediationAds::~MediationAds() {
     // The async methods cancel their runs as they are destroyed; this ends the wait on the lazy loading.
-    lazyAdsLoadingToken.Cancel();
+    _lazyAdsLoadingToken.Cancel();
     Unsubscribe();
 }
 
 MediationAds& MediationAds::Init(ServiceHandle<Analytics::IAnalyticsService> analytics) {
     _isReady = false;
     _analytics = std::move(analytics);
-    settings = Quenby::ToolKit::ProjectSettings::I().MediationSettings;
+    _settings = Quenby::ToolKit::ProjectSettings::I().MediationSettings;
     _sdk = &Sdk::Mediation::MediationSdk::Current();
     _sdk->Initialized.Add(InitializedHandler());
     if (!_sdk->IsInitialized()) {
-        _sdk->SetSdkKey(settings.SDKKey);
+        _sdk->SetSdkKey(_settings.SDKKey);
         _sdk->Initialize();
     }
     Subscribe(true);
@@ -84,7 +84,7 @@ void MediationAds::OnInitialized(const Sdk::Mediation::SdkConfiguration&) { OnIn
 Engine::Task<> MediationAds::OnInitializedAsync() {
     // Completes at the first frame after the loading finished.
     Engine::Task<> loading =
-        Quenby::ToolKit::AsyncMethodExtensions::AsyncInvoke(_asyncLazyAdsLoadingMethod, lazyAdsLoadingToken.Token());
+        Quenby::ToolKit::AsyncMethodExtensions::AsyncInvoke(_asyncLazyAdsLoadingMethod, _lazyAdsLoadingToken.Token());
     co_await loading;
     _isReady = true;
 }
@@ -92,41 +92,41 @@ Engine::Task<> MediationAds::OnInitializedAsync() {
 Engine::Task<> MediationAds::AsyncLazyAdsLoading(TokenContainer token) {
     Engine::Task<> first = Engine::Tasks::Delay(LazyLoadingStep, token);
     co_await first;
-    _sdk->LoadRewarded(settings.RewardedId());
+    _sdk->LoadRewarded(_settings.RewardedId());
     Engine::Task<> second = Engine::Tasks::Delay(LazyLoadingStep, token);
     co_await second;
-    _sdk->LoadInterstitial(settings.InterstitialId());
+    _sdk->LoadInterstitial(_settings.InterstitialId());
     Engine::Task<> third = Engine::Tasks::Delay(LazyLoadingStep, token);
     co_await third;
-    _sdk->CreateBanner(settings.BannerId(), Sdk::Mediation::BannerPosition::BottomCenter);
-    _sdk->SetBannerExtraParameter(settings.BannerId(), "adaptive_banner", "true");
-    _sdk->SetBannerBackgroundColor(settings.BannerId(), Sdk::Mediation::Color{0, 0, 0, 0});
+    _sdk->CreateBanner(_settings.BannerId(), Sdk::Mediation::BannerPosition::BottomCenter);
+    _sdk->SetBannerExtraParameter(_settings.BannerId(), "adaptive_banner", "true");
+    _sdk->SetBannerBackgroundColor(_settings.BannerId(), Sdk::Mediation::Color{0, 0, 0, 0});
 }
 
 Engine::Task<> MediationAds::AsyncLoadInterstitialDelayed(float delay, TokenContainer token) {
     Engine::Task<> pause = Engine::Tasks::Delay(delay, token);
     co_await pause;
-    _sdk->LoadInterstitial(settings.InterstitialId());
+    _sdk->LoadInterstitial(_settings.InterstitialId());
 }
 
 Engine::Task<> MediationAds::AsyncLoadRewardedAdDelayed(float delay, TokenContainer token) {
     Engine::Task<> pause = Engine::Tasks::Delay(delay, token);
     co_await pause;
-    _sdk->LoadRewarded(settings.RewardedId());
+    _sdk->LoadRewarded(_settings.RewardedId());
 }
 
 float MediationAds::RetryDelay(int attempt) {
     return std::pow(2.0f, static_cast<float>(std::min(LongestRetryExponent, attempt)));
 }
 
-bool MediationAds::IsInterstitialAdReady() const { return _sdk && _sdk->IsInterstitialReady(settings.InterstitialId()); }
+bool MediationAds::IsInterstitialAdReady() const { return _sdk && _sdk->IsInterstitialReady(_settings.InterstitialId()); }
 
-bool MediationAds::IsRewardedAdReady() const { return _sdk && _sdk->IsRewardedReady(settings.RewardedId()); }
+bool MediationAds::IsRewardedAdReady() const { return _sdk && _sdk->IsRewardedReady(_settings.RewardedId()); }
 
 void MediationAds::ShowInterstitialInternal(const std::string& place, ResultCallback interstitialCallback) {
     if (!IsInterstitialAdReady()) return interstitialCallback(false);
     _interstitialCallback = std::move(interstitialCallback);  // replaces one still pending
-    _sdk->ShowInterstitial(settings.InterstitialId(), place);
+    _sdk->ShowInterstitial(_settings.InterstitialId(), place);
 }
 
 void MediationAds::ShowRewardedInternal(const std::string& place, ResultCallback rewardCallback) {
@@ -135,15 +135,15 @@ void MediationAds::ShowRewardedInternal(const std::string& place, ResultCallback
     AdStarted();
     // The game pauses under the ad; AdsBase::ShowRewarded restores the scale with the result.
     Engine::Time::SetTimeScale(0);
-    _sdk->ShowRewarded(settings.RewardedId(), place);
+    _sdk->ShowRewarded(_settings.RewardedId(), place);
 }
 
 void MediationAds::ShowBannerInternal() {
-    bannerIsShowing = true;
-    _sdk->ShowBanner(settings.BannerId());
+    _bannerIsShowing = true;
+    _sdk->ShowBanner(_settings.BannerId());
 }
 
-void MediationAds::HideBannerInternal() { _sdk->HideBanner(settings.BannerId()); }
+void MediationAds::HideBannerInternal() { _sdk->HideBanner(_settings.BannerId()); }
 
 void MediationAds::OnReset() {
     Engine::Log::Info("mediation ads reset");
@@ -165,7 +165,7 @@ void MediationAds::OnInterstitialDisplayed(const std::string&, const AdInfo&) {
 
 void MediationAds::OnInterstitialDisplayFailed(const std::string&, const ErrorInfo&, const AdInfo&) {
     InterHidden();
-    _sdk->LoadInterstitial(settings.InterstitialId());
+    _sdk->LoadInterstitial(_settings.InterstitialId());
     AdEnded();
     Complete(_interstitialCallback, false);
 }
@@ -173,7 +173,7 @@ void MediationAds::OnInterstitialDisplayFailed(const std::string&, const ErrorIn
 void MediationAds::OnInterstitialHidden(const std::string&, const AdInfo&) {
     AdEnded();
     InterHidden();
-    _sdk->LoadInterstitial(settings.InterstitialId());
+    _sdk->LoadInterstitial(_settings.InterstitialId());
     Complete(_interstitialCallback, true);
 }
 
@@ -195,12 +195,12 @@ void MediationAds::OnRewardedHidden(const std::string&, const AdInfo&) {
         AdFailed();
         Complete(_rewardedCallback, false);
     }
-    _sdk->LoadRewarded(settings.RewardedId());
+    _sdk->LoadRewarded(_settings.RewardedId());
 }
 
 void MediationAds::OnRewardedDisplayFailed(const std::string&, const ErrorInfo&, const AdInfo&) {
     AdEnded();
-    _sdk->LoadRewarded(settings.RewardedId());
+    _sdk->LoadRewarded(_settings.RewardedId());
     if (_rewardedCallback) {
         Complete(_rewardedCallback, false);
         AdFailed();

@@ -82,11 +82,11 @@ private:
     int _rewardRetryAttempt = 0;  // consecutive failed rewarded loads
     ResultCallback _interstitialCallback;
     ResultCallback _rewardedCallback;
-    Quenby::ToolKit::MediationSettings settings;
+    Quenby::ToolKit::MediationSettings _settings;
     ServiceHandle<Analytics::IAnalyticsService> _analytics;  // kept; the adapter sends no events
     Sdk::Mediation::MediationSdk* _sdk = nullptr;              // the runtime's; outlives the scene
     // Never cancelled while the adapter lives; cancelled with it so that nothing resumes into it.
-    Engine::CancellationTokenSource lazyAdsLoadingToken;
+    Engine::CancellationTokenSource _lazyAdsLoadingToken;
     // A new invocation of a delayed load cancels the one still waiting.
     Quenby::ToolKit::AsyncMethod<> _asyncLazyAdsLoadingMethod{
         [this](TokenContainer token) { return AsyncLazyAdsLoading(std::move(token)); }};
@@ -95,7 +95,7 @@ private:
     Quenby::ToolKit::AsyncMethod<float> _asyncLoadInterstitialDelayedMethod{
         [this](float delay, TokenContainer token) { return AsyncLoadInterstitialDelayed(delay, std::move(token)); }};
     bool _isReady = false;
-    bool bannerIsShowing = false;
+    bool _bannerIsShowing = false;
 };
 
 }  // namespace Scripts::Infrastructure::Services::Ads

@@ -108,7 +108,7 @@ TEST_F(AsyncMethodTest, FailedRunStaysRunningAndIsLoggedOnce) {
     Step(2);
     EXPECT_TRUE(method.IsRun());
     EXPECT_EQ(calls, (Calls{"invoke"}));
-    EXPECT_EQ(log.Count("unobserved task failure: run failed"), 1);
+    EXPECT_EQ(Log().Count("unobserved task failure: run failed"), 1);
     method.Cancel();
     EXPECT_EQ(calls, (Calls{"invoke", "cancel", "stop"}));
 }
@@ -139,7 +139,7 @@ TEST_F(AsyncMethodTest, DisposedMethodOnlyLogs) {
     EXPECT_EQ(calls, (Calls{"invoke", "cancel callback", "cancel", "stop"}));
     method.Invoke(1);
     method.Cancel();
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"you try Invoke disposed AsyncMethod", "you try Cancel disposed AsyncMethod"}));
+    EXPECT_EQ(Log().Texts(), (std::vector<std::string>{"you try Invoke disposed AsyncMethod", "you try Cancel disposed AsyncMethod"}));
     Step(3);
 }
 
@@ -253,7 +253,7 @@ TEST_F(AsyncMethodTest, DisposedCtsContainerIsCancelledAndOnlyLogs) {
     EXPECT_TRUE(token.IsCancellationRequested());
     container.Cancel();
     container.Reset();
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"you try Cancel disposed CtsContainer", "you try Reset disposed CtsContainer"}));
+    EXPECT_EQ(Log().Texts(), (std::vector<std::string>{"you try Cancel disposed CtsContainer", "you try Reset disposed CtsContainer"}));
 }
 
 }  // namespace QuenbyTests

@@ -147,7 +147,7 @@ TEST_F(ReactiveExtensionsTest, WaitsStillPendingWhenTheRuntimeGoesLeaveNothingBe
     ReactiveAction<int> action;
     RxAsync::AsyncWaitCall<int>(action, cts.Token()).Forget();
     RxAsync::SubscribeWhile(action, [](int) {}, [] { return true; }, cts.Token());
-    runtime.reset();
+    EndEngine();
     cts.Cancel();
     EXPECT_EQ(action.ObserverCount(), 0);
 }

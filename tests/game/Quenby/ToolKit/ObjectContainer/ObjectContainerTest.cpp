@@ -94,8 +94,8 @@ TEST_F(ZContainerTest, GetOfAnAbsentTypeLogsItsShortNameAndGivesTheDefault) {
     ZContainer container;
     EXPECT_EQ(container.Get<int>(), 0);
     EXPECT_EQ(container.Get<Square*>(), nullptr);
-    EXPECT_EQ(log.Count("cannot find value of type: int, to Get"), 1);
-    EXPECT_EQ(log.Count("cannot find value of type: Square*, to Get"), 1);
+    EXPECT_EQ(Log().Count("cannot find value of type: int, to Get"), 1);
+    EXPECT_EQ(Log().Count("cannot find value of type: Square*, to Get"), 1);
 }
 
 TEST_F(ZContainerTest, ValueIsFoundOnlyUnderTheTypeNamedAtTheCall) {
@@ -116,7 +116,7 @@ TEST_F(ZContainerTest, DisposedContainerOnlyLogs) {
     EXPECT_EQ(container.Get<int>(), 0);
     EXPECT_EQ(container.Add<int>(2), nullptr);
     EXPECT_FALSE(container.Remove<int>());
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{
+    EXPECT_EQ(Log().Texts(), (std::vector<std::string>{
                                "cannot call Has on disposed ZContainer", "cannot call Get on disposed ZContainer",
                                "cannot call Add on disposed ZContainer", "cannot call Remove on disposed ZContainer"}));
 }
@@ -124,7 +124,7 @@ TEST_F(ZContainerTest, DisposedContainerOnlyLogs) {
 TEST_F(ZContainerTest, RemoveAndGet) {
     ZContainer container;
     EXPECT_EQ(Ext::RemoveAndGet<std::string>(container), "");
-    EXPECT_EQ(log.Count("cannot remove value of type std::__cxx11::basic_string<char, std::char_traits<char>, "
+    EXPECT_EQ(Log().Count("cannot remove value of type std::__cxx11::basic_string<char, std::char_traits<char>, "
                         "std::allocator<char> > because is doesnt exist"),
               1);
     container.Add<std::string>("kept");
@@ -193,5 +193,5 @@ TEST_F(ZContainerTest, IdGeneratorCountsFromItsStartUpToTheLimit) {
     EXPECT_TRUE(nearLimit.IsOutOfLimit());
     EXPECT_EQ(nearLimit.Generate(), max - 1);
     EXPECT_EQ(nearLimit.Generate(), max - 1);
-    EXPECT_EQ(log.Count("you reach id generating limit"), 2);
+    EXPECT_EQ(Log().Count("you reach id generating limit"), 2);
 }

@@ -68,7 +68,7 @@ TEST_F(DisposableStructTest, ReleasingAnItemTwiceIsRefusedWithAnError) {
     auto item = InternalFactory::Create<DisposeCallBack>();
     item->Dispose();
     InternalFactory::Dispose<DisposeCallBack>(*item);
-    EXPECT_EQ(log.Count("you try dispose already disposed item"), 1);
+    EXPECT_EQ(Log().Count("you try dispose already disposed item"), 1);
     auto a = InternalFactory::Create<DisposeCallBack>();
     auto b = InternalFactory::Create<DisposeCallBack>();
     EXPECT_NE(a.Get(), b.Get()) << "an item is never on its free list twice";
@@ -113,11 +113,11 @@ TEST_F(DisposableStructTest, DroppedLiveCallbackItemNeverCallsAndReportsWhilePla
     Observer observer;
     { DisposableStruct dropped = DisposableStruct::CallBackOnDispose(Callback<>::Bind<&Observer::OnCall>(&observer)); }
     EXPECT_EQ(observer.calls, 0);
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{fmt::format(
+    EXPECT_EQ(Log().Texts(), (std::vector<std::string>{fmt::format(
                                "DisposeCallBack memory leak( method: &QuenbyTests::{{anonymous}}::Observer::OnCall, target:{}",
                                fmt::ptr(&observer))}));
 
-    log.Clear();
+    Log().Clear();
     ThreadSafeApplication::isPlaying = false;
     { DisposableStruct dropped = DisposableStruct::CallBackOnDispose([] {}); }
     EXPECT_EQ(ErrorCount(), 0);
@@ -133,7 +133,7 @@ TEST_F(DisposableStructTest, DroppedLiveGroupReportsAndDisposesNothing) {
     int calls = 0;
     DisposableStruct inner = DisposableStruct::CallBackOnDispose([&] { ++calls; });
     { DisposableStruct group = DisposableStruct::GetDisposerForAll(inner, DisposableStruct::Empty); }
-    EXPECT_EQ(log.Count("GroupedDispose memory leak"), 1);
+    EXPECT_EQ(Log().Count("GroupedDispose memory leak"), 1);
     EXPECT_EQ(calls, 0);
     inner.Dispose();
 }
@@ -148,11 +148,11 @@ TEST_F(DisposableStructTest, DroppedUnsubscriptionReportsBothCallbacksAndLeavesT
                " \n  action-method: " + method + ", action-target:" + target + ")";
     }();
     { DisposableStruct dropped = action.SubscribeWithoutCancellationToken(Callback<>::Bind<&Observer::OnCall>(&observer)); }
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{expected}));
+    EXPECT_EQ(Log().Texts(), (std::vector<std::string>{expected}));
     action.Invoke();
     EXPECT_EQ(observer.calls, 1) << "the callback stays in the list for good";
 
-    log.Clear();
+    Log().Clear();
     ThreadSafeApplication::isPlaying = false;
     { DisposableStruct dropped = action.SubscribeWithoutCancellationToken([] {}); }
     EXPECT_EQ(ErrorCount(), 0);
@@ -164,7 +164,7 @@ TEST_F(DisposableStructTest, UnsubscriptionLeakReportOfAnEmptySourceListHasEmpty
     auto item = InternalFactory::Create<UnsubscribeOnDispose<>>();
     auto field = Engine::MakeRef<Field<Action<>>>();
     { DisposableStruct dropped(item->Setup(field, Engine::DelegateKey{})); item.Reset(); }
-    EXPECT_EQ(log.Count("UnsubscribeOnDispose memory leak( source-method: , source-target: \n  action-method: , action-target:)"), 1);
+    EXPECT_EQ(Log().Count("UnsubscribeOnDispose memory leak( source-method: , source-target: \n  action-method: , action-target:)"), 1);
     other.Dispose();
 }
 

@@ -78,7 +78,7 @@ TEST_F(ReactiveActionTest, ThrowingObserverStopsTheInvocation) {
 TEST_F(ReactiveActionTest, SubscribingWithTheNoneTokenLogsAndLastsUntilDisposed) {
     ReactiveAction<> action;
     DisposableStruct handle = Rx::Subscribe(action, Record("called"), CancellationToken::None());
-    EXPECT_EQ(log.Count("you try subscribe with invalid token"), 1);
+    EXPECT_EQ(Log().Count("you try subscribe with invalid token"), 1);
     action.Invoke();
     action.Invoke();
     handle.Dispose();

@@ -10,7 +10,7 @@ using Scripts::Data::Prefs;
 using Scripts::Data::Progress;
 using Scripts::Data::Live::LiveBool;
 
-class LiveDataTest : public GameTests::GameFixture {};
+class LiveDataTest : public TestSupport::GameFixture {};
 
 TEST_F(LiveDataTest, AFirstRunStartsAtLevelOneWithNoCoinsAndEverySwitchOn) {
     EXPECT_EQ(Progress::CurrentLevel().Value(), 1);

@@ -26,7 +26,7 @@ constexpr const char* NoFill = R"({ "fillChance": 0, "loadLatency": 0.2 })";
 // Every interstitial fills and stays up for half a minute.
 constexpr const char* LongAds = R"({ "fillChance": 1, "loadLatency": 0.2, "interstitialDisplayTime": 30 })";
 
-class EndlessVideoModeTest : public GameTests::GameFlowFixture {
+class EndlessVideoModeTest : public TestSupport::GameFlowFixture {
 protected:
     Scripts::Game::Controllers::IGameController* Controller() {
         auto* state = dynamic_cast<InfinityVideoLevelState*>(GameStarter::Machine()->ActiveState());

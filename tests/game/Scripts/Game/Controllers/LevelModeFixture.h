@@ -61,7 +61,7 @@ protected:
 // level events written into `journal` (with the changes of the coins and the stored
 // level, and the openings of the windows the test follows), and pointer input scripted
 // through the platform's event path.
-class LevelModeTest : public GameFlowFixture {
+class LevelModeTest : public TestSupport::GameFlowFixture {
 protected:
     using Machine = Scripts::Infrastructure::StateMachine::Machine::GameStateMachine;
 

@@ -45,7 +45,7 @@ TEST_F(PlayerLevelProgressTest, PassingTheTargetReportsTheDueRawValueThenOneAndF
     Step();  // first report, 0; the next is due 0.1 s later
     MoveTo(10.5f);
     const size_t before = reports.size();
-    runtime->Loop().RunFrame(0.15f);  // one long frame: a report is due
+    Runtime().Loop().RunFrame(0.15f);  // one long frame: a report is due
     ASSERT_EQ(finishes, 1);
     ASSERT_EQ(reports.size(), before + 2);
     EXPECT_FLOAT_EQ(reports[before], 1.05f);  // due: more than 0.1 s since the last report
@@ -73,13 +73,13 @@ TEST_F(PlayerLevelProgressTest, ReportsComeAtMostOncePerTenthOfASecondOfScaledTi
     EXPECT_LE(reports.size(), 10u);
 
     // Frozen time: however many frames pass, nothing is due.
-    runtime->GetClock().SetTimeScale(0);
+    Runtime().GetClock().SetTimeScale(0);
     const size_t frozen = reports.size();
     Step(120);
     EXPECT_EQ(reports.size(), frozen);
 
     // Slowed time: a tenth of the reports per real second.
-    runtime->GetClock().SetTimeScale(0.1f);
+    Runtime().GetClock().SetTimeScale(0.1f);
     Advance(2.0);
     EXPECT_GE(reports.size() - frozen, 1u);
     EXPECT_LE(reports.size() - frozen, 2u);

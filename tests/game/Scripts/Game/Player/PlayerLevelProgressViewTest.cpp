@@ -52,7 +52,7 @@ TEST_F(PlayerLevelProgressViewTest, ThePlayerImageOfATemplateTakesTheFiguresColo
       "components": [ { "type": "UIRect" }, { "type": "Slider" },
                       { "type": "PlayerLevelProgressView", "playerImage": { "ref": "Face" } } ],
       "children": [ { "name": "Face", "components": [ { "type": "UIRect" }, { "type": "Image" } ] } ] })");
-    auto* object = World().Instantiate(*runtime->GetResources().Load<Engine::Template>("UI/Progress"));
+    auto* object = World().Instantiate(*Runtime().GetResources().Load<Engine::Template>("UI/Progress"));
     const Engine::Color orange = Engine::Color::FromHex(0xff8800ff);
     object->GetComponent<PlayerLevelProgressView>()->Setup(*progress, orange);
     EXPECT_EQ(object->Find("Face")->GetComponent<Engine::Image>()->GetColor(), orange);

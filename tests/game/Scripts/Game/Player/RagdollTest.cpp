@@ -46,7 +46,7 @@ protected:
         Scripts::RegisterGameComponents();
         WriteResource("T/Figure.json", FigureTemplate);
         AddGround();
-        figure = World().Instantiate(*runtime->GetResources().Load<Engine::Template>("T/Figure"));
+        figure = World().Instantiate(*Runtime().GetResources().Load<Engine::Template>("T/Figure"));
         ragdoll = figure->GetComponent<Ragdoll>();
         torso = figure->Find("Bones/Torso");
         head = figure->Find("Bones/Torso/Head");

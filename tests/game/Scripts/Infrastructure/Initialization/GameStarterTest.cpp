@@ -34,7 +34,7 @@ class StartupTest : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        TestSupport::PrepareGame(*runtime);
+        TestSupport::PrepareGame(Runtime());
         Engine::ComponentTypes::Register<ClockService>("ClockService");
     }
     void TearDown() override {
@@ -75,7 +75,7 @@ TEST_F(StartupTest, TheFirstSceneStartsTheMachineOnceAndTheStarterRemovesItself)
     std::filesystem::copy(VL_RESOURCES_DIR, TempDir() / "resources",
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     TestSupport::ScopedEnv dataHome("XDG_DATA_HOME", TempDir().c_str());
-    Engine::Preferences::Open(*runtime, TempDir() / "prefs.json");
+    Engine::Preferences::Open(Runtime(), TempDir() / "prefs.json");
     WriteResource("Scenes/Main.json", R"({ "objects": [ { "name": "GameStarter", "components": [ { "type": "GameStarter" } ] } ] })");
     World().LoadScene("Main");
     auto* machine = GameStarter::Machine();
@@ -95,7 +95,7 @@ TEST_F(StartupTest, TheFirstSceneStartsTheMachineOnceAndTheStarterRemovesItself)
 TEST_F(StartupTest, AFailedStartLeavesTheStarterInPlaceAndTheFlagDown) {
     // No service templates: the first component installer fails.
     TestSupport::ScopedEnv dataHome("XDG_DATA_HOME", TempDir().c_str());
-    Engine::Preferences::Open(*runtime, TempDir() / "prefs.json");
+    Engine::Preferences::Open(Runtime(), TempDir() / "prefs.json");
     WriteResource("Scenes/Main.json", R"({ "objects": [ { "name": "GameStarter", "components": [ { "type": "GameStarter" } ] } ] })");
     EXPECT_THROW(World().LoadScene("Main"), Engine::IndexOutOfRangeError);
     Step();  // the end of the frame, where a destroyed object would go
@@ -105,7 +105,7 @@ TEST_F(StartupTest, AFailedStartLeavesTheStarterInPlaceAndTheFlagDown) {
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     WriteResource("Scenes/Main.json", R"({ "objects": [ { "name": "GameStarter", "components": [ { "type": "GameStarter" } ] } ] })");
     DiContainer::ResetForTests();
-    runtime->GetResources().ClearCache();
+    Runtime().GetResources().ClearCache();
     World().LoadScene("Main");
     EXPECT_NE(GameStarter::Machine(), nullptr);
     EXPECT_TRUE(DiContainer::IsRegistered<Scripts::Infrastructure::Services::Balance::IBalanceService>())

@@ -25,7 +25,7 @@ protected:
     }
     void OpenAndSettle() {
         Popup().Open();
-        driver->Advance(StandardPopupAnimator::OpenDuration + 0.05);
+        Advance(StandardPopupAnimator::OpenDuration + 0.05);
     }
     // Ends this engine and starts another on the same preferences file, as a new run of
     // the program would.
@@ -54,10 +54,10 @@ TEST_F(SettingsPopupTest, ItOpensWithItsAnimatorFadingInAndGrowingThePanelWhileT
     EXPECT_EQ(group->Alpha(), 0);
     EXPECT_FLOAT_EQ(panel.LocalScale().x, StandardPopupAnimator::OpenStartScale);
     EXPECT_EQ(Engine::Time::TimeScale(), 0);
-    driver->Advance(StandardPopupAnimator::OpenDuration / 2);
+    Advance(StandardPopupAnimator::OpenDuration / 2);
     EXPECT_GT(group->Alpha(), 0.1f);
     EXPECT_LT(group->Alpha(), 0.99f);
-    driver->Advance(StandardPopupAnimator::OpenDuration / 2 + 0.05);
+    Advance(StandardPopupAnimator::OpenDuration / 2 + 0.05);
     EXPECT_FLOAT_EQ(group->Alpha(), 1);
     EXPECT_FLOAT_EQ(panel.LocalScale().x, 1);
 }
@@ -70,7 +70,7 @@ TEST_F(SettingsPopupTest, OneClickOnVibrationFlipsItOncePlaysOneClickAndSurvives
     EXPECT_EQ(journal, (std::vector<std::string>{ClickSound}));
     EXPECT_TRUE(Prefs::MusicEnabled().Value());
     EXPECT_TRUE(Prefs::SoundEffectsEnabled().Value());
-    driver->Step();  // the store is written at the end of a frame that changed it
+    Step();  // the store is written at the end of a frame that changed it
 
     Restart();
     EXPECT_FALSE(Prefs::VibrationEnabled().Value());
@@ -96,7 +96,7 @@ TEST_F(SettingsPopupTest, ASettingChangedElsewhereRetintsItsSwitchOnlyWhileOpen)
     Prefs::MusicEnabled().SetValue(false);
     EXPECT_EQ(Tint("MusicButton"), SwitchableButton::DisabledColor);
     Popup().Close();
-    driver->Advance(StandardPopupAnimator::CloseDuration + 0.05);
+    Advance(StandardPopupAnimator::CloseDuration + 0.05);
     ASSERT_FALSE(Popup().Object().ActiveSelf());
     Prefs::MusicEnabled().SetValue(true);
     EXPECT_EQ(Tint("MusicButton"), SwitchableButton::DisabledColor);
@@ -124,22 +124,22 @@ TEST_F(SettingsPopupTest, TheBackKeyClosesItWithTheClickAndGivesBackTheEarlierTi
     OpenAndSettle();
     EXPECT_EQ(Engine::Time::TimeScale(), 0);
     PressBackKey();
-    driver->Step();
+    Step();
     EXPECT_EQ(journal, (std::vector<std::string>{ClickSound}));
     EXPECT_TRUE(Popup().Object().ActiveSelf());  // closing animation
     EXPECT_EQ(Engine::Time::TimeScale(), 0);
-    driver->Advance(StandardPopupAnimator::CloseDuration + 0.05);
+    Advance(StandardPopupAnimator::CloseDuration + 0.05);
     EXPECT_FALSE(Popup().Object().ActiveSelf());
     EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 0.5f);
     PressBackKey();  // closed: nothing more
-    driver->Step();
+    Step();
     EXPECT_EQ(journal.size(), 1u);
 }
 
 TEST_F(SettingsPopupTest, TheCloseButtonClosesItWithTheClick) {
     OpenAndSettle();
     ClickOn(Popup(), "Content/Panel/CloseButton");
-    driver->Advance(StandardPopupAnimator::CloseDuration + 0.05);
+    Advance(StandardPopupAnimator::CloseDuration + 0.05);
     EXPECT_FALSE(Popup().Object().ActiveSelf());
     EXPECT_EQ(journal, (std::vector<std::string>{ClickSound}));
     EXPECT_EQ(time->returns, 1);

@@ -92,7 +92,7 @@ TEST_F(LevelScreenTest, TheRestartButtonPlaysTheClickBeforeRaisingRestart) {
     Level().RestartButtonClicked.Add([this] { journal.push_back("restart"); });
     Level().Open(3);
     Level().EnableRestartButton();
-    driver->Step();
+    Step();
     ClickOn(Level(), "Content/RestartButton");
     EXPECT_EQ(journal, (std::vector<std::string>{ClickSound, "restart"}));
     EXPECT_TRUE(Level().Object().ActiveSelf());  // the controller decides what follows
@@ -102,7 +102,7 @@ TEST_F(LevelScreenTest, AHiddenRestartButtonTakesNoClick) {
     int restarts = 0;
     Level().RestartButtonClicked.Add([&] { ++restarts; });
     Level().Open(3);
-    driver->Step();
+    Step();
     ClickOn(Level(), "Content/RestartButton");
     EXPECT_EQ(restarts, 0);
     EXPECT_TRUE(journal.empty());
@@ -110,7 +110,7 @@ TEST_F(LevelScreenTest, AHiddenRestartButtonTakesNoClick) {
 
 TEST_F(LevelScreenTest, TheSettingsButtonPlaysTheClickAndOpensTheSettingsPopup) {
     Level().Open(1);
-    driver->Step();
+    Step();
     ClickOn(Level(), "Content/SettingsButton");
     EXPECT_EQ(journal, (std::vector<std::string>{ClickSound}));
     auto& popup = Window<SettingsPopup>();
@@ -143,7 +143,7 @@ TEST_F(GameScreensTest, EachScreensButtonRaisesItsEventOnceWithoutSoundOrClosing
     for (const ButtonCase& c : cases) {
         SCOPED_TRACE(c.name);
         c.open();
-        driver->Step();
+        Step();
         int raised = 0;
         const Engine::Delegate<void()> count([&] { ++raised; });
         c.event().Add(count);
@@ -159,18 +159,18 @@ TEST_F(GameScreensTest, EachScreensButtonRaisesItsEventOnceWithoutSoundOrClosing
 TEST_F(GameScreensTest, AButtonLooksPressedWhileAFingerIsOnIt) {
     auto& start = Window<StartScreen>();
     start.Open();
-    driver->Step();
+    Step();
     const auto* face = start.Object().Find("Content/PlayButton")->GetComponent<Engine::Image>();
     const Engine::Vec2 centre = Engine::ScriptedPointer::CenterOf(RectOf(start, "Content/PlayButton"));
     EXPECT_EQ(face->StateTint(), Engine::Color::White());
     pointer->Press(centre);
-    driver->Step();
+    Step();
     const Engine::Color pressed = face->StateTint();
     EXPECT_LT(pressed.r, 0.9f);
     EXPECT_LT(pressed.g, 0.9f);
     EXPECT_LT(pressed.b, 0.9f);
     pointer->Release(centre);
-    driver->Step();
+    Step();
     EXPECT_EQ(face->StateTint(), Engine::Color::White());
 }
 
@@ -200,9 +200,9 @@ TEST_F(GameScreensTest, OnlyTheGameAndLevelScreensComeToTheTopWhenOpened) {
 TEST_F(GameScreensTest, ATapWithoutAHandlerClosesTheTapToStartScreen) {
     auto& tap = Window<TapToStartScreen>();
     tap.Open();
-    driver->Step();
+    Step();
     pointer->Click({540, 1200});
-    driver->Step();
+    Step();
     EXPECT_FALSE(tap.Object().ActiveSelf());
 }
 
@@ -211,18 +211,18 @@ TEST_F(GameScreensTest, TapToStartClosesBeforeRaisingTappedOnAClickADragOrACall)
     std::vector<std::string> seen;
     tap.Tapped.Add([&] { seen.push_back(tap.Object().ActiveSelf() ? "open" : "closed"); });
     tap.Open();
-    driver->Step();
+    Step();
     pointer->Click({300, 600});
-    driver->Step();
+    Step();
     tap.Open();
-    driver->Step();
+    Step();
     pointer->Press({200, 900});
-    driver->Step();
+    Step();
     pointer->MoveTo({600, 700});
-    driver->Step();
+    Step();
     EXPECT_TRUE(tap.Object().ActiveSelf());  // a drag ends only at the release
     pointer->Release({600, 700});
-    driver->Step();
+    Step();
     tap.Open();
     tap.OnTapped();
     EXPECT_EQ(seen, (std::vector<std::string>{"closed", "closed", "closed"}));
@@ -237,21 +237,21 @@ TEST_F(GameScreensTest, TheHoldHintShowsExceptWhileAPointerIsDown) {
     hint.SetActive(false);
     input.Open();
     EXPECT_TRUE(hint.ActiveInHierarchy());
-    driver->Step();
+    Step();
     for (int hold = 0; hold < 2; ++hold) {
         pointer->Press({540, 1000});
-        driver->Step();
+        Step();
         EXPECT_FALSE(hint.ActiveSelf());
         pointer->Release({540, 1000});
-        driver->Step();
+        Step();
         EXPECT_TRUE(hint.ActiveSelf());
     }
     // A finger held over the hint itself counts as well.
     pointer->FingerDown(3, Engine::ScriptedPointer::CenterOf(*hint.GetComponent<Engine::UIRect>()));
-    driver->Step();
+    Step();
     EXPECT_FALSE(hint.ActiveSelf());
     pointer->FingerUp(3, {540, 400});
-    driver->Step();
+    Step();
     EXPECT_TRUE(hint.ActiveSelf());
     EXPECT_EQ(events, (std::vector<std::string>{"down, hint hidden", "up, hint shown", "down, hint hidden",
                                                 "up, hint shown", "down, hint hidden", "up, hint shown"}));

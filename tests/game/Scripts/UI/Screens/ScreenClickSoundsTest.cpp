@@ -24,7 +24,7 @@ using Scripts::UI::System::UISystem;
 
 // The screens' clicks in the game as the program runs it, through the audio service the
 // bootstrap installs.
-class ScreenClickSoundsTest : public GameFlowFixture {
+class ScreenClickSoundsTest : public TestSupport::GameFlowFixture {
 protected:
     void SetUp() override {
         StartGame();

@@ -21,10 +21,10 @@ using Scripts::UI::Screens::LostConnectionScreen;
 using Scripts::UI::System::UISystem;
 
 // The game's own UI root, installed as the bootstrap state installs it.
-class GameUiTest : public UiGameTest {
+class GameUiTest : public TestSupport::UiGameTest {
 protected:
     void SetUp() override {
-        UiGameTest::SetUp();
+        TestSupport::UiGameTest::SetUp();
         Scripts::Infrastructure::Initialization::Installers::UISystemInstaller(infrastructure).InstallBindings();
     }
     Engine::UIRect& RetryButton() {
@@ -45,18 +45,18 @@ TEST_F(GameUiTest, PressingTheRetryButtonOnScreenRunsTheRetryAction) {
     auto* lost = UISystem::Get<LostConnectionScreen>();
     int retries = 0;
     lost->Open([&] { ++retries; });
-    driver->Step();
+    Step();
     // The button as laid out on the canvas: in the lower part of the card, centred.
     const Engine::Vec2 centre = Engine::ScriptedPointer::CenterOf(RetryButton());
     EXPECT_NEAR(centre.x, 540, 1);
     EXPECT_GT(centre.y, 960);
-    EXPECT_EQ(Engine::PointerInput::Of(*runtime).HitTest(centre)->Name(), "RetryButton");
+    EXPECT_EQ(Engine::PointerInput::Of(Runtime()).HitTest(centre)->Name(), "RetryButton");
 
     pointer->Press(centre);
-    driver->Step();
+    Step();
     EXPECT_EQ(retries, 0);
     pointer->Release(centre);
-    driver->Step();
+    Step();
     EXPECT_EQ(retries, 1);
     EXPECT_FALSE(lost->Object().ActiveSelf());
     EXPECT_TRUE(UISystem::Get<LoadingScreen>()->Object().ActiveSelf());  // stays behind
@@ -80,13 +80,13 @@ TEST_F(GameUiTest, TheRetryClosesTheScreenFirstSoTheActionCanReopenIt) {
         lost->Open([&] { runs.push_back("second"); });
     };
     lost->Open(failAgain);
-    driver->Step();
+    Step();
     pointer->Click(Engine::ScriptedPointer::CenterOf(RetryButton()));
-    driver->Step();
+    Step();
     EXPECT_EQ(runs, (std::vector<std::string>{"closed"}));
     EXPECT_TRUE(lost->Object().ActiveSelf());
     pointer->Click(Engine::ScriptedPointer::CenterOf(RetryButton()));
-    driver->Step();
+    Step();
     EXPECT_EQ(runs, (std::vector<std::string>{"closed", "second"}));
 }
 
@@ -97,16 +97,16 @@ TEST_F(GameUiTest, AfterCloseAllOnlyTheNewestRetryActionRuns) {
     UISystem::Get<LostConnectionScreen>();
     Scripts::Infrastructure::Services::DiContainer::Get<Scripts::UI::System::ICloseableUIService>()->CloseAll();
     lost->Open([&] { ++second; });
-    driver->Step();
+    Step();
     pointer->Click(Engine::ScriptedPointer::CenterOf(RetryButton()));
-    driver->Step();
+    Step();
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
 }
 
 TEST_F(GameUiTest, ThePackedScreensDrawLegibly) {
     UISystem::Get<LostConnectionScreen>()->Open([] {});
-    auto& renderer = *Engine::Renderer::Find(*runtime);
+    auto& renderer = *Engine::Renderer::Find(Runtime());
     auto picture = renderer.Capture();
     auto pixel = [&](Engine::Vec2 p) {
         const auto* px = static_cast<const Uint8*>(picture->pixels) + static_cast<int>(p.y) * picture->pitch +

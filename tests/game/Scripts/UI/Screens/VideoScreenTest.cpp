@@ -30,7 +30,7 @@ using Scripts::UI::Screens::VideoScreen;
 using Scripts::UI::System::UISystem;
 using ::testing::HasSubstr;
 
-class VideoScreenTest : public GameTests::GameFlowFixture {
+class VideoScreenTest : public TestSupport::GameFlowFixture {
 protected:
     void SetUp() override {
         BootstrapUpToFirstLevel(machine);  // the tests drive the video screen themselves

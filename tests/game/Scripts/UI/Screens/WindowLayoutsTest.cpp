@@ -71,7 +71,7 @@ protected:
 
     void SetUp() override {
         GameScreensTest::SetUp();
-        Engine::Display::Of(*runtime).OverrideSafeArea(Engine::RectF{0, 60, 1080, 1770});  // y up, as the platform gives it
+        Engine::Display::Of(Runtime()).OverrideSafeArea(Engine::RectF{0, 60, 1080, 1770});  // y up, as the platform gives it
         Scripts::Data::Progress::Coins().SetValue(12500);
         Scripts::Data::Progress::CurrentLevel().SetValue(128);
     }
@@ -80,7 +80,7 @@ protected:
         std::vector<Control> controls;
         Collect(*window.Object().Find("Content"), controls);
         ASSERT_FALSE(controls.empty());
-        Engine::Painter& painter = Engine::Renderer::Find(*runtime)->GetPainter();
+        Engine::Painter& painter = Engine::Renderer::Find(Runtime())->GetPainter();
         for (const Control& c : controls) {
             SCOPED_TRACE(c.object->Name());
             const Engine::RectF& r = c.rect;
@@ -130,7 +130,7 @@ TEST_F(LayoutTest, EveryWindowKeepsItsControlsApartReadableAndInsideTheSafeArea)
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
         AnyWindow& window = c.open();
-        driver->Advance(Scripts::UI::Animator::StandardPopupAnimator::OpenDuration + 0.05);
+        Advance(Scripts::UI::Animator::StandardPopupAnimator::OpenDuration + 0.05);
         CheckLayout(window);
         window.ForceClose();
     }
@@ -141,7 +141,7 @@ TEST_F(LayoutTest, TheHoldHintAndTheRestartButtonShareTheScreenWithoutOverlappin
     auto& level = Window<LevelScreen>();
     level.Open(3);
     level.EnableRestartButton();
-    driver->Step();
+    Step();
     const Engine::RectF hint = RectOf(Window<InputScreen>(), "Content/HoldToPlay").ScreenRect();
     const Engine::RectF restart = RectOf(level, "Content/RestartButton").ScreenRect();
     EXPECT_FALSE(Overlap(hint, restart));
@@ -149,11 +149,11 @@ TEST_F(LayoutTest, TheHoldHintAndTheRestartButtonShareTheScreenWithoutOverlappin
     int downs = 0;
     Window<InputScreen>().PointerDown.Add([&] { ++downs; });
     pointer->Press(Engine::ScriptedPointer::CenterOf(RectOf(level, "Content/RestartButton")));
-    driver->Step();
+    Step();
     EXPECT_EQ(downs, 0);
     pointer->Release({0, 0});
     pointer->Press({540, 1000});
-    driver->Step();
+    Step();
     EXPECT_EQ(downs, 1);
 }
 

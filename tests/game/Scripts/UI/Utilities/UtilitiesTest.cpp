@@ -13,11 +13,13 @@
 namespace GameTests {
 namespace {
 
+using TestSupport::UiGameTest;
+
 TEST_F(UiGameTest, TheSafeAreaAnchorsFollowTheDisplayAndItsRotation) {
-    Engine::Display& display = Engine::Display::Of(*runtime);
+    Engine::Display& display = Engine::Display::Of(Runtime());
     display.OverrideSize(Engine::Display::Size{1080, 2400});
     display.OverrideSafeArea(Engine::RectF{0, 80, 1080, 2240});
-    Engine::SceneObject* panel = runtime->GetWorld().CreateObject("Panel");
+    Engine::SceneObject* panel = Runtime().GetWorld().CreateObject("Panel");
     auto* rect = panel->AddComponent<Engine::UIRect>();
     panel->AddComponent<Scripts::UI::Utilities::SafeArea>();
     EXPECT_FLOAT_EQ(rect->AnchorMin().x, 0.0f);
@@ -28,7 +30,7 @@ TEST_F(UiGameTest, TheSafeAreaAnchorsFollowTheDisplayAndItsRotation) {
     // Turned to landscape: the notch is now on the left.
     display.OverrideSize(Engine::Display::Size{2400, 1080});
     display.OverrideSafeArea(Engine::RectF{80, 0, 2240, 1080});
-    driver->Step();
+    Step();
     EXPECT_NEAR(rect->AnchorMin().x, 0.0333333f, 1e-6);
     EXPECT_FLOAT_EQ(rect->AnchorMin().y, 0.0f);
     EXPECT_NEAR(rect->AnchorMax().x, 0.9666667f, 1e-6);
@@ -36,25 +38,25 @@ TEST_F(UiGameTest, TheSafeAreaAnchorsFollowTheDisplayAndItsRotation) {
 }
 
 TEST_F(UiGameTest, ADesktopSafeAreaIsTheWholeCanvas) {
-    Engine::SceneObject* panel = runtime->GetWorld().CreateObject("Panel");
+    Engine::SceneObject* panel = Runtime().GetWorld().CreateObject("Panel");
     auto* rect = panel->AddComponent<Engine::UIRect>();
     rect->SetAnchors({0.2f, 0.2f}, {0.3f, 0.3f});
     panel->AddComponent<Scripts::UI::Utilities::SafeArea>();
-    driver->Step();
+    Step();
     EXPECT_EQ(rect->AnchorMin(), (Engine::Vec2{0, 0}));
     EXPECT_EQ(rect->AnchorMax(), (Engine::Vec2{1, 1}));
 }
 
 TEST_F(UiGameTest, TheFpsLabelShowsAboutSixtyOnceASecondFromTheFirstSecond) {
-    Engine::SceneObject* object = runtime->GetWorld().CreateObject("Fps");
+    Engine::SceneObject* object = Runtime().GetWorld().CreateObject("Fps");
     object->AddComponent<Engine::UIRect>();
     auto* label = object->AddComponent<Engine::Label>();
     object->AddComponent<Scripts::UI::Utilities::FpsController>();
-    runtime->GetClock().SetTimeScale(0);  // counted on unscaled time
+    Runtime().GetClock().SetTimeScale(0);  // counted on unscaled time
 
     std::vector<std::pair<int, std::string>> reports;  // frame, text
     for (int frame = 1; frame <= 5 * 60 + 5; ++frame) {
-        driver->Step();
+        Step();
         if (!label->Text().empty()) {
             reports.emplace_back(frame, label->Text());
             label->SetText("");  // so that the next report shows even with the same number

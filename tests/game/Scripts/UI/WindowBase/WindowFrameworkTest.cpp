@@ -56,10 +56,10 @@ constexpr const char* Layout = R"({
   ] } ]
 })";
 
-class WindowFrameworkTest : public UiGameTest {
+class WindowFrameworkTest : public TestSupport::UiGameTest {
 protected:
     void SetUp() override {
-        UiGameTest::SetUp();
+        TestSupport::UiGameTest::SetUp();
         Engine::ComponentTypes::Register<PlainScreen>("PlainScreen");
         Engine::ComponentTypes::Register<TopScreen>("TopScreen");
         Engine::ComponentTypes::Register<PausingPopup>("PausingPopup");
@@ -68,7 +68,7 @@ protected:
 
     UISystem* Build(const std::string& layout = Layout) {
         auto source = Engine::Template::FromText(layout, "Layout.json");
-        system = runtime->GetWorld().Instantiate(*source)->GetComponent<UISystem>();
+        system = Runtime().GetWorld().Instantiate(*source)->GetComponent<UISystem>();
         system->Setup();
         return system;
     }
@@ -151,20 +151,20 @@ TEST_F(WindowFrameworkTest, AStoppingPopupAnimatesOnUnscaledTimeAndGivesTimeBack
     EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 0.0f);
     EXPECT_FLOAT_EQ(group->Alpha(), 0.0f);
     EXPECT_FLOAT_EQ(panel.LocalScale().x, 0.6f);
-    driver->Step(9);  // 0.15 s
+    Step(9);  // 0.15 s
     EXPECT_GT(group->Alpha(), 0.5f);
     EXPECT_LT(group->Alpha(), 1.0f);
     EXPECT_GT(panel.LocalScale().x, 0.8f);
-    driver->Step(10);
+    Step(10);
     EXPECT_FLOAT_EQ(group->Alpha(), 1.0f);
     EXPECT_FLOAT_EQ(panel.LocalScale().x, 1.0f);
 
     popup->Close();
-    driver->Step(3);  // half-way through the 0.1 s closing
+    Step(3);  // half-way through the 0.1 s closing
     EXPECT_TRUE(popup->Object().ActiveSelf());
     EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 0.0f);
     EXPECT_EQ(time->returns, 0);
-    driver->Step(4);
+    Step(4);
     EXPECT_FALSE(popup->Object().ActiveSelf());
     EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 1.0f);
     EXPECT_EQ(time->returns, 1);
@@ -176,17 +176,17 @@ TEST_F(WindowFrameworkTest, TheCloseButtonWaitsForTheOpeningAndClosesOnceWhenPre
     int closed = 0;
     popup->Closed.Add([&](Window&) { ++closed; });
     popup->Open();
-    driver->Step(5);
+    Step(5);
     ClickCloseButton();
-    driver->Step();
+    Step();
     EXPECT_TRUE(popup->calls.empty());
-    driver->Step(20);  // opening done
+    Step(20);  // opening done
 
     ClickCloseButton();
-    driver->Step();
+    Step();
     ClickCloseButton();  // during the closing animation
-    driver->Step();
-    driver->Step(10);
+    Step();
+    Step(10);
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(time->returns, 1);
     EXPECT_EQ(popup->calls, (std::vector<std::string>{"close button", "on close"}));
@@ -196,16 +196,16 @@ TEST_F(WindowFrameworkTest, TheBackKeyClosesThePopupLikeItsCloseButton) {
     Build();
     auto* popup = UISystem::Get<PausingPopup>();
     popup->Open();
-    driver->Step(20);
+    Step(20);
     PressBackKey();
-    driver->Step();
+    Step();
     EXPECT_EQ(popup->calls, (std::vector<std::string>{"close button"}));
     EXPECT_TRUE(popup->Object().ActiveSelf());  // closing animation
-    driver->Step(10);
+    Step(10);
     EXPECT_FALSE(popup->Object().ActiveSelf());
     EXPECT_EQ(popup->calls, (std::vector<std::string>{"close button", "on close"}));
     PressBackKey();
-    driver->Step();
+    Step();
     EXPECT_EQ(popup->calls.size(), 2u);
 }
 
@@ -237,7 +237,7 @@ TEST_F(WindowFrameworkTest, CloseAllClosesAScreenAndAPopupInOneCall) {
     popup->Closed.Add([&](Window& w) { closed.push_back(w.Object().Name()); });
     screen->Open();
     popup->Open();
-    driver->Step(20);
+    Step(20);
     system->CloseAll();
     EXPECT_EQ(closed, (std::vector<std::string>{"Video", "Settings"}));
     EXPECT_FALSE(screen->Object().ActiveSelf());
@@ -247,7 +247,7 @@ TEST_F(WindowFrameworkTest, CloseAllClosesAScreenAndAPopupInOneCall) {
 
     // Force-closed popups let go of their buttons: the back key no longer reaches them.
     PressBackKey();
-    driver->Step(10);
+    Step(10);
     EXPECT_EQ(closed.size(), 2u);
     EXPECT_EQ(time->returns, 1);
 }
@@ -256,11 +256,11 @@ TEST_F(WindowFrameworkTest, APopupForceClosedWhileOpeningStaysDeaf) {
     Build();
     auto* popup = UISystem::Get<PausingPopup>();
     popup->Open();
-    driver->Step(3);
+    Step(3);
     system->CloseAll();
-    driver->Step(30);  // the interrupted opening would have finished by now
+    Step(30);  // the interrupted opening would have finished by now
     PressBackKey();
-    driver->Step(10);
+    Step(10);
     EXPECT_TRUE(popup->calls == std::vector<std::string>{"on close"});
 }
 

@@ -37,7 +37,7 @@ class AdsServiceTest : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        TestSupport::PrepareGame(*runtime);
+        TestSupport::PrepareGame(Runtime());
         _dataHome.emplace("XDG_DATA_HOME", TempDir().c_str());
         WriteResource("project_settings.json", fmt::format(R"({{
             "AttributionSettings": {{"AppToken": "{}", "AttributionEnvironment": 0, "AttributionLogLevel": 1}},
@@ -89,7 +89,7 @@ protected:
         ASSERT_TRUE(_service->IsRewardedAvailable());
         _events.clear();
         _interLoads = _rewardedLoads = 0;
-        log.Clear();
+        Log().Clear();
     }
     void ChangeSdk(void (*change)(TestSettings&)) {
         TestSettings settings = Sdk().GetTestSettings();
@@ -142,8 +142,8 @@ TEST_F(AdsServiceTest, NotAvailableBeforeReadyAndAShowThenEndsWithoutAnAd) {
     Engine::Task<> show = Service().AsyncShowInterstitial(InterstitialPlace, {});
     RunUntilDone(show, 0.1);
     EXPECT_TRUE(show.IsCompletedSuccessfully());
-    EXPECT_EQ(log.Count("Show Interstitial"), 1);
-    EXPECT_EQ(log.Count("Hide Interstitial"), 1);
+    EXPECT_EQ(Log().Count("Show Interstitial"), 1);
+    EXPECT_EQ(Log().Count("Hide Interstitial"), 1);
     EXPECT_FLOAT_EQ(Service().LastTimeInterstitialShown(), NeverShown);
 
     Service().ShowBanner();
@@ -182,7 +182,7 @@ TEST_F(AdsServiceTest, InterstitialCompletesWhenClosedAndIsLoadedAgain) {
     RunUntilDone(show);
     EXPECT_EQ(_events, (Lines{"AdStarted", "InterStarted", "AdEnded", "InterHidden"}));
     EXPECT_NEAR(Service().LastTimeInterstitialShown(), Engine::Time::TimeSinceStart(), 0.1);
-    EXPECT_EQ(log.Texts(), (Lines{"Show Interstitial", "Hide Interstitial"}));
+    EXPECT_EQ(Log().Texts(), (Lines{"Show Interstitial", "Hide Interstitial"}));
     Advance(0.6);
     EXPECT_EQ(_interLoads, 1);
     EXPECT_TRUE(Service().IsInterstitialAvailable());
@@ -262,7 +262,7 @@ TEST_F(AdsServiceTest, RewardThenHiddenEarnsTheRewardAndStopsTimeWhileOpen) {
     Advance(0.6);  // the reload
     EXPECT_EQ(_events, (Lines{"AdStarted", "AdEnded", "AdEnded"}));
     EXPECT_EQ(_rewardedLoads, 1);
-    EXPECT_EQ(log.Texts(), (Lines{"Show Rewarded ad_rewarded_before_video",
+    EXPECT_EQ(Log().Texts(), (Lines{"Show Rewarded ad_rewarded_before_video",
                                   "Hide Rewarded ad_rewarded_before_video with result True"}));
 }
 
@@ -286,7 +286,7 @@ TEST_P(AdsRewardedEarlyEndTest, NoRewardMeansFalseAFailureAndAReload) {
     Advance(2);
     EXPECT_EQ(_events, GetParam().events);
     EXPECT_EQ(_rewardedLoads, 1);
-    EXPECT_EQ(log.Count("Hide Rewarded ad_rewarded_before_video with result False"), 1);
+    EXPECT_EQ(Log().Count("Hide Rewarded ad_rewarded_before_video with result False"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -312,8 +312,8 @@ TEST_F(AdsServiceTest, RewardedWithNothingLoadedAnswersFalseAtOnceAndLeavesTheTi
     EXPECT_FALSE(show.Result());
     EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 0.5f);
     EXPECT_TRUE(_events.empty());
-    EXPECT_EQ(log.Count("Show Rewarded ad_rewarded_before_video"), 1);
-    EXPECT_FALSE(log.Contains("Hide Rewarded"));
+    EXPECT_EQ(Log().Count("Show Rewarded ad_rewarded_before_video"), 1);
+    EXPECT_FALSE(Log().Contains("Hide Rewarded"));
 }
 
 TEST_F(AdsServiceTest, ASecondInterstitialShowReplacesThePendingResult) {
@@ -346,7 +346,7 @@ TEST_F(AdsServiceTest, CancellingDuringAnInterstitialEndsItAsCancelledWithoutThe
     Advance(5);  // the SDK closes the card; the adapter's pending result goes nowhere
     ASSERT_TRUE(show.IsCompleted());
     EXPECT_TRUE(show.IsCanceled());
-    EXPECT_EQ(log.Texts(), (Lines{"Show Interstitial"}));
+    EXPECT_EQ(Log().Texts(), (Lines{"Show Interstitial"}));
     EXPECT_EQ(_events, (Lines{"AdStarted", "InterStarted", "AdEnded", "InterHidden"}));
     EXPECT_FLOAT_EQ(Service().LastTimeInterstitialShown(), NeverShown);
     Advance(1);
@@ -368,7 +368,7 @@ TEST_F(AdsServiceTest, CancellingARewardedShowRestoresTheTimeScaleThatWasInForce
         Advance(15);  // the game hears of the cancel once the card has gone
         EXPECT_TRUE(show.IsCanceled());
         EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), scale);
-        EXPECT_FALSE(log.Contains("Hide Rewarded"));
+        EXPECT_FALSE(Log().Contains("Hide Rewarded"));
         Advance(5);  // a rewarded ad is loaded again
     }
 }
@@ -434,8 +434,8 @@ TEST_F(AdsServiceTest, NoLogLineOfAWholeRunHoldsTheSdkKeyOrTheAppToken) {
     _service->Ads()->OnReset();
     Sdk().Initialize();
     Advance(1);
-    EXPECT_GT(log.Lines().size(), 10u);
-    for (const std::string& line : log.Texts()) {
+    EXPECT_GT(Log().Lines().size(), 10u);
+    for (const std::string& line : Log().Texts()) {
         EXPECT_EQ(line.find(SdkKey), std::string::npos) << line;
         EXPECT_EQ(line.find(AppToken), std::string::npos) << line;
     }

@@ -25,7 +25,7 @@ std::filesystem::path OutboxIn(const std::filesystem::path& dataHome) {
 
 // The service as the bootstrap installs it, on the packed resources, with the user's
 // data folder in a temporary folder.
-class AnalyticsServiceTest : public GameTests::GameFixture {
+class AnalyticsServiceTest : public TestSupport::GameFixture {
 protected:
     ServiceHandle<IAnalyticsService> Install() {
         InstantiatorInstaller().InstallBindings();
@@ -34,20 +34,20 @@ protected:
         return DiContainer::Get<IAnalyticsService>();
     }
     std::vector<Sdk::Attribution::OutboxRecord> Outbox() const {
-        return Sdk::Attribution::Outbox::ReadFile(OutboxIn(_temp.Path()));
+        return Sdk::Attribution::Outbox::ReadFile(OutboxIn(TempDir()));
     }
 
-    TestSupport::ScopedEnv _dataHome{"XDG_DATA_HOME", _temp.Path().c_str()};
+    TestSupport::ScopedEnv _dataHome{"XDG_DATA_HOME", TempDir().c_str()};
     Engine::SceneObject* _root = nullptr;
 };
 
 TEST_F(AnalyticsServiceTest, LevelStartedTracksOneEventWithTheLevelAsItsOneParameterThatSurvivesARestart) {
     auto analytics = Install();
     EXPECT_NE(_root->Find("AnalyticsService"), nullptr);
-    _log.Clear();
+    Log().Clear();
     analytics->LevelStarted(7);
 
-    EXPECT_EQ(_log.Count("LEVEL STARTED"), 1);
+    EXPECT_EQ(Log().Count("LEVEL STARTED"), 1);
     auto records = Outbox();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].eventToken, "event_token_level_started");
@@ -63,7 +63,7 @@ TEST_F(AnalyticsServiceTest, LevelStartedTracksOneEventWithTheLevelAsItsOneParam
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[1].eventToken, "event_token_level_completed");
     EXPECT_EQ(records[1].callbackParameters, (Params{{"event_param_level", "7"}}));
-    EXPECT_EQ(_log.Count("LEVEL COMPLETED"), 1);
+    EXPECT_EQ(Log().Count("LEVEL COMPLETED"), 1);
 }
 
 TEST_F(AnalyticsServiceTest, AdEventsSendNothing) {
@@ -78,8 +78,8 @@ TEST_F(AnalyticsServiceTest, TheAppTokenStaysOutOfTheLog) {
     Install()->LevelStarted(1);
     const std::string token = Quenby::ToolKit::ProjectSettings::I().AttributionSettings.AppToken;
     ASSERT_FALSE(token.empty());
-    EXPECT_TRUE(_log.Contains("[Attribution] started"));
-    for (const std::string& line : _log.Texts()) EXPECT_EQ(line.find(token), std::string::npos) << line;
+    EXPECT_TRUE(Log().Contains("[Attribution] started"));
+    for (const std::string& line : Log().Texts()) EXPECT_EQ(line.find(token), std::string::npos) << line;
 }
 
 // A back end that records what it is asked to track.
@@ -114,7 +114,7 @@ class AnalyticsOwnSettingsTest : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        TestSupport::PrepareGame(*runtime);
+        TestSupport::PrepareGame(Runtime());
         _dataHome.emplace("XDG_DATA_HOME", TempDir().c_str());
         WriteResource("project_settings.json", R"({"AttributionSettings": {"AppToken": "own-token-12345"}})");
     }

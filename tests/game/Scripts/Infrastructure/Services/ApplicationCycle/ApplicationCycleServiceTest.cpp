@@ -14,10 +14,10 @@ using Scripts::Infrastructure::Services::DiContainer;
 using Scripts::Infrastructure::Services::ApplicationCycle::IApplicationCycleService;
 
 // Real SDL events, pushed on the platform queue and read by the engine's event pump.
-class ApplicationCycleTest : public GameTests::GameFixture {
+class ApplicationCycleTest : public TestSupport::GameFixture {
 protected:
     ApplicationCycleTest() {
-        Engine::EventPump::Of(*_runtime);
+        Engine::EventPump::Of(Runtime());
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         using namespace Scripts::Infrastructure::Initialization::Installers;
         InstantiatorInstaller().InstallBindings();
@@ -139,19 +139,19 @@ TEST_F(ApplicationCycleTest, AMinimisedOrHiddenWindowPausesTheGameAsOnAPhoneUnti
 }
 
 TEST_F(ApplicationCycleTest, FullScreenContentPausesUntilItGoesAndFocusComesBackOnlyToAFocusedWindow) {
-    auto& pump = Engine::EventPump::Of(*_runtime);
+    auto& pump = Engine::EventPump::Of(Runtime());
     pump.SetCovered(true);
     EXPECT_EQ(_seen, (std::vector<std::string>{"unfocus", "pause"}));
-    EXPECT_TRUE(_runtime->Loop().Paused());
+    EXPECT_TRUE(Runtime().Loop().Paused());
     Window(SDL_WINDOWEVENT_MINIMIZED);
     Step();
     Window(SDL_WINDOWEVENT_RESTORED);
     Step();
     EXPECT_EQ(_seen.size(), 2u) << "still covered: nothing to raise";
-    EXPECT_TRUE(_runtime->Loop().Paused());
+    EXPECT_TRUE(Runtime().Loop().Paused());
     pump.SetCovered(false);
     EXPECT_EQ(_seen, (std::vector<std::string>{"unfocus", "pause", "resume", "focus"}));
-    EXPECT_FALSE(_runtime->Loop().Paused());
+    EXPECT_FALSE(Runtime().Loop().Paused());
 
     _seen.clear();
     pump.SetCovered(true);
@@ -173,14 +173,14 @@ TEST_F(ApplicationCycleTest, SubscribersOfTheBackButtonRunInTheirOrderOfSubscrip
 TEST_F(ApplicationCycleTest, APlatformQuitIsPassedOnOnce) {
     Quit();
     Step();
-    _runtime->Loop().RequestQuit(0);
-    _runtime->Loop().RunFrame(FrameSeconds);
+    Runtime().Loop().RequestQuit(0);
+    Runtime().Loop().RunFrame(FrameSeconds);
     EXPECT_EQ(Count("quit"), 1);
 }
 
 TEST_F(ApplicationCycleTest, AQuitAskedForByTheProgramIsPassedOnBeforeTheLoopEnds) {
-    _runtime->Loop().AddHook(Engine::FramePhase::Update, [this] { _runtime->Loop().RequestQuit(0); });
-    _runtime->Loop().RunFrame(FrameSeconds);
+    Runtime().Loop().AddHook(Engine::FramePhase::Update, [this] { Runtime().Loop().RequestQuit(0); });
+    Runtime().Loop().RunFrame(FrameSeconds);
     EXPECT_EQ(_seen, std::vector<std::string>{"quit"});
 }
 

@@ -50,13 +50,13 @@ struct AudioResources {
     TestSupport::TempFolder folder;
 };
 
-class AudioServiceTest : public AudioResources, public GameTests::GameFixture {
+class AudioServiceTest : public AudioResources, public TestSupport::GameFixture {
 protected:
     AudioServiceTest() : GameFixture(folder.Path()) {
         Engine::MixerSettings settings;
         settings.output = Engine::AudioOutput::Loopback;
         settings.keepRendered = true;
-        _mixer = &Engine::Mixer::Start(*_runtime, settings);
+        _mixer = &Engine::Mixer::Start(Runtime(), settings);
         using namespace Initialization::Installers;
         InstantiatorInstaller().InstallBindings();
         _root = World().CreateObject("Infrastructure");
@@ -85,7 +85,7 @@ protected:
 TEST_F(AudioServiceTest, SetupMakesAPoolOfTwentySoundsUnderThePoolService) {
     ASSERT_NE(SoundPool(), nullptr);
     EXPECT_EQ(SoundPool()->FreeCount(), AudioService::PoolSize);
-    EXPECT_EQ(_log.CountLevel(Engine::LogLevel::Warning), 0);
+    EXPECT_EQ(Log().CountLevel(Engine::LogLevel::Warning), 0);
 }
 
 // ButtonClick lasts 90 ms: from 1/60 s it ends at 0.107 s, which the frame at 7/60 s renders.
@@ -169,8 +169,8 @@ TEST_F(AudioServiceTest, StopAllStopsMusicAndStopableEffectsAndLeavesTheOthers) 
 TEST_F(AudioServiceTest, TwentyOnePlaysWithinOneClipGrowThePoolByOneWithItsWarning) {
     for (int i = 0; i < 21; ++i) _audio->PlayOnce(SoundEffectType::ButtonClick);
     EXPECT_EQ(_service->PlayingSounds().size(), 21u);
-    EXPECT_EQ(_log.Count("There are too few Sound objects in the pool"), 1);
-    EXPECT_EQ(_log.CountLevel(Engine::LogLevel::Warning), 1);
+    EXPECT_EQ(Log().Count("There are too few Sound objects in the pool"), 1);
+    EXPECT_EQ(Log().CountLevel(Engine::LogLevel::Warning), 1);
     Step(8);
     EXPECT_TRUE(_service->PlayingSounds().empty());
     EXPECT_EQ(SoundPool()->FreeCount(), 21);
@@ -193,12 +193,12 @@ TEST_F(AudioServiceTest, ASoundGoneWithItsEngineNoLongerFollowsTheSwitch) {
     const int followers = Prefs::MusicEnabled().Changed.Count();
     EXPECT_GE(followers, 1);
     _audio.Reset();
-    _runtime.reset();
+    EndEngine();
     EXPECT_EQ(Prefs::MusicEnabled().Changed.Count(), followers - 1);
 }
 
 // The audio data of the shipped template.
-class ShippedAudioDataTest : public GameTests::GameFixture {};
+class ShippedAudioDataTest : public TestSupport::GameFixture {};
 
 TEST_F(ShippedAudioDataTest, HasAnEntryForEverySoundTheGamePlays) {
     using namespace Initialization::Installers;
@@ -212,7 +212,7 @@ TEST_F(ShippedAudioDataTest, HasAnEntryForEverySoundTheGamePlays) {
     for (auto type : {SoundEffectType::ButtonClick, SoundEffectType::Win, SoundEffectType::Lose})
         EXPECT_NO_THROW(audio->PlayOnce(type));
     EXPECT_NO_THROW(audio->PlayMusic(MusicType::RoadNoise));
-    EXPECT_EQ(_log.CountLevel(Engine::LogLevel::Warning), 0);
+    EXPECT_EQ(Log().CountLevel(Engine::LogLevel::Warning), 0);
 }
 
 }  // namespace

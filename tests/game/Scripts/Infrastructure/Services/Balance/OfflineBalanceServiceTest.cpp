@@ -44,7 +44,7 @@ TEST_F(OfflineBalanceServiceTest, AGapOrAnotherNameFailsWithTheFirstMissingNumbe
     for (const Case& c : cases) {
         std::filesystem::remove_all(ResourcesRoot() / "Balance");
         for (const std::string& name : c.clips) PackClip("clip_1s", "Balance/" + name);
-        runtime->GetResources().ClearCache();
+        Runtime().GetResources().ClearCache();
         OfflineBalanceService service;
         try {
             service.Load();
@@ -92,9 +92,9 @@ TEST_F(OfflineBalanceServiceTest, ALevelBalanceAssetNamesItsSceneType) {
     WriteResource("Levels/B.json", R"({ "levelSceneType": 0 })");
     WriteResource("Levels/Bad.json", R"({ "levelSceneType": "Arena" })");
     for (const char* path : {"Levels/A", "Levels/B"})
-        EXPECT_EQ(runtime->GetResources().Load<LevelBalance>(path)->LevelSceneType(),
+        EXPECT_EQ(Runtime().GetResources().Load<LevelBalance>(path)->LevelSceneType(),
                   Scripts::Infrastructure::Services::SceneLoader::LevelSceneType::Main);
-    EXPECT_THROW(runtime->GetResources().Load<LevelBalance>("Levels/Bad"), Engine::InvalidOperationError);
+    EXPECT_THROW(Runtime().GetResources().Load<LevelBalance>("Levels/Bad"), Engine::InvalidOperationError);
 }
 
 }  // namespace

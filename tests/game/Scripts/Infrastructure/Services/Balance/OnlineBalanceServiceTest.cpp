@@ -120,7 +120,7 @@ TEST_F(OnlineListTest, CsvRowsBecomeDirectDownloadLinks) {
         ASSERT_TRUE(outcome.links) << cases[i].csv;
         EXPECT_EQ(*outcome.links, cases[i].links) << cases[i].csv;
         EXPECT_EQ(outcome.errors, 0);
-        EXPECT_EQ(log.Count("link 0 - " + cases[i].links[0]), 1);
+        EXPECT_EQ(Log().Count("link 0 - " + cases[i].links[0]), 1);
     }
 }
 
@@ -137,9 +137,9 @@ TEST_F(OnlineListTest, AnUnusableListRunsErrorAndNeverSuccess) {
         EXPECT_EQ(outcome.errors, 1) << id;
         EXPECT_EQ(outcome.successes, 0) << id;
     }
-    EXPECT_EQ(log.CountContaining("link 0 - "), 0);
-    EXPECT_EQ(log.CountContaining("level list has no video link"), 1);
-    EXPECT_GE(log.CountContaining("is not http or https"), 5);
+    EXPECT_EQ(Log().CountContaining("link 0 - "), 0);
+    EXPECT_EQ(Log().CountContaining("level list has no video link"), 1);
+    EXPECT_GE(Log().CountContaining("is not http or https"), 5);
 }
 
 TEST_F(OnlineListTest, ARequestSlowerThanTheTimeOutEndsInErrorNeverSuccess) {

@@ -133,7 +133,7 @@ TEST_F(CoroutineRunnerTest, ACoroutineContextStopsWhatItStartedAndNothingElse) {
     Step(60);
     EXPECT_EQ(fired, 0);
     EXPECT_TRUE(other.IsRunning());
-    EXPECT_EQ(_log.CountLevel(Engine::LogLevel::Error), 0);
+    EXPECT_EQ(Log().CountLevel(Engine::LogLevel::Error), 0);
 }
 
 TEST_F(CoroutineRunnerTest, RoutinesCannotBeReset) {

@@ -29,7 +29,7 @@ protected:
 
 class Shell : public RespawnableBehaviour {};
 
-class PoolTest : public GameTests::GameFixture {
+class PoolTest : public TestSupport::GameFixture {
 protected:
     PoolTest() {
         Engine::ComponentTypes::Register<Bullet>("TestBullet");
@@ -63,10 +63,10 @@ TEST_F(PoolTest, AnEmptyPoolWarnsOnceGrowsByOneAndKeepsEveryObject) {
     EXPECT_EQ(pool->FreeCount(), 2);
     auto* a = _pools->Get<Bullet>(_bullet);
     auto* b = _pools->Get<Bullet>(_bullet);
-    EXPECT_EQ(_log.CountLevel(Engine::LogLevel::Warning), 0);
+    EXPECT_EQ(Log().CountLevel(Engine::LogLevel::Warning), 0);
     auto* c = _pools->Get<Bullet>(_bullet);
-    EXPECT_EQ(_log.Count("There are too few Bullet objects in the pool"), 1);
-    EXPECT_EQ(_log.CountLevel(Engine::LogLevel::Warning), 1);
+    EXPECT_EQ(Log().Count("There are too few Bullet objects in the pool"), 1);
+    EXPECT_EQ(Log().CountLevel(Engine::LogLevel::Warning), 1);
     EXPECT_NE(c, a);
     EXPECT_NE(c, b);
     EXPECT_TRUE(c->Object().ActiveInHierarchy());
@@ -103,13 +103,13 @@ TEST_F(PoolTest, AHandedOutObjectIsActiveAtTheRootAndComesBackAtLocalZero) {
 
 TEST_F(PoolTest, ATemplateWithoutAPoolWarnsOnceAndGetsAPoolOfTen) {
     _pools->Get<Bullet>(_bullet);
-    EXPECT_EQ(_log.Count("Bullet pool not exists"), 1);
+    EXPECT_EQ(Log().Count("Bullet pool not exists"), 1);
     ASSERT_NE(PoolObject(), nullptr);
     for (int i = 0; i < 9; ++i) _pools->Get<Bullet>(_bullet);
-    EXPECT_EQ(_log.Count("Bullet pool not exists"), 1);
-    EXPECT_EQ(_log.CountLevel(Engine::LogLevel::Warning), 1) << "ten objects without growing";
+    EXPECT_EQ(Log().Count("Bullet pool not exists"), 1);
+    EXPECT_EQ(Log().CountLevel(Engine::LogLevel::Warning), 1) << "ten objects without growing";
     _pools->Get<Bullet>(_bullet);
-    EXPECT_EQ(_log.CountLevel(Engine::LogLevel::Warning), 2);
+    EXPECT_EQ(Log().CountLevel(Engine::LogLevel::Warning), 2);
 }
 
 TEST_F(PoolTest, ASecondDespawnDoesNotPutAnObjectOnTheStackTwice) {
@@ -143,7 +143,7 @@ TEST_F(PoolTest, DestroyingAPoolFreesItsObjectsButNotThoseOutOfIt) {
     EXPECT_EQ(out->Object().Parent(), nullptr);
 
     _pools->Get<Bullet>(_bullet);
-    EXPECT_EQ(_log.Count("Bullet pool not exists"), 1) << "a destroyed pool is forgotten";
+    EXPECT_EQ(Log().Count("Bullet pool not exists"), 1) << "a destroyed pool is forgotten";
 }
 
 TEST_F(PoolTest, ThePoolInstantiatorPlacesWhatThePoolHandsOut) {

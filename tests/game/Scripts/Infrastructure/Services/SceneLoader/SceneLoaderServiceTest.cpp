@@ -80,8 +80,8 @@ TEST_P(SceneLoaderFailureTest, IsOneErrorLineNamingTheSceneAndTheCurrentSceneSta
         _loader->LoadSceneInOneFrame(name, [&] { ++calls; });
     Step(8);
     EXPECT_EQ(calls, 0) << "a failed load does not report completion";
-    EXPECT_EQ(_log.CountLevel(Engine::LogLevel::Error), 1) << ::testing::PrintToString(_log.Texts());
-    EXPECT_EQ(_log.CountContaining(std::string("scene '") + name + "' was not loaded"), 1);
+    EXPECT_EQ(Log().CountLevel(Engine::LogLevel::Error), 1) << ::testing::PrintToString(Log().Texts());
+    EXPECT_EQ(Log().CountContaining(std::string("scene '") + name + "' was not loaded"), 1);
     EXPECT_NE(World().FindRoot("Old"), nullptr);
     EXPECT_EQ(World().FindRoot("Fine"), nullptr);
 }

@@ -26,7 +26,7 @@ using Scripts::UI::Screens::LoadingScreen;
 using Scripts::UI::Screens::LostConnectionScreen;
 using Scripts::UI::System::UISystem;
 
-class BootstrapBuildTypesTest : public GameTests::GameFlowFixture {
+class BootstrapBuildTypesTest : public TestSupport::GameFlowFixture {
 protected:
     void Start(BuildType type) {
         loadLevel = &BootstrapUpToFirstLevel(machine, type);

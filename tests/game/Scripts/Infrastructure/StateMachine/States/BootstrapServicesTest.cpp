@@ -17,9 +17,9 @@ namespace {
 
 using namespace Scripts::Infrastructure::Services;
 
-class BootstrapServicesTest : public GameTests::GameFixture {
+class BootstrapServicesTest : public TestSupport::GameFixture {
 protected:
-    BootstrapServicesTest() { Engine::EventPump::Of(*_runtime); }
+    BootstrapServicesTest() { Engine::EventPump::Of(Runtime()); }
 };
 
 TEST_F(BootstrapServicesTest, InstallsTheServicesAndTheirObjectsUnderTheKeptRootInOrder) {
@@ -46,7 +46,7 @@ TEST_F(BootstrapServicesTest, InstallsTheServicesAndTheirObjectsUnderTheKeptRoot
     for (const auto& name : children)
         if (std::find(mine.begin(), mine.end(), name) != mine.end()) ordered.push_back(name);
     EXPECT_EQ(ordered, mine);
-    EXPECT_EQ(_log.CountLevel(Engine::LogLevel::Error), 0) << ::testing::PrintToString(_log.Texts());
+    EXPECT_EQ(Log().CountLevel(Engine::LogLevel::Error), 0) << ::testing::PrintToString(Log().Texts());
 }
 
 }  // namespace

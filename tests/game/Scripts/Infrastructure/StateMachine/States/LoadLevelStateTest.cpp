@@ -55,7 +55,7 @@ protected:
     void UnsubscribeEvents() override {}
 };
 
-class LoadLevelStateTest : public GameTests::GameFixture {
+class LoadLevelStateTest : public TestSupport::GameFixture {
 protected:
     RecordingLevelState<InfinityVideoLevelState>& Start(int storedLevel, int levels) {
         Store().SetInt("CurrentLevel", storedLevel);
@@ -91,8 +91,8 @@ TEST_F(LoadLevelStateTest, AStoredLevelBelowOnePlaysALevelOfTheListWithOneWarnin
     machine.Enter<LoadLevelState>();  // the next game: no second warning
     ASSERT_EQ(levels.entries.size(), 2u);
     EXPECT_EQ(levels.entries[0], (std::pair<int, std::string>{0, "level-3"}));
-    EXPECT_EQ(_log.CountContaining("stored level 0 is below 1"), 1);
-    EXPECT_EQ(_log.CountLevel(Engine::LogLevel::Warning), 1);
+    EXPECT_EQ(Log().CountContaining("stored level 0 is below 1"), 1);
+    EXPECT_EQ(Log().CountLevel(Engine::LogLevel::Warning), 1);
 }
 
 TEST_F(LoadLevelStateTest, EveryEntryPicksTheStoredLevelAgainFromTheListRegisteredLast) {
