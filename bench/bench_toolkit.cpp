@@ -84,7 +84,7 @@ void BM_Invoke_ReactiveAction(benchmark::State& state) {
     for (auto& h : handles) h.Dispose();
 }
 
-// Token-bound observers: each call also passes the subscription's disposed test.
+// Token-bound observers: their entries can also be taken out of an invocation in progress.
 void BM_Invoke_ReactiveActionTokenBound(benchmark::State& state) {
     long long sum = 0;
     ReactiveAction<int> action;

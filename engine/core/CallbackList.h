@@ -26,7 +26,7 @@ public:
     // The entries of `other`, in order (for a copy that is about to change).
     CallbackList(const CallbackList& other) {
         auto copy = [&](const Entry& e) {
-            if (e.live) Add(e.callback);
+            if (e.Live()) Add(e.callback);
         };
         for (const Entry& e : other._entries) copy(e);
         for (const Entry& e : other._added) copy(e);
@@ -55,8 +55,9 @@ public:
 
     bool Contains(const DelegateKey& key) const { return _keys.Find(key) != None; }
 
-    // Takes out the last entry equal to `key`; returns whether there was one.
-    bool RemoveLast(const DelegateKey& key) {
+    // Takes out the last entry equal to `key`; returns whether there was one. With
+    // `skipInRunning`, invocations already in progress do not call it either.
+    bool RemoveLast(const DelegateKey& key, bool skipInRunning = false) {
         const std::uint32_t place = _keys.Find(key);
         if (place == None) return false;
         Entry& entry = At(place);
@@ -66,7 +67,7 @@ public:
         } else {
             _keys.Erase(key);
         }
-        Retire(entry);
+        Retire(entry, skipInRunning);
         return true;
     }
 
@@ -79,61 +80,77 @@ public:
             return;
         }
         for (Entry& e : _entries)
-            if (e.live) Retire(e);
+            if (e.Live()) Retire(e);
         for (Entry& e : _added)
-            if (e.live) Retire(e);
+            if (e.Live()) Retire(e);
     }
 
-    // An exception from a callback ends the invocation and propagates.
-    template <typename... Values>
-    void Invoke(Values&... values) {
+    // An exception from a callback ends the invocation and propagates. When the outermost
+    // invocation ends (also by an exception), the list settles and then `whenIdle` runs,
+    // which may destroy the list. Always inlined: as a call of its own it costs about as
+    // much again as the walk over ten entries.
+    template <typename WhenIdle, typename... Values>
+    [[gnu::always_inline]] inline void Invoke(WhenIdle whenIdle, Values&... values) {
         if (_live == 0) return;
         const std::uint64_t started = ++_invocations;
-        const std::size_t count = _entries.size(), added = _unsettled ? _added.size() : 0;
+        const std::size_t added = _unsettled ? _added.size() : 0;
         ++_running;
         struct Done {
             CallbackList& list;
+            WhenIdle& whenIdle;
             ~Done() {
-                if (--list._running == 0 && list._unsettled) list.Settle();
+                if (--list._running > 0) return;
+                if (list._unsettled) list.Settle();
+                whenIdle();
             }
-        } done{*this};
-        const Entry* entries = _entries.data();  // stays put: nothing is added to the array meanwhile
-        for (std::size_t i = 0; i < count; ++i)
-            if (entries[i].live || entries[i].removedAt >= started) entries[i].callback(values...);
-        // Added during an outer invocation that still runs: they were there when this one began.
-        for (std::size_t i = 0; i < added; ++i)
-            if (_added[i].live || _added[i].removedAt >= started) _added[i].callback(values...);
+        } done{*this, whenIdle};
+        // The array stays put: nothing is added to it meanwhile.
+        for (const Entry *e = _entries.data(), *end = e + _entries.size(); e != end; ++e)
+            if (e->removedAt >= started) [[likely]]
+                e->callback(values...);
+        if (added > 0) InvokeAdded(added, started, values...);
     }
 
     int Count() const { return _live; }
+    bool Running() const { return _running > 0; }
     // The last entry, or null for an empty list.
     const Callback* Last() const {
         for (auto e = _added.rbegin(); e != _added.rend(); ++e)
-            if (e->live) return &e->callback;
+            if (e->Live()) return &e->callback;
         for (auto e = _entries.rbegin(); e != _entries.rend(); ++e)
-            if (e->live) return &e->callback;
+            if (e->Live()) return &e->callback;
         return nullptr;
     }
 
 private:
+    // The entries added during an outer invocation that still runs: they were there when
+    // this one began. Out of line, to keep the common path short.
+    template <typename... Values>
+    [[gnu::noinline]] void InvokeAdded(std::size_t added, std::uint64_t started, Values&... values) {
+        for (std::size_t i = 0; i < added; ++i)
+            if (_added[i].removedAt >= started) _added[i].callback(values...);
+    }
+
     static constexpr std::uint32_t None = DelegateKeyIndex::None;
     static constexpr std::uint32_t Aside = 1u << 31;  // a place in the side list
+    static constexpr std::uint64_t Never = UINT64_MAX;
 
     struct Entry {
         Callback callback;
         std::uint32_t olderSame = None, newerSame = None;  // live entries of the same key
-        std::uint64_t removedAt = 0;  // the invocation count when it was removed
-        bool live = true;
+        // The invocation count when it was removed; Never while it is in the list, so that
+        // one comparison tells whether an invocation calls it.
+        std::uint64_t removedAt = Never;
+        bool Live() const { return removedAt == Never; }
     };
 
     Entry& At(std::uint32_t place) { return place & Aside ? _added[place & ~Aside] : _entries[place]; }
 
     // Out of its key's chain at once; out of the array when the list settles.
-    void Retire(Entry& entry) {
+    void Retire(Entry& entry, bool skipInRunning = false) {
         if (entry.newerSame != None) At(entry.newerSame).olderSame = entry.olderSame;
         if (entry.olderSame != None) At(entry.olderSame).newerSame = entry.newerSame;
-        entry.live = false;
-        entry.removedAt = _invocations;
+        entry.removedAt = skipInRunning ? 0 : _invocations;  // 0: below every running invocation's start
         --_live;
         ++_gaps;
         if (_running > 0) {  // the running invocation may still call it
@@ -151,7 +168,7 @@ private:
         _renumbered.assign(_entries.size(), None);
         std::uint32_t kept = 0;
         for (std::uint32_t i = 0; i < _entries.size(); ++i) {
-            if (!_entries[i].live) continue;
+            if (!_entries[i].Live()) continue;
             _renumbered[i] = kept;
             if (kept != i) _entries[kept] = std::move(_entries[i]);
             ++kept;
@@ -159,7 +176,7 @@ private:
         const std::uint32_t fromArray = kept;
         _entries.resize(kept);  // shrinking keeps the storage
         for (Entry& e : _added)
-            if (e.live) _entries.push_back(std::move(e));
+            if (e.Live()) _entries.push_back(std::move(e));
         auto renumber = [&](std::uint32_t place) -> std::uint32_t {
             if (place == None) return None;
             if (!(place & Aside)) return _renumbered[place];
@@ -168,7 +185,7 @@ private:
         };
         _addedRank.assign(_added.size(), None);
         for (std::uint32_t i = 0, rank = 0; i < _added.size(); ++i)
-            if (_added[i].live) _addedRank[i] = rank++;
+            if (_added[i].Live()) _addedRank[i] = rank++;
         for (std::uint32_t i = 0; i < _entries.size(); ++i) {
             Entry& e = _entries[i];
             e.olderSame = renumber(e.olderSame);
@@ -180,15 +197,16 @@ private:
         _unsettled = false;
     }
 
+    // What an invocation reads first, together.
     std::vector<Entry> _entries;
-    std::deque<Entry> _added;  // added while invoking; fixed places
-    std::vector<std::uint32_t> _renumbered, _addedRank;  // kept for reuse by Settle
-    DelegateKeyIndex _keys;
     std::uint64_t _invocations = 0;
-    std::size_t _gaps = 0;
     int _running = 0;
     int _live = 0;
     bool _unsettled = false;  // side entries or gaps made while invoking
+    std::deque<Entry> _added;  // added while invoking; fixed places
+    std::size_t _gaps = 0;
+    std::vector<std::uint32_t> _renumbered, _addedRank;  // kept for reuse by Settle
+    DelegateKeyIndex _keys;
 };
 
 }  // namespace Engine

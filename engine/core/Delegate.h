@@ -95,6 +95,13 @@ public:
     friend bool operator==(const Delegate& a, const DelegateKey& b) { return a.Key() == b; }
 
     DelegateKey Key() const { return {_function, _target, _name}; }
+    // The same callback under a key of its own: equal only to its copies.
+    Delegate Distinct() && {
+        Delegate d = std::move(*this);
+        d._function = NextUniqueKey();
+        d._target = nullptr;
+        return d;
+    }
     // The bound object, or null for free functions and callables.
     const void* Target() const { return _target; }
 

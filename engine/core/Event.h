@@ -18,7 +18,7 @@ public:
 
     Event() = default;
     Event(const Event& other) : _state(other._state) {
-        if (_state) ++_state->owners, ++_state->holds;
+        if (_state) ++_state->owners;
     }
     Event(Event&& other) noexcept : _state(std::exchange(other._state, nullptr)) {}
     Event& operator=(Event other) noexcept {
@@ -35,6 +35,12 @@ public:
         return Own().list.RemoveLast(key);
     }
     bool Remove(const Handler& handler) { return Remove(handler.Key()); }
+    // The same, and invocations already running do not call the entry either (unless the
+    // list is shared with a copy: those go on over the list as it was).
+    bool RemoveNow(const DelegateKey& key) {
+        if (!_state || !_state->list.Contains(key)) return false;
+        return Own().list.RemoveLast(key, true);
+    }
 
     void Clear() {
         if (!_state) return;
@@ -46,14 +52,14 @@ public:
 
     void Invoke(Args... args) const {
         State* state = _state;
-        if (!state || state->list.Count() == 0) return;
-        // A handler may destroy this event: the list stays until the invocation ends.
-        ++state->holds;
-        struct Hold {
-            State* state;
-            ~Hold() { Release(state); }
-        } hold{state};
-        state->list.Invoke(args...);
+        if (!state) return;
+        // A handler may destroy this event and its copies: the list stays until the
+        // outermost invocation over it ends.
+        state->list.Invoke(
+            [state] {
+                if (state->owners == 0) delete state;
+            },
+            args...);
     }
     void operator()(Args... args) const { Invoke(args...); }
 
@@ -66,17 +72,12 @@ private:
         State() = default;
         explicit State(const CallbackList<Handler>& entries) : list(entries) {}
         int owners = 1;  // events sharing the list
-        int holds = 1;   // owners and running invocations
         CallbackList<Handler> list;
     };
 
-    static void Release(State* state) {
-        if (state && --state->holds == 0) delete state;
-    }
+    // The last owner deletes the list, unless an invocation runs over it (which then does).
     static void Leave(State* state) {
-        if (!state) return;
-        --state->owners;
-        Release(state);
+        if (state && --state->owners == 0 && !state->list.Running()) delete state;
     }
     // Copy-on-write: give this event its own list before changing it.
     State& Own() {

@@ -116,6 +116,36 @@ TEST_F(EventTest, TheEventMayBeDestroyedByItsOwnHandler) {
     EXPECT_EQ(calls, (std::vector<std::string>{"late5"}));
 }
 
+TEST_F(EventTest, TheListLastsUntilTheOutermostInvocationEndsAlsoWhenAHandlerThrows) {
+    auto owned = std::make_unique<Engine::Event<int>>();
+    owned->Add([&](int v) {
+        if (v == 0)
+            owned->Invoke(1);
+        else
+            owned.reset();  // inside the nested invocation
+    });
+    owned->Add([&](int v) {
+        calls.push_back("after" + std::to_string(v));
+        if (v == 0) throw std::runtime_error("boom");
+    });
+    EXPECT_THROW(owned->Invoke(0), std::runtime_error);
+    EXPECT_EQ(owned, nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"after1", "after0"}));
+
+    // A copy that shares the list keeps it when the invoking event goes.
+    auto first = std::make_unique<Engine::Event<int>>();
+    first->Add([&](int v) {
+        calls.push_back("shared" + std::to_string(v));
+        first.reset();
+    });
+    Engine::Event<int> copy = *first;
+    calls.clear();
+    first->Invoke(2);
+    copy.Invoke(3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"shared2", "shared3"}));
+    EXPECT_EQ(copy.Count(), 1);
+}
+
 // A plain list with the documented rules, to hold the event against.
 struct ReferenceList {
     std::vector<int> entries;  // handler numbers, in order

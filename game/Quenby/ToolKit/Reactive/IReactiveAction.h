@@ -14,6 +14,14 @@ class IReactiveAction {
 public:
     virtual ~IReactiveAction() = default;
     virtual DisposableStruct SubscribeWithoutCancellationToken(Callback<Args...> action) = 0;
+    // A subscription whose observer is not called once its handle is disposed, also not by
+    // an invocation already in progress. Here a wrapper that tests for that on every call;
+    // a source that can take an entry out of its running invocations does it directly.
+    virtual DisposableStruct SubscribeUntilDisposed(Callback<Args...> observer) {
+        return DisposableStruct::ImmediateUnsubscribeOnDispose(*this, std::move(observer));
+    }
 };
 
 }  // namespace Quenby::ToolKit
+
+#include "game/Quenby/ToolKit/Reactive/ImmediateUnsubscribeOnDispose.h"

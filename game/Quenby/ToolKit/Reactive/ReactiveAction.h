@@ -21,6 +21,16 @@ public:
         return DisposableStruct::UnsubscribeOnDispose(_actionField, action);
     }
 
+    // The observer stands in the list itself, under a key of its own so that disposing
+    // takes out this entry and no equal one; no wrapper to pass on each call.
+    DisposableStruct SubscribeUntilDisposed(Callback<Args...> observer) override {
+        Callback<Args...> entry = std::move(observer).Distinct();
+        const Engine::DelegateKey key = entry.Key();
+        _actionField->field.Add(std::move(entry));
+        auto item = InternalFactory::Create<UnsubscribeOnDispose<Args...>>();
+        return DisposableStruct(item->Setup(_actionField, key, true));
+    }
+
     void Invoke(Args... args) const { _actionField->field.Invoke(args...); }
 
     int ObserverCount() const { return _actionField->field.Count(); }

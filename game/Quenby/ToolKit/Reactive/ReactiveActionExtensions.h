@@ -26,10 +26,7 @@ struct ReactiveActionExtensions {
     template <typename... Args>
     static DisposableStruct Subscribe(IReactiveAction<Args...>& reactiveAction,
                                       std::type_identity_t<Callback<Args...>> observer, const CancellationToken& token) {
-        if (!token.CanBeCanceled()) Engine::Log::Error("you try subscribe with invalid token");
-        DisposableStruct handle = DisposableStruct::ImmediateUnsubscribeOnDispose(reactiveAction, std::move(observer));
-        DisposeOnCancellation(handle, token);
-        return handle;
+        return EndOnCancellation(reactiveAction.SubscribeUntilDisposed(std::move(observer)), token);
     }
 
     // For an action whose value is a tuple: the observer takes the tuple's items.
@@ -56,20 +53,19 @@ struct ReactiveActionExtensions {
     static DisposableStruct SubscribeWithUnsubscriber(IReactiveAction<Args...>& reactiveAction,
                                                       std::type_identity_t<Callback<Args..., DisposableStruct>> observer,
                                                       const CancellationToken& token) {
-        // The handle's source is the subscription, which owns the observer: the observer
-        // keeps it unowned, so the two do not hold each other.
+        // The handle's source is the wrapping subscription, which owns the observer and is
+        // kept by the source's list while the observer can be called: the observer keeps
+        // it unowned, so the two do not hold each other.
         struct Slot : Engine::RefCounted {
             IDisposableStructSource* subscription = nullptr;
         };
         auto slot = Engine::MakeRef<Slot>();
-        DisposableStruct handle = Subscribe<Args...>(
-            reactiveAction,
-            Callback<Args...>([slot, observer = std::move(observer)](Args... args) {
+        DisposableStruct handle = DisposableStruct::ImmediateUnsubscribeOnDispose<Args...>(
+            reactiveAction, Callback<Args...>([slot, observer = std::move(observer)](Args... args) {
                 observer(args..., DisposableStruct(slot->subscription));
-            }),
-            token);
+            }));
         slot->subscription = handle.Source();
-        return handle;
+        return EndOnCancellation(std::move(handle), token);
     }
 
     // The observer runs at most once: the subscription ends before it is called.
@@ -164,6 +160,14 @@ struct ReactiveActionExtensions {
         if (token.IsCancellationRequested()) return DisposableStruct::Empty;
         observer(reactiveProperty.Value());
         return Subscribe<T>(reactiveProperty.ObserveValueSet(), std::move(observer), token);
+    }
+
+private:
+    // The subscription `handle` also ends when `token` is cancelled (at once if it is).
+    static DisposableStruct EndOnCancellation(DisposableStruct handle, const CancellationToken& token) {
+        if (!token.CanBeCanceled()) Engine::Log::Error("you try subscribe with invalid token");
+        DisposeOnCancellation(handle, token);
+        return handle;
     }
 };
 

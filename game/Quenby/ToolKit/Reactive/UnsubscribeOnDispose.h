@@ -17,9 +17,13 @@ class UnsubscribeOnDispose final : public InternalFactoryItemBase {
     static_assert(sizeof...(Args) <= 1, "one value at most; several travel as a tuple");
 
 public:
-    UnsubscribeOnDispose* Setup(Engine::Ref<Field<Action<Args...>>> source, Engine::DelegateKey action) {
+    // With `skipInRunning`, invocations in progress when it is disposed do not call the
+    // callback either.
+    UnsubscribeOnDispose* Setup(Engine::Ref<Field<Action<Args...>>> source, Engine::DelegateKey action,
+                                bool skipInRunning = false) {
         _source = std::move(source);
         _action = action;
+        _skipInRunning = skipInRunning;
         return this;
     }
 
@@ -37,13 +41,14 @@ public:
 protected:
     void OnDispose() override {
         Engine::Ref<Field<Action<Args...>>> source = std::move(_source);
-        if (source) source->field.Remove(_action);
+        if (source) _skipInRunning ? source->field.RemoveNow(_action) : source->field.Remove(_action);
         _action = {};
     }
 
 private:
     Engine::Ref<Field<Action<Args...>>> _source;
     Engine::DelegateKey _action;
+    bool _skipInRunning = false;
 };
 
 }  // namespace Quenby::ToolKit

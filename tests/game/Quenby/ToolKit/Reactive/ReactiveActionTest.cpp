@@ -119,6 +119,50 @@ TEST_F(ReactiveActionTest, TokenBoundObserverDisposedDuringAnInvocationIsNotCall
     EXPECT_EQ(calls, (Calls{"A", "A"}));
 }
 
+TEST_F(ReactiveActionTest, TokenBoundObserverDisposedInANestedInvocationIsSkippedByTheOuterOneToo) {
+    ReactiveAction<int> action;
+    DisposableStruct b;
+    DisposableStruct a = Rx::Subscribe(action, [&](int depth) {
+        calls.push_back("A" + std::to_string(depth));
+        if (depth == 0) action.Invoke(1);
+    }, cts.Token());
+    auto kept = std::make_shared<std::string>("B");
+    b = Rx::Subscribe(action, [&, kept](int depth) {
+        b.Dispose();  // its own subscription: what it holds must last until it returns
+        calls.push_back(*kept + std::to_string(depth));
+    }, cts.Token());
+    action.Invoke(0);
+    action.Invoke(0);
+    EXPECT_EQ(calls, (Calls{"A0", "A1", "B1", "A0", "A1"}));
+    EXPECT_EQ(kept.use_count(), 1) << "let go once the invocations ended";
+}
+
+TEST_F(ReactiveActionTest, DisposingTakesOutItsOwnEntryWhenAPlainAndATokenBoundOneAreEqual) {
+    const Callback<> observer = Record("X");
+    {
+        ReactiveAction<> action;
+        DisposableStruct plain = action.SubscribeWithoutCancellationToken(observer);
+        DisposableStruct other = action.SubscribeWithoutCancellationToken(Record("Y"));
+        DisposableStruct bound = Rx::Subscribe(action, observer, cts.Token());
+        plain.Dispose();
+        action.Invoke();
+        EXPECT_EQ(calls, (Calls{"Y", "X"}));
+        bound.Dispose();
+        other.Dispose();
+    }
+    calls.clear();
+    ReactiveAction<> action;
+    DisposableStruct bound = Rx::Subscribe(action, observer, cts.Token());
+    DisposableStruct other = action.SubscribeWithoutCancellationToken(Record("Y"));
+    DisposableStruct plain = action.SubscribeWithoutCancellationToken(observer);
+    bound.Dispose();
+    action.Invoke();
+    EXPECT_EQ(calls, (Calls{"Y", "X"}));
+    plain.Dispose();
+    other.Dispose();
+    EXPECT_EQ(action.ObserverCount(), 0);
+}
+
 TEST_F(ReactiveActionTest, PlainObserverDisposedDuringAnInvocationIsStillCalledInIt) {
     ReactiveAction<> action;
     DisposableStruct b;
