@@ -2,6 +2,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/PhysicsFields.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
@@ -10,16 +11,6 @@
 #include <algorithm>
 
 namespace Engine {
-namespace {
-
-Vec3 ReadVec3(const TemplateFields& fields, const char* key, Vec3 fallback) {
-    if (!fields.Has(key)) return fallback;
-    const auto values = fields.Get<std::vector<float>>(key, {});
-    if (values.size() != 3) fields.Fail(key, "expected [x, y, z]");
-    return {values[0], values[1], values[2]};
-}
-
-}  // namespace
 
 Collider::Collider() { RebuildShape(); }
 
@@ -110,9 +101,9 @@ void Collider::Refresh() {
 
 void Collider::Load(const TemplateFields& fields) {
     const std::string shape = fields.Get<std::string>("shape", "box");
-    const Vec3 center = ReadVec3(fields, "center", {0, 0, 0});
+    const Vec3 center = PhysicsFields::ReadVec3(fields, "center", {0, 0, 0});
     if (shape == "box") {
-        SetBox(center, ReadVec3(fields, "size", {1, 1, 1}));
+        SetBox(center, PhysicsFields::ReadVec3(fields, "size", {1, 1, 1}));
     } else if (shape == "sphere") {
         SetSphere(center, fields.Get<float>("radius", 0.5f));
     } else if (shape == "capsule") {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/PhysicsFields.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/runtime/Runtime.h"
@@ -82,12 +83,7 @@ void ConfigurableJoint::SetLinearLimitSpring(const JointSpring& spring) {
 
 void ConfigurableJoint::Load(const TemplateFields& fields) {
     if (fields.Has("connectedBody")) SetConnectedBody(fields.ComponentRef<RigidBody>("connectedBody"));
-    const auto readVec3 = [&](const char* key) {
-        const auto v = fields.Get<std::vector<float>>(key, {});
-        if (v.size() != 3) fields.Fail(key, "expected [x, y, z]");
-        return Vec3{v[0], v[1], v[2]};
-    };
-    if (fields.Has("anchor")) _anchor = readVec3("anchor");
+    _anchor = PhysicsFields::ReadVec3(fields, "anchor", _anchor);
     const auto readMotions = [&](const char* key, std::array<JointMotion, 3>& motions) {
         if (!fields.Has(key)) return;
         const auto texts = fields.Get<std::vector<std::string>>(key, {});
