@@ -161,6 +161,10 @@ void RigidBody::Leave() {
     }
     _world->Native().removeRigidBody(_body.get());
     _inWorld = false;
+    DetachColliders();
+}
+
+void RigidBody::DetachColliders() {
     for (Collider* collider : _colliders) collider->SetAttachedBody(nullptr);
     _colliders.clear();
     while (_shape->getNumChildShapes() > 0) _shape->removeChildShapeByIndex(0);
@@ -170,9 +174,7 @@ void RigidBody::RebuildShape() {
     if (!_inWorld) return;
     btDiscreteDynamicsWorld& world = _world->Native();
     if (_body->isInWorld()) world.removeRigidBody(_body.get());
-    for (Collider* collider : _colliders) collider->SetAttachedBody(nullptr);
-    _colliders.clear();
-    while (_shape->getNumChildShapes() > 0) _shape->removeChildShapeByIndex(0);
+    DetachColliders();
     // Scaling applies relative to the current one: start the children from none.
     _shape->setLocalScaling(btVector3(1, 1, 1));
     for (Collider* collider : Object().GetComponents<Collider>()) {

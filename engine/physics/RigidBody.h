@@ -68,6 +68,8 @@ protected:
 private:
     void ApplyMassAndKind();
     void ReAdd();
+    // Empties the shape and lets its colliders go.
+    void DetachColliders();
 
     float _mass = 1;
     bool _kinematic = false;
