@@ -89,13 +89,16 @@ void PhysicsWorld::Advance(float scaledSeconds) {
 void PhysicsWorld::TakePosesFromScene() {
     for (RigidBody* body : _bodies) body->TakePoseFromTransform();
     for (Collider* collider : _statics) {
-        btCollisionObject* object = collider->StaticObject();
-        const Transform& transform = collider->GetTransform();
-        const Vec3 scale = transform.LossyScale();
-        collider->NativeShape().setLocalScaling(ToBullet(scale));
-        object->setWorldTransform(ToBullet(transform.TransformPoint(collider->Center()), transform.Rotation()));
-        _world->updateSingleAabb(object);
+        PlaceStatic(*collider);
+        _world->updateSingleAabb(collider->StaticObject());
     }
+}
+
+void PhysicsWorld::PlaceStatic(Collider& collider) {
+    const Transform& transform = collider.GetTransform();
+    collider.NativeShape().setLocalScaling(ToBullet(transform.LossyScale()));
+    collider.StaticObject()->setWorldTransform(
+        ToBullet(transform.TransformPoint(collider.Center()), transform.Rotation()));
 }
 
 void PhysicsWorld::WritePosesToScene() {
@@ -134,9 +137,7 @@ void PhysicsWorld::RemoveJoint(ConfigurableJoint& joint) { Erase(_joints, &joint
 void PhysicsWorld::AddStaticCollider(Collider& collider) {
     if (collider.StaticObject()) return;
     btCollisionObject& object = collider.MakeStaticObject();
-    const Transform& transform = collider.GetTransform();
-    collider.NativeShape().setLocalScaling(ToBullet(transform.LossyScale()));
-    object.setWorldTransform(ToBullet(transform.TransformPoint(collider.Center()), transform.Rotation()));
+    PlaceStatic(collider);
     _world->addCollisionObject(&object, btBroadphaseProxy::StaticFilter,
                                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     _statics.push_back(&collider);

@@ -66,6 +66,8 @@ public:
 
 private:
     void TakePosesFromScene();
+    // A static collider's shape scaled and placed as its transform stands now.
+    void PlaceStatic(Collider& collider);
     void WritePosesToScene();
     void ConnectJoints();
 
