@@ -3,7 +3,6 @@
 #include "engine/audio/DeviceMonitor.h"
 #include "engine/audio/OpenAlDevice.h"
 #include "engine/audio/WavWriter.h"
-#include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 
@@ -23,8 +22,7 @@ std::int16_t ToPcm(float sample) {
 }  // namespace
 
 Mixer& Mixer::Start(Runtime& runtime, const MixerSettings& settings) {
-    if (runtime.Find<Mixer>()) throw InvalidOperationError("the engine's mixer has started already");
-    return runtime.Attach(std::make_unique<Mixer>(runtime.Loop(), settings));
+    return runtime.AttachNew<Mixer>(runtime.Loop(), settings);
 }
 
 Mixer& Mixer::Of(Runtime& runtime) {
