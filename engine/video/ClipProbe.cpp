@@ -46,7 +46,7 @@ public:
         double last = -1;
         bool draining = false;
         const AVStream* stream = _input.Video();
-        const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+        const int64_t start = _input.VideoStart();
         for (;;) {
             if (abort && abort->load(std::memory_order_relaxed)) {
                 error = "cancelled";
@@ -93,8 +93,7 @@ public:
     // Back to the key frame before `seconds`, with the decoder emptied.
     bool SeekTo(double seconds, std::string& error) {
         const AVStream* stream = _input.Video();
-        const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
-        const int64_t target = start + static_cast<int64_t>(seconds / av_q2d(stream->time_base));
+        const int64_t target = _input.VideoStart() + static_cast<int64_t>(seconds / av_q2d(stream->time_base));
         const int rc = av_seek_frame(_input.Format(), _input.VideoIndex(), target, AVSEEK_FLAG_BACKWARD);
         if (rc < 0) {
             error = "cannot seek to the end: " + Media::MediaInput::ErrorText(rc);

@@ -207,10 +207,13 @@ std::unique_ptr<MediaInput> MediaInput::Open(const OpenRequest& request, std::st
     return input;
 }
 
+int64_t MediaInput::VideoStart() const {
+    const AVStream* stream = Video();
+    return stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+}
+
 bool MediaInput::Rewind(std::string& error) {
-    AVStream* stream = Video();
-    const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
-    int rc = av_seek_frame(_format, _videoIndex, start, AVSEEK_FLAG_BACKWARD);
+    int rc = av_seek_frame(_format, _videoIndex, VideoStart(), AVSEEK_FLAG_BACKWARD);
     if (rc < 0) {
         error = "cannot rewind: " + ErrorText(rc);
         return false;

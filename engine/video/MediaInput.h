@@ -41,6 +41,8 @@ public:
     // The kept sound track; null when there is none or none was asked for.
     AVStream* Sound() const { return _soundIndex < 0 ? nullptr : _format->streams[_soundIndex]; }
     const VideoStreamInfo& Info() const { return _info; }
+    // The video stream's first time, in its time base; 0 when the container names none.
+    int64_t VideoStart() const;
 
     // Back to the first frame. False with `error` set when the source cannot seek.
     bool Rewind(std::string& error);

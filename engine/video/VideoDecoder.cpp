@@ -373,8 +373,7 @@ void VideoDecoder::Run(std::shared_ptr<Shared> shared, Source source, Options op
     VideoStreamInfo info = input->Info();
     if (AVStream* track = input->Sound()) {
         auto sound = std::make_unique<Media::SoundTrackDecoder>(options.soundRate);
-        const AVStream* video = input->Video();
-        const double pictureStart = video->start_time == AV_NOPTS_VALUE ? 0 : video->start_time * av_q2d(video->time_base);
+        const double pictureStart = input->VideoStart() * av_q2d(input->Video()->time_base);
         // A sound track that cannot be decoded leaves the picture to play by itself.
         if (sound->Open(track, pictureStart, error)) {
             info.hasSound = true;
