@@ -63,22 +63,23 @@ void SoundTrackDecoder::Place(const AVFrame* frame, std::vector<std::int16_t>& o
     _emitted += frames - skip;
 }
 
-void SoundTrackDecoder::Decode(const AVPacket* packet, std::vector<std::int16_t>& out) {
-    if (avcodec_send_packet(_codec, packet) < 0) return;
+void SoundTrackDecoder::PlaceDecoded(std::vector<std::int16_t>& out) {
     while (avcodec_receive_frame(_codec, _frame) == 0) {
         Place(_frame, out);
         av_frame_unref(_frame);
     }
 }
 
+void SoundTrackDecoder::Decode(const AVPacket* packet, std::vector<std::int16_t>& out) {
+    if (avcodec_send_packet(_codec, packet) < 0) return;
+    PlaceDecoded(out);
+}
+
 void SoundTrackDecoder::Finish(double passSeconds, std::vector<std::int16_t>& out) {
     if (_finished) return;
     _finished = true;
     avcodec_send_packet(_codec, nullptr);
-    while (avcodec_receive_frame(_codec, _frame) == 0) {
-        Place(_frame, out);
-        av_frame_unref(_frame);
-    }
+    PlaceDecoded(out);
     const size_t before = out.size();
     _converter.Flush(out);
     _emitted += static_cast<std::int64_t>(out.size() - before) / 2;

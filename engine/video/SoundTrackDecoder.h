@@ -38,6 +38,8 @@ public:
 
 private:
     void Place(const AVFrame* frame, std::vector<std::int16_t>& out);
+    // Places every frame the decoder has ready.
+    void PlaceDecoded(std::vector<std::int16_t>& out);
 
     PcmConverter _converter;
     AVCodecContext* _codec = nullptr;
