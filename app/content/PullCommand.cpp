@@ -180,7 +180,7 @@ int RunPull(const PullOptions& options, std::FILE* out, bool terminal, const std
         switch (level->State()) {
             case Result::Fetched:
                 try {
-                    LoaderUtility::CreateVideoInResources(level->StagedFile(), fmt::format("Level_{}", level->Level()));
+                    LoaderUtility::CreateVideoInResources(level->StagedFile(), LevelName(level->Level()));
                     manifest.Set(level->Level(), level->Entry());
                     ++fetched;
                 } catch (const std::exception& e) {
