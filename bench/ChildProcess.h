@@ -14,6 +14,11 @@
 
 namespace Bench {
 
+// User + system seconds of a resource usage record.
+inline double CpuSeconds(const rusage& usage) {
+    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+}
+
 struct ChildRun {
     bool succeeded = false;  // ran and exited with 0
     double cpuSeconds = 0;   // user + system
@@ -40,7 +45,7 @@ inline ChildRun RunChild(const std::vector<std::string>& args, const std::map<st
     ChildRun run;
     if (wait4(pid, &status, 0, &usage) < 0) return run;
     run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+    run.cpuSeconds = CpuSeconds(usage);
     run.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
 }

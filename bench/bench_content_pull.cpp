@@ -6,12 +6,12 @@
 // modified"). The server is cpp-httplib on 127.0.0.1, in this process, serving from memory
 // with an entity tag.
 #include "bench/ChildProcess.h"
+#include "bench/PairedRuns.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -97,11 +97,6 @@ BENCHMARK(BM_ContentPull)->Iterations(10)->UseManualTime()->Unit(benchmark::kMil
 BENCHMARK(BM_ContentPullUnchanged)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurlParallel)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 // A 540 x 960 H.264 clip of about 2 MB, made with the ffmpeg tool.
 bool MakeClip() {
     const fs::path clip = g_folder / "clip.mp4";
@@ -151,13 +146,13 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (!g_pullSeconds.empty() && !g_curlSeconds.empty()) {
-        const double pull = Median(g_pullSeconds), curl = Median(g_curlSeconds);
+        const double pull = Bench::Median(g_pullSeconds), curl = Bench::Median(g_curlSeconds);
         std::printf("\n%d clips of %.1f MB from 127.0.0.1, 4 at a time, whole processes (median of %zu):\n", Clips,
                     g_clip.size() / 1e6, g_pullSeconds.size());
         std::printf("  video-levels-content pull %.3f s, curl --parallel %.3f s, ratio %.2f (goal <= 1.1)\n", pull, curl,
                     pull / curl);
         if (!g_unchangedSeconds.empty())
-            std::printf("  a second pull, nothing changed: %.3f s\n", Median(g_unchangedSeconds));
+            std::printf("  a second pull, nothing changed: %.3f s\n", Bench::Median(g_unchangedSeconds));
     }
     server.stop();
     serving.join();

@@ -96,7 +96,7 @@ void BM_Ffplay_SoftwareRenderer(benchmark::State& state) { RunFfplay(state, true
 double ProcessCpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+    return Bench::CpuSeconds(usage);
 }
 
 // A clip on show in the program's own loop, in real time; returns cores busy.

@@ -21,10 +21,7 @@ protected:
 
     void SetUp() override {
         EngineFixture::SetUp();
-        Engine::MixerSettings settings;
-        settings.output = Engine::AudioOutput::Loopback;
-        settings.keepRendered = true;
-        mixer = &Engine::Mixer::Start(Runtime(), settings);
+        mixer = &StartRecordingMixer(Runtime());
     }
 
     // A mono clip at the mixer's rate holding one value (of 32767) throughout.

@@ -42,7 +42,6 @@ protected:
     void Advance(double seconds) { _engine.Advance(seconds); }
     Engine::Runtime& Runtime() { return _engine.Runtime(); }
     Engine::World& World() { return _engine.World(); }
-    Engine::ManualDriver& Driver() { return _engine.Driver(); }
     Engine::LogCapture& Log() { return _engine.Log(); }
     const Engine::LogCapture& Log() const { return _engine.Log(); }
 

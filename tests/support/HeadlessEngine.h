@@ -45,11 +45,9 @@ public:
         _owned.reset();
     }
 
-    bool Running() const { return _runtime != nullptr; }
     Engine::Runtime& Runtime() { return *_runtime; }
     Engine::World& World() { return _runtime->GetWorld(); }
     Engine::Clock& Clock() { return _runtime->GetClock(); }
-    Engine::ManualDriver& Driver() { return *_driver; }
     void Step(int frames = 1) { _driver->Step(frames); }
     // Steps until `seconds` of unscaled time have passed or quit was requested.
     void Advance(double seconds) { _driver->Advance(seconds); }

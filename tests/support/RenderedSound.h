@@ -1,4 +1,7 @@
 #pragma once
+#include "engine/audio/Mixer.h"
+#include "engine/runtime/Runtime.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -38,5 +41,13 @@ public:
 private:
     const std::vector<std::int16_t>& _samples;
 };
+
+// Starts the runtime's mixer on the loopback device, keeping what it renders for RenderedSound.
+inline Engine::Mixer& StartRecordingMixer(Engine::Runtime& runtime) {
+    Engine::MixerSettings settings;
+    settings.output = Engine::AudioOutput::Loopback;
+    settings.keepRendered = true;
+    return Engine::Mixer::Start(runtime, settings);
+}
 
 }  // namespace TestSupport

@@ -78,8 +78,6 @@ protected:
     const std::filesystem::path& TempDir() const { return _engine.TempDir(); }
     Engine::Runtime& Runtime() { return _engine.Runtime(); }
     Engine::World& World() { return _engine.World(); }
-    Engine::ManualDriver& Driver() { return _engine.Driver(); }
-    Engine::LogCapture& Log() { return _engine.Log(); }
     void Step(int frames = 1) { _engine.Step(frames); }
     void Advance(double seconds) { _engine.Advance(seconds); }
 

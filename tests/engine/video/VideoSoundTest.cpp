@@ -16,10 +16,7 @@ class VideoSoundTest : public VideoTests::VideoFixture {
 protected:
     void SetUp() override {
         VideoFixture::SetUp();
-        Engine::MixerSettings mixerSettings;
-        mixerSettings.output = Engine::AudioOutput::Loopback;
-        mixerSettings.keepRendered = true;
-        mixer = &Engine::Mixer::Start(Runtime(), mixerSettings);
+        mixer = &TestSupport::StartRecordingMixer(Runtime());
     }
 
     TestSupport::RenderedSound Output() const { return TestSupport::RenderedSound(mixer->Rendered()); }

@@ -53,10 +53,7 @@ struct AudioResources {
 class AudioServiceTest : public AudioResources, public TestSupport::GameFixture {
 protected:
     AudioServiceTest() : GameFixture(folder.Path()) {
-        Engine::MixerSettings settings;
-        settings.output = Engine::AudioOutput::Loopback;
-        settings.keepRendered = true;
-        _mixer = &Engine::Mixer::Start(Runtime(), settings);
+        _mixer = &TestSupport::StartRecordingMixer(Runtime());
         using namespace Initialization::Installers;
         InstantiatorInstaller().InstallBindings();
         _root = World().CreateObject("Infrastructure");
