@@ -4,6 +4,7 @@
 #include "app/content/ClipVerdict.h"
 #include "app/content/ContentEngine.h"
 #include "app/content/PullCommand.h"
+#include "app/content/Say.h"
 #include "game/Scripts/Infrastructure/Services/Balance/OfflineBalanceService.h"
 #include "game/Scripts/Utilities/LoaderUtility.h"
 
@@ -13,11 +14,6 @@
 
 namespace App::Content {
 namespace {
-
-void Say(std::FILE* out, const std::string& line) {
-    std::fputs((line + "\n").c_str(), out);
-    std::fflush(out);
-}
 
 // The resource folder whose "Balance" folder `dir` names: `dir` itself when it holds one,
 // its parent when it is one.

@@ -27,9 +27,9 @@ int LevelOf(const std::string& stem) {
 
 const char* const ClipFolderName = OfflineBalanceService::BalancePath;
 
-std::string LevelFileName(int level) {
-    return fmt::format(fmt::runtime(OfflineBalanceService::LevelBalancePattern), level) + Engine::VideoClip::Extension;
-}
+std::string LevelName(int level) { return fmt::format(fmt::runtime(OfflineBalanceService::LevelBalancePattern), level); }
+
+std::string LevelFileName(int level) { return LevelName(level) + Engine::VideoClip::Extension; }
 
 ClipFiles ListClips(const std::filesystem::path& clipFolder) {
     ClipFiles clips;

@@ -11,6 +11,8 @@ class PullManifest;
 // The folder of level clips inside a resource folder, as the game names it.
 extern const char* const ClipFolderName;  // "Balance"
 
+// "Level_3" for level 3: the name the game loads that level's clip by.
+std::string LevelName(int level);
 // "Level_3.mp4" for level 3.
 std::string LevelFileName(int level);
 

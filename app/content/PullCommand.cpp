@@ -5,6 +5,7 @@
 #include "app/content/LevelDownload.h"
 #include "app/content/PullManifest.h"
 #include "app/content/PullProgress.h"
+#include "app/content/Say.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebUrl.h"
 #include "game/Scripts/Config/ConfigDocument.h"
@@ -32,11 +33,6 @@ using Result = LevelDownload::Result;
 constexpr const char* StagingFolder = ".pull";
 // Between two frames while transfers run; short, so that a finished check is seen at once.
 constexpr double FrameWaitSeconds = 0.01;
-
-void Say(std::FILE* out, const std::string& line) {
-    std::fputs((line + "\n").c_str(), out);
-    std::fflush(out);
-}
 
 // Only one pull fills a folder at a time; the lock goes with the process.
 class FolderLock {
@@ -184,7 +180,7 @@ int RunPull(const PullOptions& options, std::FILE* out, bool terminal, const std
         switch (level->State()) {
             case Result::Fetched:
                 try {
-                    LoaderUtility::CreateVideoInResources(level->StagedFile(), fmt::format("Level_{}", level->Level()));
+                    LoaderUtility::CreateVideoInResources(level->StagedFile(), LevelName(level->Level()));
                     manifest.Set(level->Level(), level->Entry());
                     ++fetched;
                 } catch (const std::exception& e) {

@@ -34,22 +34,18 @@ void SaveGameScreenShots(Engine::Runtime& runtime, Engine::ManualDriver& driver,
         driver.Advance(seconds);
         renderer.SaveScreenshot(out / name);
     };
+    // A window on its own, closed again after its picture.
+    auto shootAlone = [&](auto* window, const char* name) {
+        window->Open();
+        shoot(name);
+        window->Close();
+    };
 
     auto* start = UISystem::Get<StartScreen>();
     start->SetupGameName(Quenby::ToolKit::ProjectSettings::I().AppName);
-    start->Open();
-    shoot("start-screen.png");
-    start->Close();
-
-    auto* tap = UISystem::Get<TapToStartScreen>();
-    tap->Open();
-    shoot("tap-to-start-screen.png");
-    tap->Close();
-
-    auto* game = UISystem::Get<GameScreen>();
-    game->Open();
-    shoot("game-screen.png");
-    game->Close();
+    shootAlone(start, "start-screen.png");
+    shootAlone(UISystem::Get<TapToStartScreen>(), "tap-to-start-screen.png");
+    shootAlone(UISystem::Get<GameScreen>(), "game-screen.png");
 
     auto* levelScreen = UISystem::Get<LevelScreen>();
     levelScreen->Open(level);
@@ -64,15 +60,8 @@ void SaveGameScreenShots(Engine::Runtime& runtime, Engine::ManualDriver& driver,
     levelScreen->Close();
     input->Close();
 
-    auto* win = UISystem::Get<WinScreen>();
-    win->Open();
-    shoot("win-screen.png");
-    win->Close();
-
-    auto* lose = UISystem::Get<LoseScreen>();
-    lose->Open();
-    shoot("lose-screen.png");
-    lose->Close();
+    shootAlone(UISystem::Get<WinScreen>(), "win-screen.png");
+    shootAlone(UISystem::Get<LoseScreen>(), "lose-screen.png");
 
     Scripts::Data::Prefs::MusicEnabled().SetValue(false);
     levelScreen->Open(level);

@@ -4,28 +4,18 @@
 // onto the ground and gets its pose back, again and again. The colliders are drawn through
 // the scene's camera. Windowed, or with --headless; --fast steps time by 1/60 s a frame;
 // --screenshot-dir and --quit-after work as in the program.
+#include "app/FrameRun.h"
 #include "app/LevelTour.h"
 #include "app/Options.h"
 #include "app/Startup.h"
 #include "engine/camera/ColliderView.h"
 #include "engine/core/Log.h"
-#include "engine/loop/Drivers.h"
-#include "engine/platform/EventPump.h"
+#include "engine/runtime/Runtime.h"
 
-#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
-
-namespace {
-
-volatile std::sig_atomic_t g_stop = 0;
-void OnStop(int) { g_stop = 1; }
-
-constexpr float FastFrameSeconds = 1.0f / 60.0f;
-
-}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -49,27 +39,15 @@ int main(int argc, char** argv) {
         std::fputs(App::UsageText().c_str(), stdout);
         return 0;
     }
-    std::signal(SIGINT, OnStop);
-    std::signal(SIGTERM, OnStop);
+    App::CatchStopSignals();
     try {
         App::Startup game(options);
         Engine::Runtime& runtime = game.Runtime();
-        Engine::FrameLoop& loop = runtime.Loop();
+        App::AddQuitHooks(runtime, options);
         Engine::ColliderView::Start(runtime);
         runtime.GetWorld().LoadScene(scene);
         App::LevelTour tour(runtime, {});
-        Engine::EventPump::Of(runtime).QuitRequested.Add([&loop] { loop.RequestQuit(0); });
-        const double quitAfter = options.quitAfter.value_or(-1);
-        loop.AddHook(Engine::FramePhase::EndOfFrame, [&loop, quitAfter] {
-            if (g_stop || (quitAfter >= 0 && loop.GetClock().UnscaledTimeSinceStart() >= quitAfter)) loop.RequestQuit(0);
-        });
-        if (options.fast) {
-            Engine::ManualDriver driver(loop, FastFrameSeconds);
-            while (!loop.QuitRequested()) driver.Step();
-        } else {
-            Engine::RealTimeDriver(loop).Run();
-        }
-        return loop.ExitCode();
+        return App::RunFrames(runtime.Loop(), options);
     } catch (const std::exception& e) {
         Engine::Log::Error("level-viewer: {}", e.what());
         return 1;

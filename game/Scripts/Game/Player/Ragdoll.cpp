@@ -42,21 +42,21 @@ void Ragdoll::Awake() {
     RecordPoses(Object(), _transformData);
 }
 
+void Ragdoll::SetLimp(bool limp) {
+    for (Engine::RigidBody* body : _bonesRigidbodies) body->SetKinematic(!limp);
+    for (Engine::Collider* collider : _bonesColliders) collider->SetEnabled(limp);
+    if (_bodyAnimation) _bodyAnimation->SetEnabled(!limp);
+    if (_mainCollider) _mainCollider->SetEnabled(!limp);
+    if (_rigidbody) _rigidbody->SetKinematic(limp);
+}
+
 void Ragdoll::MakePhysical() {
-    for (Engine::RigidBody* body : _bonesRigidbodies) body->SetKinematic(false);
-    for (Engine::Collider* collider : _bonesColliders) collider->SetEnabled(true);
-    if (_bodyAnimation) _bodyAnimation->SetEnabled(false);
+    SetLimp(true);
     if (_glider) _glider->SetActive(false);
-    if (_mainCollider) _mainCollider->SetEnabled(false);
-    if (_rigidbody) _rigidbody->SetKinematic(true);
 }
 
 void Ragdoll::Setup() {
-    for (Engine::RigidBody* body : _bonesRigidbodies) body->SetKinematic(true);
-    for (Engine::Collider* collider : _bonesColliders) collider->SetEnabled(false);
-    if (_bodyAnimation) _bodyAnimation->SetEnabled(true);
-    if (_mainCollider) _mainCollider->SetEnabled(true);
-    if (_rigidbody) _rigidbody->SetKinematic(false);
+    SetLimp(false);
     for (const TransformData& data : _transformData) {
         data.Transform().SetLocalPosition(data.Position());
         data.Transform().SetLocalRotation(data.Rotation());

@@ -32,6 +32,10 @@ protected:
     void Awake() override;
 
 private:
+    // Bones dynamic with their colliders on, the animation, main collider and own body
+    // still; or the other way round.
+    void SetLimp(bool limp);
+
     Engine::SceneObject* _glider = nullptr;
     Engine::SceneObject* _rootBones = nullptr;
     Engine::Collider* _mainCollider = nullptr;
