@@ -43,7 +43,7 @@ void BM_GameFrameWithoutDecoding(benchmark::State& state) {
         Engine::ManualDriver driver(runtime.Loop(), 1.0f / 60.0f);
         game.LoadFirstScene();
         while (log.Count("ready") == 0) driver.Step();
-        Scripts::UI::System::UISystem::Get<Scripts::UI::Screens::VideoScreen>()->VideoPlayer().Pause();
+        Scripts::UI::System::UISystem::Get<Scripts::UI::Screens::VideoScreen>()->Pause();
         const long long before = runtime.GetClock().FrameCount();
         for (auto _ : state) driver.Step();
         // Guards the figure: every iteration really ran a frame.

@@ -1,6 +1,5 @@
 #include "game/Scripts/Game/Controllers/InfinityGameController.h"
 
-#include "engine/video/VideoPlayer.h"
 #include "game/Quenby/ToolKit/ProjectSettings.h"
 #include "game/Scripts/Game/Controllers/AsyncInterstitialLoop.h"
 #include "game/Scripts/Infrastructure/Services/Ads/IAdsService.h"
@@ -80,7 +79,7 @@ Engine::Task<> InfinityGameController::AsyncPlay(InfinityGameController* self, E
 
 void InfinityGameController::VideoScreen_OnVideoReady() {
     _videoScreen->Ready.Remove(Bound<&Self::VideoScreen_OnVideoReady>(this));
-    _videoScreen->VideoPlayer().Play();
+    _videoScreen->Play();
     _gameScreen->Open();
     // The device's back key does what the back button over the video does.
     _applicationCycle->BackButtonClicked().Add(Bound<&Self::GameScreen_OnBackButtonClicked>(this));
@@ -94,7 +93,7 @@ void InfinityGameController::GameScreen_OnBackButtonClicked() { EndGame(); }
 
 void InfinityGameController::EndGame() {
     RemoveHandlers();
-    _videoScreen->VideoPlayer().Stop();
+    _videoScreen->Stop();
     _endGameCancellation.Cancel();
     _closeableUI->CloseAll();
     _gameEnded.Invoke();  // last: the level state starts the next game from inside this call

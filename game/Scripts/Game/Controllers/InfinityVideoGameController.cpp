@@ -1,6 +1,5 @@
 #include "game/Scripts/Game/Controllers/InfinityVideoGameController.h"
 
-#include "engine/video/VideoPlayer.h"
 #include "game/Scripts/Game/Controllers/AsyncInterstitialLoop.h"
 #include "game/Scripts/Infrastructure/Services/Ads/IAdsService.h"
 #include "game/Scripts/Infrastructure/Services/DiContainer.h"
@@ -41,7 +40,7 @@ void InfinityVideoGameController::OpenVideo() {
 
 void InfinityVideoGameController::VideoScreen_OnVideoReady() {
     _videoScreen->Ready.Remove(Engine::Delegate<void()>::Bind<&Self::VideoScreen_OnVideoReady>(this));
-    _videoScreen->VideoPlayer().Play();
+    _videoScreen->Play();
     AsyncInterstitialLoop(_adsService, AdsKeys::Interstitial, true, _endGameCancellation.Token()).Forget();
     _gameStarted.Invoke();
 }
@@ -50,7 +49,7 @@ void InfinityVideoGameController::VideoScreen_OnVideoFinished() { EndGame(); }
 
 void InfinityVideoGameController::EndGame() {
     _videoScreen->Finished.Remove(Engine::Delegate<void()>::Bind<&Self::VideoScreen_OnVideoFinished>(this));
-    _videoScreen->VideoPlayer().Stop();
+    _videoScreen->Stop();
     _endGameCancellation.Cancel();
     _closeableUI->CloseAll();
     _gameEnded.Invoke();  // last: the level state starts the next game from inside this call

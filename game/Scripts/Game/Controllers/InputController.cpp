@@ -1,6 +1,5 @@
 #include "game/Scripts/Game/Controllers/InputController.h"
 
-#include "engine/video/VideoPlayer.h"
 #include "game/Scripts/UI/Screens/InputScreen.h"
 #include "game/Scripts/UI/Screens/VideoScreen.h"
 #include "game/Scripts/UI/System/UISystem.h"
@@ -23,8 +22,8 @@ void InputController::Cleanup() {
     _inputScreen->PointerUp.Remove(Engine::Delegate<void()>::Bind<&Self::InputScreen_OnPointedUp>(this));
 }
 
-void InputController::InputScreen_OnPointedDown() { _videoScreen->VideoPlayer().Play(); }
+void InputController::InputScreen_OnPointedDown() { _videoScreen->Play(); }
 
-void InputController::InputScreen_OnPointedUp() { _videoScreen->VideoPlayer().Pause(); }
+void InputController::InputScreen_OnPointedUp() { _videoScreen->Pause(); }
 
 }  // namespace Scripts::Game::Controllers

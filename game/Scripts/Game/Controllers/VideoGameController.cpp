@@ -1,6 +1,5 @@
 #include "game/Scripts/Game/Controllers/VideoGameController.h"
 
-#include "engine/video/VideoPlayer.h"
 #include "game/Scripts/Infrastructure/Services/Analytics/IAnalyticsService.h"
 #include "game/Scripts/Infrastructure/Services/DiContainer.h"
 #include "game/Scripts/UI/Screens/InputScreen.h"
@@ -57,9 +56,6 @@ void VideoGameController::VideoFinished() {
 void VideoGameController::EndGame() {
     RemoveVideoHandlers();
     _inputController.Cleanup();
-    // Closing the video screen leaves our player where it was, and the next game may open
-    // the same clip (a restart): stopped, it starts again from its first frame.
-    _videoScreen->VideoPlayer().Stop();
     _closeableUI->CloseAll();
     _gameEnded.Invoke();
 }

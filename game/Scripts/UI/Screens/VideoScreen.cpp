@@ -38,15 +38,12 @@ void VideoScreen::OnDestroy() {
 }
 
 void VideoScreen::OnOpen(std::shared_ptr<Game::Videos::VideoData> videoData) {
-    // A reopening (error retry, lost-connection retry) plays on if the game had the video
-    // playing; a new opening starts paused for its controller.
-    if (!std::exchange(_reopening, false))
-        _playOnReady = false;
-    else if (_handedOver)
-        _playOnReady = _gamePlaying;
-    // else the last opening never got ready: it keeps what it was to do
-    _gamePlaying = false;
+    // A reopening (error retry, lost-connection retry) keeps the game's wish; a new opening
+    // starts paused for its controller.
+    if (!std::exchange(_reopening, false)) _gamePlaying = false;
     _handedOver = false;
+    // From the first frame, also when the source is the one still open.
+    _videoPlayer->Stop();
     _loadingScreen = System::UISystem::Get<LoadingScreen>();
     _loadingScreen->Open();
     _lostConnectionScreen = System::UISystem::Get<LostConnectionScreen>();
@@ -81,14 +78,28 @@ void VideoScreen::StartVideo() {
             Engine::Log::Info("ready");
             _handedOver = true;
             Ready.Invoke();
-            if (_playOnReady && !_videoPlayer->IsPlaying()) _videoPlayer->Play();
+            if (_gamePlaying && !_videoPlayer->IsPlaying()) _videoPlayer->Play();
         });
 }
 
+void VideoScreen::Play() {
+    _gamePlaying = true;
+    if (_handedOver) _videoPlayer->Play();
+}
+
+void VideoScreen::Pause() {
+    _gamePlaying = false;
+    if (_handedOver) _videoPlayer->Pause();
+}
+
+void VideoScreen::Stop() {
+    _gamePlaying = false;
+    _videoPlayer->Stop();
+}
+
+void VideoScreen::OnClose() { _handedOver = false; }
+
 void VideoScreen::Update() {
-    // While a frame is shown the player still holds the game's last wish; an error or a
-    // lost connection clears it before the reopening asks.
-    if (_handedOver && _videoPlayer->Frame() != -1) _gamePlaying = _videoPlayer->IsPlaying();
     if (_online && !Engine::Reachability::IsReachable()) {
         Engine::Log::Info("lost connection");
         Close();
@@ -108,6 +119,9 @@ void VideoScreen::Finish(Engine::VideoPlayer*) {
 
 void VideoScreen::OnError(Engine::VideoPlayer*, std::string message) {
     Engine::Log::Error("error " + message);
+    // The player has closed the source: until the reopening is ready, a Play would open it
+    // again behind the screen's back.
+    _handedOver = false;
     // Hosted here: closing the screen before the second is up cancels the reopening.
     ComponentExtensions::RunWithDelay(*this, 1.0f, [this] {
         Close();

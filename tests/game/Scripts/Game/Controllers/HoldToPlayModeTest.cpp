@@ -1,10 +1,12 @@
 #include "LevelModeFixture.h"
 
+#include "engine/net/Reachability.h"
 #include "engine/platform/ScriptedKeys.h"
 #include "game/Scripts/Game/Controllers/LoseController.h"
 #include "game/Scripts/UI/Screens/InputScreen.h"
 #include "game/Scripts/UI/Screens/LevelScreen.h"
 #include "game/Scripts/UI/Screens/LoseScreen.h"
+#include "game/Scripts/UI/Screens/LostConnectionScreen.h"
 #include "game/Scripts/UI/Screens/WinScreen.h"
 
 #include <gmock/gmock.h>
@@ -16,6 +18,7 @@ using Scripts::Config::LevelMode;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 const std::string Clip1s = VL_TEST_DATA_DIR "/clip_1s.mp4";
 const std::string Clip3s = VL_TEST_DATA_DIR "/clip_3s.mp4";
@@ -153,6 +156,38 @@ TEST_F(HoldToPlayModeTest, ALossPlaysItsSoundStopsTheInputAndRetryLoadsTheLevelA
     ASSERT_TRUE(StepUntilReady(2));
     EXPECT_FALSE(IsOpen<LoseScreen>());
     EXPECT_EQ(Scripts::Data::Progress::Coins().Value(), 40);
+    EXPECT_EQ(Scripts::Data::Progress::CurrentLevel().Value(), 1);
+}
+
+TEST_F(HoldToPlayModeTest, AReleaseWhileTheConnectionIsLostIsKeptTheRetriedVideoWaitsAtItsStartForTheNextHold) {
+    Engine::Reachability::SetForced(true);
+    TestSupport::LocalHttpServer server;
+    server.ServeFile("/level_1.mp4", Clip3s);
+    UseOnlineLevels(server, {"/level_1.mp4"});
+    server.Start();
+    Start(1, 30);
+    ASSERT_TRUE(StepUntilOnWallClock([&] { return Count("ready") == 1; }, 10)) << ::testing::PrintToString(Errors());
+    pointer->Press(ScreenMiddle);
+    StepFor(1);
+    ASSERT_TRUE(Player().IsPlaying());
+
+    Engine::Reachability::SetForced(false);
+    Step();
+    ASSERT_TRUE(IsOpen<LostConnectionScreen>());
+    pointer->Release(ScreenMiddle);  // the lost-connection screen covers the video by now
+    Step();
+    Engine::Reachability::SetForced(true);
+    ClickOn<LostConnectionScreen>("RetryButton");
+    ASSERT_TRUE(StepUntilOnWallClock([&] { return Count("ready") == 2; }, 10));
+    StepFor(4);  // longer than the clip
+    EXPECT_FALSE(Player().IsPlaying());
+    EXPECT_EQ(Player().Frame(), 0);
+
+    pointer->Press(ScreenMiddle);
+    StepFor(0.5);
+    EXPECT_NEAR(Player().Frame(), 15, 2);
+    EXPECT_THAT(journal, Not(Contains("LevelCompleted(1)")));
+    EXPECT_EQ(Scripts::Data::Progress::Coins().Value(), 30);
     EXPECT_EQ(Scripts::Data::Progress::CurrentLevel().Value(), 1);
 }
 

@@ -17,6 +17,7 @@
 #include "game/Scripts/UI/System/UISystem.h"
 #include "game/Scripts/UI/WindowBase/Window.h"
 #include "support/GameFlowFixture.h"
+#include "support/LocalHttpServer.h"
 #include "support/RecordingAudioService.h"
 
 #include <fmt/format.h>
@@ -71,6 +72,7 @@ protected:
         using Scripts::Infrastructure::Services::DiContainer;
         WriteResource("Scenes/Main.json", R"({ "objects": [] })");
         StartGame(storedLevel);
+        BootstrapState::OverrideBuildType(_buildType);
         Runtime().Find<Engine::Preferences>()->SetInt("Coins", coins);
         Scripts::Config::Settings::SetLevelMode(mode);
         pointer = std::make_unique<Engine::ScriptedPointer>(Runtime());
@@ -92,6 +94,20 @@ protected:
         machine.Enter<BootstrapState>();
     }
 
+    // The level list becomes a spreadsheet export on `server` (started afterwards) that
+    // links these paths of it, instead of the packed clips.
+    void UseOnlineLevels(TestSupport::LocalHttpServer& server, const std::vector<std::string>& paths) {
+        std::string list = "video\n";
+        for (const auto& path : paths) list += server.Url(path) + "?dl=0\n";
+        server.Routes().Get(R"(/spreadsheets/d/LEVELS/export)", [list](const httplib::Request&, httplib::Response& res) {
+            res.set_content(list, "text/csv");
+        });
+        WriteResource("config.json", R"({ "ConfigUrl": "https://sheets.example/spreadsheets/d/LEVELS/edit",
+                                          "SpreadsheetServiceAddress": ")" + server.Url("") +
+                                         R"(", "VideoLinkHost": "127.0.0.1", "ListTimeoutSeconds": 5 })");
+        _buildType = Scripts::Config::BuildType::DownloadVideosOnStart;
+    }
+
     template <typename TWindow>
     static TWindow& Window() {
         return *Scripts::UI::System::UISystem::Get<TWindow>();
@@ -105,7 +121,7 @@ protected:
     void JournalOpenings(const std::string& name) {
         Window<TWindow>().Opening.Add([this, name](Scripts::UI::WindowBase::Window&) { journal.push_back("open " + name); });
     }
-    static Engine::VideoPlayer& Player() { return Window<Scripts::UI::Screens::VideoScreen>().VideoPlayer(); }
+    static const Engine::VideoPlayer& Player() { return Window<Scripts::UI::Screens::VideoScreen>().VideoPlayer(); }
     Scripts::Game::Controllers::IGameController* Controller() const {
         auto* state = machine.ActiveState();
         if (auto* level = dynamic_cast<Scripts::Infrastructure::StateMachine::States::VideoLevelState*>(state))
@@ -141,6 +157,8 @@ protected:
     std::unique_ptr<Engine::ScriptedPointer> pointer;
 
 private:
+    Scripts::Config::BuildType _buildType = Scripts::Config::BuildType::GetVideosFromResources;
+
     static Engine::SceneObject* FindNamed(Engine::SceneObject& object, const std::string& name) {
         if (object.Name() == name) return &object;
         for (int i = 0; i < object.ChildCount(); ++i)

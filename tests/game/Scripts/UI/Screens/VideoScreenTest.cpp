@@ -93,7 +93,7 @@ TEST_F(VideoScreenTest, ProgressIsReportedEveryFrameFromZeroWhilePausedAndNearOn
     EXPECT_FLOAT_EQ(progress.front(), 0);
     EXPECT_FLOAT_EQ(progress.back(), 0);
 
-    screen->VideoPlayer().Play();
+    screen->Play();
     ASSERT_TRUE(StepUntil([&] { return finished > 0; }, 4));
     EXPECT_GT(progress.back(), 0.95f);
     EXPECT_LE(progress.back(), 1.0f);
@@ -106,8 +106,8 @@ TEST_F(VideoScreenTest, ProgressIsReportedEveryFrameFromZeroWhilePausedAndNearOn
 TEST_F(VideoScreenTest, ALoopingPlayerFinishesAtEachLoopPoint) {
     screen->Open(Clip("clip_1s"));
     ASSERT_TRUE(StepUntil([&] { return ready > 0; }, 2));
-    screen->VideoPlayer().SetLooping(true);
-    screen->VideoPlayer().Play();
+    screen->Object().GetComponent<Engine::VideoPlayer>()->SetLooping(true);
+    screen->Play();
     ASSERT_TRUE(StepUntil([&] { return finished == 3; }, 3.5));
     EXPECT_TRUE(screen->VideoPlayer().IsPlaying());
 }
@@ -179,48 +179,76 @@ void PlayOnFirstReady(VideoScreen* screen) {
     auto once = std::make_shared<bool>(false);
     screen->Ready.Add([screen, once] {
         if (std::exchange(*once, true)) return;
-        screen->VideoPlayer().Play();
+        screen->Play();
     });
 }
 
-TEST_F(VideoScreenTest, AStreamThatBreaksHalfWayIsReopenedAndPlaysOnToItsEnd) {
+TEST_F(VideoScreenTest, AStreamThatBreaksHalfWayIsReopenedAndPlaysOnFromItsStartToItsEnd) {
     Engine::Reachability::SetForced(true);
     TestSupport::BreakingStream stream(std::string(VL_TEST_DATA_DIR) + "/clip_3s.mp4");
     PlayOnFirstReady(screen);
+    long long frameAtSecondReady = -1;
+    screen->Ready.Add([&] {
+        if (ready == 2) frameAtSecondReady = screen->VideoPlayer().Frame();
+    });
     screen->Open(std::make_shared<OnlineVideoData>(stream.Url()));
     ASSERT_TRUE(StepUntilOnWallClock([&] { return finished > 0 || LinesStartingWith("error ") > 1; }, 30))
         << ::testing::PrintToString(Errors());
     EXPECT_EQ(LinesStartingWith("error "), 1);
     EXPECT_EQ(ready, 2);
+    EXPECT_EQ(frameAtSecondReady, 0);
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(stream.Requests(), 2);
 }
 
-TEST_F(VideoScreenTest, AfterTheLostConnectionRetryTheVideoPlaysOnOnlyIfTheGameHadItPlaying) {
+TEST_F(VideoScreenTest, APauseWhileAnErrorReopensTheVideoKeepsItPausedAtItsStart) {
+    Engine::Reachability::SetForced(true);
+    TestSupport::BreakingStream stream(std::string(VL_TEST_DATA_DIR) + "/clip_3s.mp4");
+    PlayOnFirstReady(screen);
+    screen->Open(std::make_shared<OnlineVideoData>(stream.Url()));
+    ASSERT_TRUE(StepUntilOnWallClock([&] { return LinesStartingWith("error ") == 1; }, 30))
+        << ::testing::PrintToString(Errors());
+    screen->Pause();  // the game's release, before the screen reopens
+    ASSERT_TRUE(StepUntilOnWallClock([&] { return ready == 2; }, 30)) << ::testing::PrintToString(Errors());
+    Step(30);
+    EXPECT_FALSE(screen->VideoPlayer().IsPlaying());
+    EXPECT_EQ(screen->VideoPlayer().Frame(), 0);
+    screen->Play();
+    Step(30);  // half a second of a 30 frames a second clip
+    EXPECT_NEAR(screen->VideoPlayer().Frame(), 15, 2);
+}
+
+// After a lost connection the retried video starts at its first frame, and plays on only if
+// the game's last call, whenever it came, was Play.
+TEST_F(VideoScreenTest, AfterTheLostConnectionRetryTheVideoStartsOverAndPlaysOnOnlyIfTheGameLastAskedForPlay) {
     Engine::Reachability::SetForced(true);
     TestSupport::LocalHttpServer server;
     server.ServeFile("/level.mp4", std::string(VL_TEST_DATA_DIR) + "/clip_3s.mp4");
     server.Start();
-    for (const bool gamePlaying : {true, false}) {
-        SCOPED_TRACE(gamePlaying ? "playing" : "paused by the game");
+    enum class Pause { Never, BeforeTheCut, WhileCovered };
+    for (const Pause pause : {Pause::Never, Pause::BeforeTheCut, Pause::WhileCovered}) {
+        SCOPED_TRACE(static_cast<int>(pause));
         ready = 0;
         PlayOnFirstReady(screen);
         screen->Open(std::make_shared<OnlineVideoData>(server.Url("/level.mp4")));
         ASSERT_TRUE(StepUntilOnWallClock([&] { return ready == 1; }, 10));
         Step(20);
-        if (!gamePlaying) screen->VideoPlayer().Pause();
+        if (pause == Pause::BeforeTheCut) screen->Pause();
         Step();
         Engine::Reachability::SetForced(false);
         Step();
         auto* lost = UISystem::Get<LostConnectionScreen>();
         ASSERT_TRUE(IsOpen(lost));
+        if (pause == Pause::WhileCovered) screen->Pause();
+        Step();
         Engine::Reachability::SetForced(true);
         lost->Object().GetComponentInChildren<Engine::Button>()->Clicked.Invoke();
         ASSERT_TRUE(StepUntilOnWallClock([&] { return ready == 2; }, 10));
-        const long long frame = screen->VideoPlayer().Frame();
+        EXPECT_EQ(screen->VideoPlayer().Frame(), 0);
         Step(10);
-        EXPECT_EQ(screen->VideoPlayer().IsPlaying(), gamePlaying);
-        EXPECT_EQ(screen->VideoPlayer().Frame() > frame, gamePlaying);
+        const bool playsOn = pause == Pause::Never;
+        EXPECT_EQ(screen->VideoPlayer().IsPlaying(), playsOn);
+        EXPECT_EQ(screen->VideoPlayer().Frame() > 0, playsOn);
         screen->Close();
         screen->Ready.Clear();
         screen->Ready.Add([this] { ++ready; });
