@@ -20,10 +20,13 @@ struct TypeName {
 };
 constexpr TypeName Types[] = {
     {"pointer_down", Type::PointerDown}, {"pointer_move", Type::PointerMove}, {"pointer_up", Type::PointerUp},
-    {"key_down", Type::KeyDown},         {"key_up", Type::KeyUp},
+    {"key_down", Type::KeyDown},         {"key_up", Type::KeyUp},           {"network_down", Type::NetworkDown},
+    {"network_up", Type::NetworkUp},
 };
+constexpr const char* TypeNames = "pointer_down, pointer_move, pointer_up, key_down, key_up, network_down or network_up";
 
 bool IsPointer(Type type) { return type == Type::PointerDown || type == Type::PointerMove || type == Type::PointerUp; }
+bool IsKey(Type type) { return type == Type::KeyDown || type == Type::KeyUp; }
 
 // Line and column (both from 1) of a byte offset, as an editor shows them.
 std::string LineAndColumn(std::string_view text, std::size_t byte) {
@@ -53,9 +56,11 @@ public:
         if (IsPointer(event.type)) {
             Allow({"t", "type", "x", "y"});
             event.position = {Coordinate("x", _canvas.x), Coordinate("y", _canvas.y)};
-        } else {
+        } else if (IsKey(event.type)) {
             Allow({"t", "type", "key"});
             event.key = ReadKey();
+        } else {
+            Allow({"t", "type"});
         }
         return event;
     }
@@ -82,12 +87,12 @@ private:
         return time;
     }
     Type ReadType() const {
-        const auto& type = Field("type", "pointer_down, pointer_move, pointer_up, key_down or key_up");
+        const auto& type = Field("type", TypeNames);
         if (type.is_string())
             for (const auto& known : Types)
                 if (type.get_ref<const std::string&>() == known.name) return known.type;
         throw Fail(Place("type"),
-                   fmt::format("unknown type {} (pointer_down, pointer_move, pointer_up, key_down or key_up)", type.dump()));
+                   fmt::format("unknown type {} ({})", type.dump(), TypeNames));
     }
     float Coordinate(const char* key, float size) const {
         const auto& value = Field(key, "canvas pixels from the top left");

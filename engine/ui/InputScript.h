@@ -14,8 +14,10 @@ namespace Engine {
 //               {"t": 41.0, "type": "key_down", "key": "escape"}]}
 // t is seconds of unscaled game time since start, in order; x and y are canvas pixels
 // with the origin at the top left. Keys: "escape" (the back key) and "space".
+// "network_down" and "network_up" (no other fields) take the device's network away and
+// give it back, as a phone losing and finding its connection.
 struct InputScriptEvent {
-    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp };
+    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, NetworkDown, NetworkUp };
     enum class Key { None, Escape, Space };
 
     double time = 0;  // seconds of unscaled game time since start

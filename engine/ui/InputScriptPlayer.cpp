@@ -1,5 +1,6 @@
 #include "engine/ui/InputScriptPlayer.h"
 
+#include "engine/net/Reachability.h"
 #include "engine/runtime/Runtime.h"
 
 namespace Engine {
@@ -38,6 +39,9 @@ void InputScriptPlayer::QueueDueEvents() {
             case InputScriptEvent::Type::PointerUp: _pointer.Release(event.position); break;
             case InputScriptEvent::Type::KeyDown: _keys.Press(KeyCode(event.key)); break;
             case InputScriptEvent::Type::KeyUp: _keys.Release(KeyCode(event.key)); break;
+            case InputScriptEvent::Type::NetworkDown: Reachability::SetForced(false); break;
+            // Forced, not handed back to the interfaces: the run goes the same way on any machine.
+            case InputScriptEvent::Type::NetworkUp: Reachability::SetForced(true); break;
         }
     }
 }

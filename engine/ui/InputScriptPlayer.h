@@ -14,7 +14,8 @@ class Runtime;
 // Plays an input script into the runtime: in each frame's input phase, every event whose
 // time has come is queued as the platform event a real mouse or keyboard would send (the
 // left button for pointers), so it reaches the game through the event pump, the letterbox
-// and the pointer routing exactly as real input does, windowed or headless.
+// and the pointer routing exactly as real input does, windowed or headless. Network events
+// force the device's reachability.
 class InputScriptPlayer {
 public:
     // Starts the player and attaches it to the runtime; the renderer, if any, must be

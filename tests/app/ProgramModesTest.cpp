@@ -7,15 +7,18 @@
 #include "engine/ui/UIRect.h"
 #include "game/Scripts/UI/Screens/GameScreen.h"
 #include "game/Scripts/UI/Screens/InputScreen.h"
+#include "game/Scripts/UI/Screens/LostConnectionScreen.h"
 #include "game/Scripts/UI/Screens/StartScreen.h"
 #include "game/Scripts/UI/Screens/WinScreen.h"
 #include "game/Scripts/UI/System/UISystem.h"
+#include "support/LocalHttpServer.h"
 #include "support/TempFolder.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -83,6 +86,21 @@ private:
     std::unique_ptr<App::Startup> _game;
 };
 
+// Wall-clock seconds from the first line holding `from` to the first holding `to`, by their
+// time stamps ("[HH:MM:SS.mmm] ..."); a real-time run's game time follows them.
+double SecondsBetween(const std::string& output, const std::string& from, const std::string& to) {
+    auto stamp = [&](const std::string& text) {
+        const auto at = output.find(text);
+        if (at == std::string::npos) return -1e9;
+        const auto line = output.rfind('\n', at) + 1;  // npos + 1 is 0: the first line
+        int h = 0, m = 0;
+        double sec = 0;
+        if (std::sscanf(output.c_str() + line, "[%d:%d:%lf]", &h, &m, &sec) != 3) return -1e9;
+        return h * 3600.0 + m * 60.0 + sec;
+    };
+    return stamp(to) - stamp(from);
+}
+
 std::string Tap(double t, const std::string& point) {
     return fmt::format(R"({{"t": {}, "type": "pointer_down", {}}}, {{"t": {}, "type": "pointer_up", {}}})", t, point,
                        t + 0.1, point);
@@ -93,9 +111,14 @@ struct ScriptedRun {
     TestSupport::TempFolder folder;
     TestSupport::ProgramResult result;
 
-    ScriptedRun(const std::string& script, std::vector<std::string> args) {
+    // Real time instead of --fast with `fast` false: game time then follows the wall clock,
+    // as downloads do.
+    ScriptedRun(const std::string& script, std::vector<std::string> args, bool fast = true,
+                const std::string& prefs = "") {
         std::ofstream(folder / "script.json") << script;
-        for (const std::string& arg : {std::string("--headless"), std::string("--fast"), std::string("--input-script"),
+        if (!prefs.empty()) std::ofstream(folder / "prefs.json") << prefs;
+        if (fast) args.push_back("--fast");
+        for (const std::string& arg : {std::string("--headless"), std::string("--input-script"),
                                        (folder / "script.json").string(), std::string("--prefs"),
                                        (folder / "prefs.json").string(), std::string("--screenshot-dir"),
                                        (folder / "shots").string()})
@@ -171,6 +194,50 @@ TEST(ProgramModes, PlayThenBackOnTheStartScreenModeReturnsToTheStartScreenTheSam
     ScriptedRun again(script, args);
     EXPECT_EQ(again.Log(), run.Log());
     EXPECT_TRUE(again.Screenshots() == shots);
+}
+
+// Online levels from a server on 127.0.0.1; the script holds, the network drops while the
+// finger is down, the finger lets go over the lost-connection screen, the network comes back
+// and RETRY is pressed: the level must not be won by itself.
+TEST(ProgramModes, AHoldReleasedWhileTheConnectionIsLostLeavesTheRetriedLevelPausedAndUnwon) {
+    TestSupport::LocalHttpServer server;
+    server.ServeFile("/level.mp4", VL_TEST_DATA_DIR "/clip_3s.mp4");  // 3 s
+    server.Routes().Get(R"(/spreadsheets/d/LEVELS/export)", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content("video\n" + server.Url("/level.mp4") + "?dl=0\n", "text/csv");
+    });
+    server.Start();
+    TestSupport::ResourcesCopy resources;
+    std::ofstream(resources.dir / "config.json", std::ios::trunc)
+        << R"({ "ConfigUrl": "https://sheets.example/spreadsheets/d/LEVELS/edit", "SpreadsheetServiceAddress": ")"
+        << server.Url("") << R"(", "VideoLinkHost": "127.0.0.1", "ListTimeoutSeconds": 3 })";
+    std::string script;
+    {
+        Layout layout;
+        const std::string hold = layout.Point<Scripts::UI::Screens::InputScreen>("HoldToPlay");
+        // The hold leaves the level's download a few seconds.
+        script = fmt::format(R"({{"events": [{{"t": 0, "type": "network_up"}},
+            {{"t": 4, "type": "pointer_down", {}}}, {{"t": 5, "type": "network_down"}},
+            {{"t": 5.5, "type": "pointer_up", {}}}, {{"t": 6, "type": "network_up"}}, {}]}})",
+                             hold, hold, Tap(6.5, layout.Point<Scripts::UI::Screens::LostConnectionScreen>("RetryButton")));
+    }
+    // Long enough for the clip to have ended twice over had the retried video played by itself.
+    ScriptedRun run(script,
+                    {"--mode", "hold-to-play", "--build-type", "DownloadVideosOnStart", "--resources",
+                     resources.dir.string(), "--quit-after", "13"},
+                    false, R"({"ints": {"Coins": 30, "CurrentLevel": 1}})");
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
+    const std::string log = run.Log();
+    const auto ready = log.find("ready\n");
+    const auto lost = log.find("lost connection\n");
+    ASSERT_NE(ready, std::string::npos) << log;
+    ASSERT_NE(lost, std::string::npos) << log;
+    EXPECT_LT(ready, lost) << log;
+    EXPECT_LT(SecondsBetween(run.result.output, "] started: environment", "] ready"), 4)
+        << "the video was ready before the hold:\n" << run.result.output;
+    EXPECT_NE(log.find("ready\n", lost), std::string::npos) << "the retry opens the video again:\n" << log;
+    EXPECT_EQ(run.Lines("LEVEL COMPLETED"), 0) << log;
+    EXPECT_EQ(run.Stored("Coins"), 30) << log;
+    EXPECT_EQ(run.Stored("CurrentLevel"), 1) << log;
 }
 
 }  // namespace

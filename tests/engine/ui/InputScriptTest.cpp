@@ -1,5 +1,6 @@
 #include "support/UiTestFixture.h"
 
+#include "engine/net/Reachability.h"
 #include "engine/platform/EventPump.h"
 #include "engine/ui/InputScript.h"
 #include "engine/ui/InputScriptPlayer.h"
@@ -54,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{R"({"events": [{"t": 2, "type": "key_down", "key": "space"}, {"t": 1.5, "type": "key_up", "key": "space"}]})",
                   "hold.json: /events/1/t: 1.5 comes before the event ahead of it (2); events go in time order"},
         BadScript{R"({"events": [{"t": 1, "type": "tap", "x": 1, "y": 1}]})",
-                  "hold.json: /events/0/type: unknown type \"tap\" (pointer_down, pointer_move, pointer_up, key_down or key_up)"},
+                  "hold.json: /events/0/type: unknown type \"tap\" (pointer_down, pointer_move, pointer_up, key_down, key_up, "
+                  "network_down or network_up)"},
         BadScript{R"({"events": [{"t": 1, "type": "pointer_down", "x": 1}]})",
                   "hold.json: /events/0: \"y\" is missing (canvas pixels from the top left)"},
         BadScript{R"({"events": [{"t": 1, "type": "pointer_up", "x": 1081, "y": 5}]})",
@@ -64,7 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{R"({"events": [{"t": 1, "type": "key_up", "key": "enter"}]})",
                   "hold.json: /events/0/key: unknown key \"enter\" (escape or space)"},
         BadScript{R"({"events": [{"t": 1, "type": "key_down", "key": "space", "x": 4}]})",
-                  "hold.json: /events/0: unknown field \"x\" for this type"}));
+                  "hold.json: /events/0: unknown field \"x\" for this type"},
+        BadScript{R"({"events": [{"t": 1, "type": "network_down", "key": "space"}]})",
+                  "hold.json: /events/0: unknown field \"key\" for this type"}));
 
 TEST(InputScriptTest, ReadsEveryKindOfEventInOrder) {
     const InputScript script = InputScript::Parse(R"({"events": [
@@ -72,12 +76,15 @@ TEST(InputScriptTest, ReadsEveryKindOfEventInOrder) {
         {"t": 0.5, "type": "pointer_move", "x": 0, "y": 1920},
         {"t": 0.5, "type": "pointer_up", "x": 1080, "y": 0},
         {"t": 41, "type": "key_down", "key": "escape"},
-        {"t": 41.1, "type": "key_up", "key": "space"}]})", "s.json", Canvas);
+        {"t": 41.1, "type": "key_up", "key": "space"},
+        {"t": 42, "type": "network_down"},
+        {"t": 43, "type": "network_up"}]})", "s.json", Canvas);
     std::vector<std::string> seen;
     for (const auto& e : script.Events())
         seen.push_back(fmt::format("{} {} {},{} {}", e.time, static_cast<int>(e.type), e.position.x, e.position.y,
                                    static_cast<int>(e.key)));
-    EXPECT_THAT(seen, ElementsAre("0 0 540,960 0", "0.5 1 0,1920 0", "0.5 2 1080,0 0", "41 3 0,0 1", "41.1 4 0,0 2"));
+    EXPECT_THAT(seen, ElementsAre("0 0 540,960 0", "0.5 1 0,1920 0", "0.5 2 1080,0 0", "41 3 0,0 1", "41.1 4 0,0 2",
+                                  "42 5 0,0 0", "43 6 0,0 0"));
 }
 
 TEST(InputScriptTest, AFileThatCannotBeReadIsNamed) {
@@ -148,6 +155,18 @@ TEST_F(InputScriptPlayerTest, KeysGoThroughTheEventPumpEscapeAsTheBackKey) {
     Advance(0.2);
     EXPECT_EQ(backs, 1);
     EXPECT_THAT(keys, ElementsAre("down Space", "up Space", "down Escape", "up Escape"));
+}
+
+TEST_F(InputScriptPlayerTest, NetworkEventsTakeTheDevicesNetworkAwayAndGiveItBackAtTheirTime) {
+    Engine::Reachability::SetForced(true);
+    Play(R"({"events": [{"t": 0.5, "type": "network_down"}, {"t": 1.0, "type": "network_up"}]})");
+    Advance(0.45);
+    EXPECT_TRUE(Engine::Reachability::IsReachable());
+    Advance(0.1);
+    EXPECT_FALSE(Engine::Reachability::IsReachable());
+    Advance(0.5);
+    EXPECT_TRUE(Engine::Reachability::IsReachable());
+    EXPECT_EQ(Engine::Reachability::Forced(), true);
 }
 
 }  // namespace
