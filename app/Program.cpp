@@ -33,7 +33,7 @@ int RunProgram(const Options& options) {
     std::optional<Engine::InputScript> inputScript;
     try {
         inputScript = LoadInputScript(options);
-    } catch (const Engine::InputScriptError& e) {
+    } catch (const Engine::DataError& e) {
         Engine::Log::Error("input script {}", e.what());
         return 64;
     }

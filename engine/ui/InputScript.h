@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Errors.h"
+#include "engine/core/DataFile.h"
 #include "engine/core/Rect.h"
 
 #include <filesystem>
@@ -26,17 +26,11 @@ struct InputScriptEvent {
     Key key = Key::None;  // key events
 };
 
-// A script that cannot be used. The message names the file and the place in it
-// ("s.json: /events/2/x: ..." or "s.json: line 3, column 7: ...").
-class InputScriptError : public Error {
-public:
-    using Error::Error;
-};
-
 class InputScript {
 public:
     // Reads and checks a script whose points must lie on a canvas of `canvas` size.
-    // Fails with InputScriptError.
+    // Fails with a DataError naming the file and the place in it ("s.json: /events/2/x: ..."
+    // or "s.json: line 3, column 7: ..."); a FIFO, a device or a folder is refused unread.
     static InputScript Load(const std::filesystem::path& file, Vec2 canvas);
     // The same for a script's text; `name` stands for the file in messages.
     static InputScript Parse(std::string_view text, const std::string& name, Vec2 canvas);
@@ -44,6 +38,8 @@ public:
     const std::vector<InputScriptEvent>& Events() const { return _events; }
 
 private:
+    static InputScript Read(const DataFile& file, Vec2 canvas);
+
     std::vector<InputScriptEvent> _events;
 };
 

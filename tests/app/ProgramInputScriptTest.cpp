@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -29,11 +32,29 @@ TEST(ProgramInputScript, ABadScriptIsOneErrorLineNamingTheFileAndThePlaceAndExit
     EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1) << result.output;
 }
 
-TEST(ProgramInputScript, AMissingScriptIsRefusedTheSameWay) {
-    const auto result = RunProgram({"--headless", "--input-script", "/nonexistent/hold.json", "--quit-after", "5"});
-    EXPECT_EQ(result.exitCode, 64);
-    EXPECT_NE(result.output.find("input script /nonexistent/hold.json: cannot be read"), std::string::npos)
-        << result.output;
+TEST(ProgramInputScript, AScriptThatIsNoUsableFileIsOneLineAndExitCode64WithoutWaiting) {
+    TestSupport::TempFolder temp;
+    const auto huge = temp / "huge.json";
+    std::ofstream(huge) << R"({"events": [{"t": 1e400, "type": "key_down", "key": "space"}]})";
+    const auto fifo = temp / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string file;
+        std::string line;
+    } cases[] = {
+        {"/nonexistent/hold.json", "input script /nonexistent/hold.json: not found"},
+        {huge.string(), "input script " + huge.string() +
+                            ": number overflow parsing '1e400': numbers go up to about 1.8e308"},
+        {fifo.string(), "input script " + fifo.string() + ": is a FIFO, not a regular file"},
+        {temp.Path().string(), "input script " + temp.Path().string() + ": is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        // A FIFO with no writer would block an open that waits: the time limit catches that.
+        const auto result = RunProgram({"--headless", "--input-script", c.file, "--quit-after", "5"}, 20);
+        EXPECT_EQ(result.exitCode, 64) << c.file << "\n" << result.output;
+        EXPECT_NE(result.output.find("[error] " + c.line + "\n"), std::string::npos) << result.output;
+        EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1) << result.output;
+    }
 }
 
 }  // namespace

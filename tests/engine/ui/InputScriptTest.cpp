@@ -16,7 +16,7 @@ namespace EngineTests {
 namespace {
 
 using Engine::InputScript;
-using Engine::InputScriptError;
+using Engine::DataError;
 using Engine::InputScriptEvent;
 using ::testing::ElementsAre;
 
@@ -33,7 +33,7 @@ TEST_P(BadInputScriptTest, IsRefusedWithOneLineNamingTheFileAndThePlace) {
     try {
         InputScript::Parse(GetParam().text, "hold.json", Canvas);
         FAIL() << "accepted";
-    } catch (const InputScriptError& e) {
+    } catch (const DataError& e) {
         EXPECT_EQ(std::string(e.what()), GetParam().message);
     }
 }
@@ -92,12 +92,12 @@ TEST(InputScriptTest, AFileThatCannotBeReadIsNamed) {
         {
             try {
                 InputScript::Load("/nonexistent/hold.json", Canvas);
-            } catch (const InputScriptError& e) {
-                EXPECT_STREQ(e.what(), "/nonexistent/hold.json: cannot be read");
+            } catch (const DataError& e) {
+                EXPECT_STREQ(e.what(), "/nonexistent/hold.json: not found");
                 throw;
             }
         },
-        InputScriptError);
+        DataError);
 }
 
 // Records the presses and releases that reach its object, with the game time they came at.
