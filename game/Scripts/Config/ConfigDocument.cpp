@@ -1,17 +1,27 @@
 #include "game/Scripts/Config/ConfigDocument.h"
 
+#include "engine/core/DataFile.h"
 #include "engine/runtime/Runtime.h"
 
-#include <filesystem>
-#include <fstream>
+#include <optional>
 
 namespace Scripts::Config::ConfigDocument {
 namespace {
 
+// A few hundred bytes of addresses; anything much larger is not this document.
+constexpr std::size_t MaxFileBytes = 1u << 20;
+
+// Shorter than this, a list request cannot finish; longer, a stuck server holds the game.
+constexpr double MinListTimeoutSeconds = 0.1;
+constexpr double MaxListTimeoutSeconds = 3600;
+
+constexpr const char* TextFields[] = {"ConfigUrl", "SpreadsheetServiceAddress", "FileDownloadServiceAddress",
+                                      "VideoLinkHost"};
+
 struct Cache {
-    std::filesystem::path root;
+    std::filesystem::path source;  // the resource folder or the chosen file
     bool loaded = false;
-    nlohmann::json document = nlohmann::json::object();
+    std::optional<Engine::DataFile> document;  // set when it read well
     std::string problem;
 };
 
@@ -25,54 +35,57 @@ std::filesystem::path& ChosenFile() {
     return file;
 }
 
-const nlohmann::json& Document() {
-    Cache& cache = TheCache();
-    std::filesystem::path file = ChosenFile();
-    if (file.empty()) {
-        if (!Engine::Runtime::Exists()) return cache.document;
-        Engine::Resources& resources = Engine::Runtime::Current().GetResources();
-        if (cache.loaded && cache.root == resources.Root()) return cache.document;
-        cache = Cache{resources.Root(), true, nlohmann::json::object(), {}};
-        if (!resources.Exists("config", ".json")) return cache.document;
-        file = resources.FileOf("config", ".json");
-    } else {
-        if (cache.loaded && cache.root == file) return cache.document;
-        cache = Cache{file, true, nlohmann::json::object(), {}};
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) {
-            cache.problem = file.string() + ": not found";
-            return cache.document;
-        }
-    }
+// Every field the game reads, checked once, so that no caller falls back on a bad one.
+void Check(const Engine::DataValue& root) {
+    root.ExpectObject("an object of settings");
+    for (const char* key : TextFields) root.Get<std::string>(key, "");
+    if (const auto timeout = root.Find("ListTimeoutSeconds")) timeout->Within(MinListTimeoutSeconds, MaxListTimeoutSeconds);
+}
+
+void Read(Cache& cache, const std::filesystem::path& file, bool mayBeAbsent) {
     try {
-        std::ifstream in(file);
-        nlohmann::json parsed = nlohmann::json::parse(in);
-        if (!parsed.is_object()) throw std::runtime_error("not a JSON object");
-        cache.document = std::move(parsed);
-    } catch (const std::exception& e) {
-        cache.problem = file.string() + ": " + e.what();
+        Engine::DataFile document = Engine::DataFile::Load(file, MaxFileBytes);
+        Check(document.Root());
+        cache.document = std::move(document);
+    } catch (const Engine::DataError& e) {
+        std::error_code ec;
+        const bool absent = !std::filesystem::exists(std::filesystem::symlink_status(file, ec));
+        if (!(mayBeAbsent && absent)) cache.problem = e.what();
     }
-    return cache.document;
+}
+
+const Cache& Loaded() {
+    Cache& cache = TheCache();
+    const std::filesystem::path chosen = ChosenFile();
+    if (chosen.empty()) {
+        if (!Engine::Runtime::Exists()) return cache;
+        Engine::Resources& resources = Engine::Runtime::Current().GetResources();
+        if (cache.loaded && cache.source == resources.Root()) return cache;
+        cache = Cache{resources.Root(), true, std::nullopt, {}};
+        // A folder without the document uses the built-in addresses; any other file there
+        // (a FIFO, a device) is refused, not replaced by them.
+        Read(cache, resources.FileOf("config", ".json"), true);
+    } else {
+        if (cache.loaded && cache.source == chosen) return cache;
+        cache = Cache{chosen, true, std::nullopt, {}};
+        Read(cache, chosen, false);
+    }
+    return cache;
 }
 
 }  // namespace
 
 std::string GetString(const char* key, const std::string& fallback) {
-    const nlohmann::json& document = Document();
-    auto it = document.find(key);
-    return it != document.end() && it->is_string() ? it->get<std::string>() : fallback;
+    const Cache& cache = Loaded();
+    return cache.document ? cache.document->Root().Get<std::string>(key, fallback) : fallback;
 }
 
 double GetNumber(const char* key, double fallback) {
-    const nlohmann::json& document = Document();
-    auto it = document.find(key);
-    return it != document.end() && it->is_number() ? it->get<double>() : fallback;
+    const Cache& cache = Loaded();
+    return cache.document ? cache.document->Root().Get<double>(key, fallback) : fallback;
 }
 
-std::string Problem() {
-    Document();
-    return TheCache().problem;
-}
+std::string Problem() { return Loaded().problem; }
 
 void UseFile(std::filesystem::path file) {
     ChosenFile() = std::move(file);

@@ -77,6 +77,9 @@ void BootstrapState::OnEnter() {
     _loadingScreen = UI::System::UISystem::Get<UI::Screens::LoadingScreen>();
     _loadingScreen->Open();
 
+    // A maker's settings that do not read never give way to the built-in ones.
+    if (const std::string problem = Config::ConfigDocument::Problem(); !problem.empty())
+        throw Engine::InvalidOperationError("cannot read the settings " + problem);
     const Config::BuildType buildType = _buildTypeOverride.value_or(Config::Settings::BuildType);
     switch (buildType) {
         case Config::BuildType::GetVideosFromResources: {
@@ -92,9 +95,6 @@ void BootstrapState::OnEnter() {
             break;
         }
         case Config::BuildType::DownloadVideosOnStart:
-            // The list's addresses come from there: never fall back to built-in ones.
-            if (const std::string problem = Config::ConfigDocument::Problem(); !problem.empty())
-                throw Engine::InvalidOperationError("cannot read the settings " + problem);
             _onlineBalance = std::make_shared<OnlineBalanceService>();
             TryGetConfig();  // only starts the download; its callback moves on, on a later frame
             DiContainer::Register<IBalanceService>(std::shared_ptr<IBalanceService>(_onlineBalance));
