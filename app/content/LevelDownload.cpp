@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <fstream>
+#include <system_error>
 #include <cerrno>
 #include <cstring>
 #include <charconv>
@@ -194,10 +194,10 @@ void LevelDownload::WriteResumeNote() const {
         {"link", _link}, {"etag", _entry.etag}, {"lastModified", _entry.lastModified}, {"total", _total}};
     // Whole or absent, but not flushed to disk: a note lost in a crash only means that a
     // later pull starts this level afresh, and a flush would hold up every transfer.
-    const std::filesystem::path temporary = _noteFile.string() + ".tmp";
-    std::ofstream(temporary, std::ios::trunc) << note.dump();
-    std::error_code ec;
-    std::filesystem::rename(temporary, _noteFile, ec);
+    try {
+        Engine::AtomicFile::Write(_noteFile, note.dump(), 0644, Engine::AtomicFile::Durability::Unsynced);
+    } catch (const std::system_error&) {
+    }
 }
 
 void LevelDownload::DropPart() {

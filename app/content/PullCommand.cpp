@@ -6,6 +6,7 @@
 #include "app/content/PullManifest.h"
 #include "app/content/PullProgress.h"
 #include "app/content/Say.h"
+#include "engine/core/FileLock.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebUrl.h"
 #include "game/Scripts/Config/ConfigDocument.h"
@@ -13,9 +14,6 @@
 #include "game/Scripts/Utilities/LoaderUtility.h"
 
 #include <fmt/format.h>
-#include <sys/file.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -33,23 +31,6 @@ using Result = LevelDownload::Result;
 constexpr const char* StagingFolder = ".pull";
 // Between two frames while transfers run; short, so that a finished check is seen at once.
 constexpr double FrameWaitSeconds = 0.01;
-
-// Only one pull fills a folder at a time; the lock goes with the process.
-class FolderLock {
-public:
-    explicit FolderLock(const std::filesystem::path& file) {
-        _fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        _held = _fd >= 0 && ::flock(_fd, LOCK_EX | LOCK_NB) == 0;
-    }
-    ~FolderLock() {
-        if (_fd >= 0) ::close(_fd);
-    }
-    bool Held() const { return _held; }
-
-private:
-    int _fd = -1;
-    bool _held = false;
-};
 
 // What the manifest knows of a level, if its clip is still in the folder as recorded.
 std::optional<ManifestEntry> KnownClip(const PullManifest& manifest, int level, const std::string& link,
@@ -103,7 +84,8 @@ int RunPull(const PullOptions& options, std::FILE* out, bool terminal, const std
         Say(out, fmt::format("pull: cannot make {}: {}", staging.string(), ec.message()));
         return Failure;
     }
-    FolderLock lock(staging / "lock");
+    // Only one pull fills a folder at a time; the lock goes with the process.
+    Engine::FileLock lock(staging / "lock");
     if (!lock.Held()) {
         Say(out, fmt::format("pull: another pull is filling {}", clipFolder.string()));
         return Failure;
@@ -199,7 +181,7 @@ int RunPull(const PullOptions& options, std::FILE* out, bool terminal, const std
     } catch (const std::exception& e) {
         Say(out, fmt::format("warning: cannot write the manifest: {}; the next pull fetches every level again", e.what()));
     }
-    fs::remove(staging / "lock", ec);
+    lock.Release(true);
     fs::remove(staging, ec);  // only when empty: parts of failed levels stay for a resume
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -38,7 +38,7 @@ private:
     int _fd;
 };
 
-void WriteAll(int fd, const std::string& content, const std::filesystem::path& path) {
+void WriteAll(int fd, std::string_view content, const std::filesystem::path& path) {
     const char* data = content.data();
     size_t left = content.size();
     while (left > 0) {
@@ -88,21 +88,42 @@ std::filesystem::path AsideName(const std::filesystem::path& file, int attempt) 
 
 }  // namespace
 
-void Write(const std::filesystem::path& file, const std::string& content, unsigned mode) {
+void Write(const std::filesystem::path& file, std::string_view content, unsigned mode, Durability durability) {
     const std::filesystem::path folder = EnsureFolderOf(file);
     const std::filesystem::path temporary = TemporaryFor(file);
     Fd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode)));
     if (fd.Get() < 0) Fail("cannot create", temporary);
+    const bool synced = durability == Durability::Synced;
     try {
         WriteAll(fd.Get(), content, temporary);
-        if (::fsync(fd.Get()) != 0) Fail("cannot flush", temporary);
+        if (synced && ::fsync(fd.Get()) != 0) Fail("cannot flush", temporary);
         if (::close(fd.Release()) != 0) Fail("cannot close", temporary);
         if (::rename(temporary.c_str(), file.c_str()) != 0) Fail("cannot replace", file);
     } catch (...) {
         ::unlink(temporary.c_str());
         throw;
     }
+    if (synced) SyncFolder(folder);
+}
+
+void Place(const std::filesystem::path& finished, const std::filesystem::path& file) {
+    const std::filesystem::path folder = EnsureFolderOf(file);
+    {
+        Fd fd(::open(finished.c_str(), O_RDONLY | O_CLOEXEC));
+        if (fd.Get() < 0) Fail("cannot open", finished);
+        if (::fsync(fd.Get()) != 0) Fail("cannot flush", finished);
+    }
+    if (::rename(finished.c_str(), file.c_str()) != 0) Fail("cannot replace", file);
     SyncFolder(folder);
+}
+
+void RemoveLeftTemporaries(const std::filesystem::path& file) {
+    const std::string prefix = file.filename().string() + ".tmp-";
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0 && entry.is_regular_file(ec))
+            std::filesystem::remove(entry.path(), ec);
 }
 
 void Append(const std::filesystem::path& file, const std::string& text, unsigned mode) {

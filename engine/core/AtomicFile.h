@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace Engine::AtomicFile {
 
@@ -11,7 +12,20 @@ namespace Engine::AtomicFile {
 // std::system_error saying which step failed. Writers never share a temporary file; the
 // last rename wins.
 // `mode`: the permissions of a new file (0600 for what only the user may read).
-void Write(const std::filesystem::path& file, const std::string& content, unsigned mode = 0644);
+// Unsynced skips both flushes: the file is still whole or absent, but a crash may undo
+// the replacement (for notes that only save work, where a flush would hold up more).
+enum class Durability { Synced, Unsynced };
+void Write(const std::filesystem::path& file, std::string_view content, unsigned mode = 0644,
+           Durability durability = Durability::Synced);
+
+// Puts a finished file of the same file system in place of `file`, replacing it at once:
+// flushes it to disk, renames it, then flushes the folder. Creates the folder if needed.
+// Fails with std::system_error.
+void Place(const std::filesystem::path& finished, const std::filesystem::path& file);
+
+// Removes the temporary files that Write left beside `file` when its process died mid-way.
+// Only while no other process can be writing `file` (holding its lock).
+void RemoveLeftTemporaries(const std::filesystem::path& file);
 
 // Appends `text` to `file` and flushes it to disk before returning; a new file's folder
 // is flushed too, so the file itself survives a crash. Creates the folder if needed.

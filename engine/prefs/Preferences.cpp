@@ -3,72 +3,25 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/platform/UserDataFolder.h"
 #include "engine/runtime/Runtime.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <optional>
 #include <system_error>
 
 namespace Engine {
 namespace {
 
 // A preferences file is a few hundred bytes; anything much larger is not one.
-constexpr off_t MaxFileBytes = 1 << 20;
+constexpr std::size_t MaxFileBytes = 1 << 20;
 
 std::string ErrnoText(int error) { return std::generic_category().message(error); }
-
-struct FileRead {
-    std::optional<std::string> content;  // set when read
-    std::string problem;                 // why not: the path cannot be read, or is not a regular file
-    bool tooLarge = false;               // a regular file beyond MaxFileBytes
-};
-
-// Reads a regular file of at most MaxFileBytes. A FIFO, a device or a folder is never
-// read: opening does not wait for a writer and the kind is checked on what was opened.
-FileRead ReadPrefsFile(const std::filesystem::path& file) {
-    FileRead read;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        read.problem = fmt::format("cannot be read ({})", ErrnoText(errno));
-        return read;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        read.problem = "is not a regular file";
-    } else if (st.st_size > MaxFileBytes) {
-        read.tooLarge = true;
-    } else {
-        std::string content;
-        char buffer[4096];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                read.problem = fmt::format("cannot be read ({})", ErrnoText(errno));
-                break;
-            }
-            if (n == 0) {
-                read.content = std::move(content);
-                break;
-            }
-            content.append(buffer, static_cast<size_t>(n));
-            if (content.size() > static_cast<size_t>(MaxFileBytes)) {
-                read.tooLarge = true;  // it grew while being read
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    return read;
-}
 
 }  // namespace
 
@@ -108,8 +61,8 @@ void Preferences::Load() {
     }
     if (!S_ISREG(st.st_mode)) return StopSaving("is not a regular file");
     TakeLock();
-    FileRead read = ReadPrefsFile(_file);
-    if (!read.problem.empty()) return StopSaving(read.problem);
+    const RegularFileRead read = ReadRegularFile(_file, MaxFileBytes);
+    if (!read.content && !read.tooLarge) return StopSaving(read.problem);
 
     std::string reason = "larger than 1 MiB";
     if (read.content) {
@@ -157,22 +110,16 @@ void Preferences::KeepGoodKeys(const std::string& content, const std::vector<std
 }
 
 void Preferences::TakeLock() {
-    _lock = std::make_unique<PrefsLock>(_file);
-    if (_lock->GetState() == PrefsLock::State::Held) RemoveLeftTemporaries();
-    if (_lock->GetState() != PrefsLock::State::HeldByAnother) return;
-    Log::Warning("another copy of the game is using {}; this one plays on without saving", _file.string());
-    _saving = false;
-}
-
-void Preferences::RemoveLeftTemporaries() {
+    // The file itself cannot carry the lock, since every save replaces it.
+    std::filesystem::path lockFile = _file;
+    lockFile += ".lock";
+    _lock = std::make_unique<FileLock>(lockFile);
     // Holding the lock, no other copy is writing: temporaries beside the file were left
     // by a writer that died mid-save.
-    const std::string prefix = _file.filename().string() + ".tmp-";
-    const std::filesystem::path folder = _file.has_parent_path() ? _file.parent_path() : ".";
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.path().filename().string().rfind(prefix, 0) == 0 && entry.is_regular_file(ec))
-            std::filesystem::remove(entry.path(), ec);
+    if (_lock->Held()) AtomicFile::RemoveLeftTemporaries(_file);
+    if (_lock->GetState() != FileLock::State::HeldByAnother) return;
+    Log::Warning("another copy of the game is using {}; this one plays on without saving", _file.string());
+    _saving = false;
 }
 
 void Preferences::StopSaving(const std::string& problem) {

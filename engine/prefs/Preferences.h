@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/loop/FrameLoop.h"
 #include "engine/prefs/PrefsDocument.h"
-#include "engine/prefs/PrefsLock.h"
+#include "engine/core/FileLock.h"
 #include "engine/prefs/PrefsWriter.h"
 
 #include <filesystem>
@@ -24,7 +24,7 @@ class Runtime;
 // copy of the file is set aside and the cleaned file is written back at once. A path that
 // is not a regular file (a folder, a FIFO, a device) or cannot be read is never read or
 // moved: one line says so and nothing is saved. Neither is anything saved while another
-// copy of the game holds the file's lock (PrefsLock). When the file cannot be written,
+// copy of the game holds the file's lock (FileLock on "<file>.lock"). When the file cannot be written,
 // the game goes on and one error line says that progress is not being saved (again only
 // after a later save has succeeded).
 class Preferences {
@@ -67,7 +67,6 @@ private:
     void Load();
     void KeepGoodKeys(const std::string& content, const std::vector<std::string>& badKeys);
     void TakeLock();
-    void RemoveLeftTemporaries();
     void StopSaving(const std::string& problem);
     void ReportWriteOutcome();
 
@@ -76,7 +75,7 @@ private:
     PrefsDocument _values;
     bool _dirty = false;
     bool _saving = true;
-    std::unique_ptr<PrefsLock> _lock;  // held while this store may save
+    std::unique_ptr<FileLock> _lock;  // held while this store may save
     bool _reportedFailure = false;
     long long _checkedWrites = 0;
     PrefsWriter _writer;
