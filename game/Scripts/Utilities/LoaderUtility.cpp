@@ -1,7 +1,5 @@
 #include "game/Scripts/Utilities/LoaderUtility.h"
 
-#include "engine/platform/UserDataFolder.h"
-
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
@@ -9,14 +7,8 @@
 #include "engine/runtime/Runtime.h"
 #include "game/Scripts/Config/ConfigDocument.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <fstream>
 #include <memory>
-#include <system_error>
 
 namespace Scripts::Utilities {
 namespace {
@@ -31,22 +23,6 @@ struct RequestInFlight {
     }
 };
 
-std::string Trim(const std::string& text) {
-    const char* space = " \t\r\n\v\f";
-    const size_t first = text.find_first_not_of(space);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(space) - first + 1);
-}
-
-void SyncPath(const std::filesystem::path& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot open " + path.string());
-    const int rc = ::fsync(fd);
-    const int error = errno;
-    ::close(fd);
-    if (rc != 0) throw std::system_error(error, std::generic_category(), "cannot flush " + path.string());
-}
-
 }  // namespace
 
 std::string LoaderUtility::SpreadsheetServiceAddress() {
@@ -57,42 +33,6 @@ std::string LoaderUtility::FileDownloadServiceAddress() {
 }
 std::string LoaderUtility::VideoLinkHost() { return Config::ConfigDocument::GetString("VideoLinkHost", "dropbox.com"); }
 double LoaderUtility::ListTimeoutSeconds() { return Config::ConfigDocument::GetNumber("ListTimeoutSeconds", 3); }
-
-std::string LoaderUtility::GetId(const std::string& rawUrl) {
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    for (size_t slash; (slash = rawUrl.find('/', start)) != std::string::npos; start = slash + 1)
-        pieces.push_back(rawUrl.substr(start, slash - start));
-    pieces.push_back(rawUrl.substr(start));
-    if (pieces.size() < 2) throw Engine::ArgumentError("not a share link: " + rawUrl, "rawUrl");
-    return pieces[pieces.size() - 2];
-}
-
-std::string LoaderUtility::GetTextUrl(const std::string& rawUrl) {
-    return SpreadsheetServiceAddress() + "/spreadsheets/d/" + GetId(rawUrl) + "/export?format=csv";
-}
-
-std::string LoaderUtility::GetDirectDownloadUrl(const std::string& rawUrl) {
-    return rawUrl.substr(0, rawUrl.empty() ? 0 : rawUrl.size() - 1) + "1";
-}
-
-std::string LoaderUtility::GetVideoUrl(const std::string& rawUrl) {
-    return FileDownloadServiceAddress() + "/uc?export=download&id=" + GetId(rawUrl);
-}
-
-std::vector<std::string> LoaderUtility::ParseLinks(const std::string& text) {
-    const std::string host = VideoLinkHost();
-    std::vector<std::string> links;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string line = text.substr(start, end - start);
-        if (line.find(host) != std::string::npos) links.push_back(GetDirectDownloadUrl(Trim(line)));
-        start = end + 1;
-    }
-    return links;
-}
 
 Engine::Routine LoaderUtility::GetUrls(std::string url, std::function<void(std::vector<std::string>)> success,
                                        std::function<void()> error) {
@@ -166,63 +106,6 @@ Engine::Routine LoaderUtility::DownloadVideo(std::string url, Engine::HttpReques
     Engine::WaitUntil done{[request] { return request->IsDone(); }};
     co_await done;
     if (finished) finished(*request);
-}
-
-std::filesystem::path LoaderUtility::TargetFile(const std::string& fileName) {
-    if (fileName.empty() || fileName.find_first_of(std::string("/\\\0", 3)) != std::string::npos ||
-        fileName.find("..") != std::string::npos)
-        throw Engine::ArgumentError("unsafe video file name: " + fileName, "fileName");
-    const std::filesystem::path folder = BalanceFolder();
-    const std::filesystem::path target = folder / (fileName + ".mp4");
-    if (target.parent_path() != folder) throw Engine::ArgumentError("unsafe video file name: " + fileName, "fileName");
-    return target;
-}
-
-void LoaderUtility::CreateVideoInResources(const std::vector<std::uint8_t>& videoBytes, const std::string& fileName) {
-    const std::filesystem::path target = TargetFile(fileName);
-    const std::filesystem::path folder = target.parent_path();
-    std::filesystem::create_directories(folder);
-
-    // Whole or not at all: written beside the target, then renamed over it.
-    const std::filesystem::path temporary = folder / ("." + fileName + ".mp4." + std::to_string(::getpid()) + ".tmp");
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(videoBytes.data()), static_cast<std::streamsize>(videoBytes.size()));
-        out.flush();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(temporary, ec);
-            throw Engine::InvalidOperationError("cannot write " + target.string());
-        }
-    }
-    std::filesystem::rename(temporary, target);
-}
-
-void LoaderUtility::CreateVideoInResources(const std::filesystem::path& videoFile, const std::string& fileName) {
-    const std::filesystem::path target = TargetFile(fileName);
-    std::filesystem::create_directories(target.parent_path());
-    // On disk before it has the name, and the name on disk before this returns.
-    SyncPath(videoFile, O_RDONLY);
-    std::filesystem::rename(videoFile, target);
-    SyncPath(target.parent_path(), O_RDONLY | O_DIRECTORY);
-}
-
-void LoaderUtility::DeleteAllFilesInBalanceDirectory() {
-    std::error_code ec;
-    const std::filesystem::path folder = BalanceFolder();
-    if (!std::filesystem::is_directory(folder, ec)) return;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.is_directory(ec) && !entry.is_symlink(ec)) continue;
-        std::filesystem::remove(entry.path());  // a link goes, not what it points to
-    }
-}
-
-std::filesystem::path LoaderUtility::BalanceFolder() {
-    return _balanceFolder.empty() ? DataFolder() / BalanceResourcesPath : _balanceFolder;
-}
-
-std::filesystem::path LoaderUtility::DataFolder() {
-    return _dataFolder.empty() ? Engine::UserDataFolder() : _dataFolder;
 }
 
 }  // namespace Scripts::Utilities
