@@ -19,6 +19,7 @@ struct AttributionSession {
     std::optional<AttributionConfig> config;
     std::unique_ptr<Outbox> outbox;
     std::filesystem::path defaultOutbox;  // empty: Outbox::DefaultFile()
+    bool saidFull = false;                // "outbox full" is said once a run
 };
 
 AttributionSession* FindSession() {
@@ -80,6 +81,9 @@ void Attribution::Start(const AttributionConfig& config) {
     if (file.empty()) file = session.defaultOutbox.empty() ? Outbox::DefaultFile() : session.defaultOutbox;
     session.outbox = std::make_unique<Outbox>(file, config.OutboxCapacity());
     const Outbox::LoadResult loaded = session.outbox->Load();
+    if (!loaded.problem.empty())
+        SdkLog::Write(LogLevel::Warn, "outbox {} {}{}", file.string(), loaded.problem,
+                      session.outbox->Refused() ? "; events are kept in memory only" : "");
     if (loaded.damaged > 0)
         SdkLog::Write(LogLevel::Warn, "outbox {}: {} damaged or surplus entries dropped", file.string(), loaded.damaged);
     SdkLog::Write(LogLevel::Info, "started: environment {}, app token {}, {} events pending",
@@ -122,9 +126,14 @@ void Attribution::TrackEvent(const AttributionEvent& event) {
 
     Outbox& outbox = *session->outbox;
     const Outbox::AppendResult result = outbox.Append(std::move(record));
-    if (result.droppedOldest)
-        SdkLog::Write(LogLevel::Warn, "outbox full ({} events); oldest event dropped", outbox.Capacity());
-    if (!result.durable)
+    if (result.droppedOldest && !session->saidFull) {
+        SdkLog::Write(LogLevel::Warn, "outbox full ({} events); from now on each new event drops the oldest",
+                      outbox.Capacity());
+        session->saidFull = true;
+    }
+    if (outbox.Refused())
+        SdkLog::Write(LogLevel::Debug, "tracked event {} in memory ({} pending)", event.EventToken(), outbox.Count());
+    else if (!result.durable)
         SdkLog::Write(LogLevel::Error, "event {} kept in memory only: {}", event.EventToken(), result.error);
     else
         SdkLog::Write(LogLevel::Debug, "tracked event {} ({} pending)", event.EventToken(), outbox.Count());

@@ -1,9 +1,12 @@
 #include "sdk/Attribution/Outbox.h"
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/RegularFile.h"
 #include "engine/platform/UserDataFolder.h"
 
-#include <fstream>
+#include <fmt/format.h>
+
+#include <sstream>
 #include <system_error>
 
 namespace Sdk::Attribution {
@@ -17,7 +20,9 @@ std::filesystem::path Outbox::DefaultFile() { return Engine::UserDataFolder() / 
 
 std::vector<OutboxRecord> Outbox::ReadFile(const std::filesystem::path& file) {
     std::vector<OutboxRecord> records;
-    std::ifstream in(file, std::ios::binary);
+    const Engine::RegularFileRead read = Engine::ReadRegularFile(file, MaxFileBytes);
+    if (!read.content) return records;
+    std::istringstream in(*read.content);
     std::string line;
     while (std::getline(in, line)) {
         OutboxRecord record;
@@ -32,9 +37,30 @@ Outbox::LoadResult Outbox::Load() {
     LoadResult result;
     _lines.clear();
     _lastSequence = 0;
-    std::ifstream in(_file, std::ios::binary);
-    if (!in) return result;
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    _refused = false;
+    const Engine::RegularFileRead read = Engine::ReadRegularFile(_file, MaxFileBytes);
+    if (read.notRegular) {
+        _refused = true;
+        result.problem = read.problem;
+        return result;
+    }
+    std::filesystem::path lockFile = _file;
+    lockFile += ".lock";
+    _lock = std::make_unique<Engine::FileLock>(lockFile);
+    // Holding the lock, no other copy is writing: these were left by one that was killed.
+    if (_lock->Held()) Engine::AtomicFile::RemoveLeftTemporaries(_file);
+    if (read.tooLarge) {
+        try {
+            result.problem = fmt::format("{}; moved it to {}", read.problem, Engine::AtomicFile::MoveAside(_file).filename().string());
+        } catch (const std::system_error& e) {
+            result.problem = fmt::format("{} and could not be moved aside ({}); it is not written", read.problem,
+                                         e.code().message());
+            _refused = true;
+        }
+        return result;
+    }
+    if (!read.content) return result;  // none yet, or a folder still to be made
+    const std::string& content = *read.content;
     // A last line without its newline was cut off by a crash mid-write.
     const bool tornTail = !content.empty() && content.back() != '\n';
     size_t start = 0;
@@ -66,6 +92,7 @@ Outbox::LoadResult Outbox::Load() {
 Outbox::AppendResult Outbox::Append(OutboxRecord record) {
     AppendResult result;
     record.sequence = ++_lastSequence;
+    if (_refused) result.error = "the outbox file is refused";
     std::string line = record.ToLine();
     if (Count() >= _capacity) {
         _lines.pop_front();
@@ -73,6 +100,7 @@ Outbox::AppendResult Outbox::Append(OutboxRecord record) {
         _fileStale = true;
     }
     _lines.push_back(line);
+    if (_refused) return result;
     if (_fileStale) {
         result.durable = Rewrite(result.error);
     } else {

@@ -1,4 +1,5 @@
 #include "ProgramRun.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,28 @@ TEST(ProgramDataFiles, ResourcesWithoutASettingsFileStartOnTheBuiltInAddresses) 
     const auto run = RunProgram({"--resources", resources.dir.string(), "--headless", "--fast", "--quit-after", "2"}, 30);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(ErrorLines(run.output), 0) << run.output;
+}
+
+TEST(ProgramDataFiles, AnOutboxThatIsAFifoOrADeviceIsRefusedWithoutHoldingUpTheGame) {
+    TestSupport::TempFolder folder;
+    const auto fifo = folder / "outbox.jsonl";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string file;
+        std::string warning;
+    } cases[] = {
+        {fifo.string(), "is a FIFO, not a regular file; events are kept in memory only"},
+        {"/dev/zero", "is a device, not a regular file; events are kept in memory only"},
+    };
+    for (const auto& c : cases) {
+        // A FIFO without a reader would block a write, /dev/zero a read for ever: the limit catches both.
+        const auto run = RunProgram({"--headless", "--fast", "--quit-after", "2", "--outbox", c.file, "--prefs",
+                                     (folder / "prefs.json").string()},
+                                    30);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("outbox " + c.file + " " + c.warning + "\n"), std::string::npos) << run.output;
+        EXPECT_EQ(ErrorLines(run.output), 0) << run.output;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -77,7 +80,7 @@ TEST_F(AttributionTest, ADefaultOutboxFileServesAConfigThatNamesNoneAndIsFixedOn
     EXPECT_EQ(Attribution::OutboxFile(), OutboxPath()) << "a file named by the config wins";
 }
 
-TEST_F(AttributionTest, FullOutboxDropsTheOldestWithAWarning) {
+TEST_F(AttributionTest, FullOutboxDropsTheOldestWithOneWarning) {
     AttributionConfig config = Config();
     config.SetOutboxCapacity(3);
     Attribution::Start(config);
@@ -87,8 +90,8 @@ TEST_F(AttributionTest, FullOutboxDropsTheOldestWithAWarning) {
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records.front().eventToken, "e3");
     EXPECT_EQ(records.back().eventToken, "e5");
-    EXPECT_EQ(Log().CountContaining("oldest event dropped"), 2);
-    EXPECT_EQ(Log().CountLevel(Engine::LogLevel::Warning), 2);
+    EXPECT_EQ(Log().CountContaining("outbox full (3 events); from now on each new event drops the oldest"), 1);
+    EXPECT_EQ(Log().CountLevel(Engine::LogLevel::Warning), 1);
 }
 
 TEST_F(AttributionTest, DamagedLinesAreDroppedAndTheFileRewrittenClean) {
@@ -130,6 +133,68 @@ TEST_F(AttributionTest, UnwritableOutboxKeepsEventsInMemoryAndWritesThemOnceItCa
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].eventToken, "first");
     EXPECT_EQ(records[1].eventToken, "second");
+}
+
+struct RefusedOutbox {
+    const char* kind;  // "fifo", "device" or "folder"
+    const char* warning;
+};
+
+class RefusedOutboxTest : public AttributionTest, public ::testing::WithParamInterface<RefusedOutbox> {};
+
+TEST_P(RefusedOutboxTest, IsNeverReadNorWrittenAndEventsStayInMemoryWithOneWarning) {
+    const std::string kind = GetParam().kind;
+    std::filesystem::path file = kind == "device" ? "/dev/zero" : kind == "folder" ? TempDir() : TempDir() / "fifo.jsonl";
+    if (kind == "fifo") {
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    }
+    const auto type = std::filesystem::status(file).type();
+    AttributionConfig config = Config();
+    config.SetOutboxFile(file);
+    Attribution::Start(config);
+    Attribution::TrackEvent(Event("first", {}));  // would block on a FIFO without a reader
+    Attribution::TrackEvent(Event("second", {}));
+    EXPECT_EQ(Attribution::PendingEvents(), 2);
+    EXPECT_EQ(Log().CountContaining("outbox " + file.string() + " " + GetParam().warning), 1) << ::testing::PrintToString(Log().Texts());
+    EXPECT_EQ(Log().CountLevel(Engine::LogLevel::Warning), 1) << ::testing::PrintToString(Log().Texts());
+    EXPECT_EQ(Log().CountLevel(Engine::LogLevel::Error), 0) << ::testing::PrintToString(Log().Texts());
+    EXPECT_EQ(std::filesystem::status(file).type(), type) << "not replaced";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RefusedOutboxTest,
+    ::testing::Values(RefusedOutbox{"fifo", "is a FIFO, not a regular file; events are kept in memory only"},
+                      RefusedOutbox{"device", "is a device, not a regular file; events are kept in memory only"},
+                      RefusedOutbox{"folder", "is a folder, not a file; events are kept in memory only"}));
+
+TEST_F(AttributionTest, AnOutboxBeyondTheBoundIsMovedAsideUnread) {
+    std::filesystem::create_directories(OutboxPath().parent_path());
+    std::ofstream(OutboxPath()).close();
+    // Sparse: as large as a runaway outbox, without the disk space.
+    std::filesystem::resize_file(OutboxPath(), 300ull << 20);
+    Attribution::Start(Config());
+    EXPECT_EQ(Attribution::PendingEvents(), 0);
+    EXPECT_EQ(Log().CountContaining("is larger than 16 MiB; moved it to attribution_outbox.jsonl.damaged-"), 1);
+    Attribution::TrackEvent(Event("next", {}));
+    ASSERT_EQ(Outbox::ReadFile(OutboxPath()).size(), 1u);
+    int asides = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(OutboxPath().parent_path())) {
+        if (entry.path().filename().string().rfind("attribution_outbox.jsonl.damaged-", 0) != 0) continue;
+        ++asides;
+        EXPECT_EQ(entry.file_size(), 300ull << 20);
+    }
+    EXPECT_EQ(asides, 1);
+}
+
+TEST_F(AttributionTest, TemporaryFilesOfAKilledWriterAreRemovedAtStart) {
+    std::filesystem::create_directories(OutboxPath().parent_path());
+    const auto left = OutboxPath().string() + ".tmp-4242-0";
+    std::ofstream(left) << std::string(1000, 'x');
+    const auto unrelated = OutboxPath().parent_path() / "other.tmp-4242-0";
+    std::ofstream(unrelated) << "y";
+    Attribution::Start(Config());
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_TRUE(std::filesystem::exists(unrelated));
 }
 
 TEST_F(AttributionTest, RefusesToStartWithoutTokenAndToTrackBeforeStartOrWithoutEventToken) {
