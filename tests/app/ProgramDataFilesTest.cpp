@@ -90,4 +90,32 @@ TEST(ProgramDataFiles, AnOutboxThatIsAFifoOrADeviceIsRefusedWithoutHoldingUpTheG
     }
 }
 
+// Every service is found by its component in the templates of resources/Services.
+TEST(ProgramDataFiles, AMissingServiceTemplateNamesTheFolderAndTheTypeLookedFor) {
+    const struct {
+        const char* file;
+        const char* type;
+    } cases[] = {
+        {"AdsService.json", "AdsService"},
+        {"AnalyticsService.json", "AnalyticsService"},
+        {"ApplicationCycleService.json", "ApplicationCycleService"},
+        {"AssetsService.json", "AssetsService"},
+        {"AudioService.json", "AudioService"},
+        {"CoroutineRunnerService.json", "CoroutineRunnerService"},
+        {"PoolService.json", "PoolService"},
+        {"UISystem.json", "UISystem"},
+    };
+    for (const auto& c : cases) {
+        ResourcesCopy resources;
+        const auto folder = resources.dir / "Services";
+        ASSERT_TRUE(std::filesystem::remove(folder / c.file)) << c.file;
+        const auto run = RunProgram({"--resources", resources.dir.string(), "--headless", "--fast", "--quit-after", "2"}, 30);
+        EXPECT_EQ(run.exitCode, 1) << c.file << "\n" << run.output;
+        const std::string line = "Index was outside the bounds of the array: no template in " + folder.string() +
+                                 " has a " + c.type + " component\n";
+        EXPECT_NE(run.output.find(line), std::string::npos) << run.output;
+        EXPECT_EQ(ErrorLines(run.output), 1) << run.output;
+    }
+}
+
 }  // namespace

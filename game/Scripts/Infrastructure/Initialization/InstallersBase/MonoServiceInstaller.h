@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Errors.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/templates/ComponentTypes.h"
 #include "game/Scripts/Infrastructure/Initialization/InstallersBase/ServiceInstaller.h"
 #include "game/Scripts/Infrastructure/Services/IInstantiatorService.h"
 #include "game/Scripts/Infrastructure/Services/ServiceHandle.h"
@@ -20,10 +21,13 @@ public:
 
 protected:
     TImplementation* GetService() override {
-        auto templates = Engine::Runtime::Current().GetResources().LoadAll<Engine::Template>(ServicesPath);
+        Engine::Resources& resources = Engine::Runtime::Current().GetResources();
+        auto templates = resources.LoadAll<Engine::Template>(ServicesPath);
         for (const auto& source : templates)
             if (source->RootHas<TImplementation>()) return _instantiator->Instantiate<TImplementation>(*source, _parent);
-        throw Engine::IndexOutOfRangeError("Index was outside the bounds of the array.");
+        throw Engine::IndexOutOfRangeError(
+            fmt::format("Index was outside the bounds of the array: no template in {} has a {} component",
+                        resources.FileOf(ServicesPath, "").string(), Engine::ComponentTypes::NameOf<TImplementation>()));
     }
 
     Engine::SceneObject* _parent;  // not owned
