@@ -43,14 +43,13 @@ void DataValue::ExpectObject(std::string_view what) const {
 
 bool DataValue::Has(const char* key) const {
     if (!_json->is_object()) return false;
-    const auto it = _json->find(key);
-    return it != _json->end() && !it->is_null();
+    return _json->contains(key);
 }
 
 std::optional<DataValue> DataValue::Find(const char* key) const {
     ExpectObject();
     const auto it = _json->find(key);
-    if (it == _json->end() || it->is_null()) return std::nullopt;
+    if (it == _json->end()) return std::nullopt;
     return Child(*it, key);
 }
 

@@ -43,11 +43,11 @@ public:
     [[noreturn]] void Fail(const std::string& what) const;
 
     bool IsObject() const { return _json->is_object(); }
-    // Present and not null.
     bool Has(const char* key) const;
-    // The field, or nothing when it is absent or null; fails unless this is an object.
+    // The field, or nothing when it is absent; fails unless this is an object. A null is
+    // present: reading it as a value fails.
     std::optional<DataValue> Find(const char* key) const;
-    // The field; fails when absent or null, `what` saying what it holds.
+    // The field; fails when absent, `what` saying what it holds.
     DataValue Field(const char* key, std::string_view what = {}) const;
     // Fails unless this is an object whose fields are all among `keys`.
     void AllowOnly(std::initializer_list<const char*> keys) const;
@@ -66,7 +66,7 @@ public:
     template <typename T>
     T Within(T min, T max) const;
 
-    // The field as T, or `fallback` when it is absent or null.
+    // The field as T, or `fallback` when it is absent.
     template <typename T>
     T Get(const char* key, T fallback) const {
         const auto field = Find(key);

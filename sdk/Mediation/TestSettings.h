@@ -5,6 +5,7 @@
 #include <string>
 
 namespace Engine {
+class DataFile;
 class Resources;
 }
 
@@ -33,10 +34,13 @@ struct TestSettings {
     std::string rewardLabel = "coins";
     int rewardAmount = 1;
 
-    // Fails with an Engine::Error naming the file and the field for a bad file.
+    // Fails with an Engine::DataError naming the file and the field for a bad file.
     static std::shared_ptr<TestSettings> LoadResource(Engine::Resources&, const std::string& path,
                                                       const std::filesystem::path& file);
     static TestSettings FromJsonText(const std::string& text, const std::string& fileName);
+
+private:
+    static TestSettings FromFile(const Engine::DataFile& file);
 };
 
 }  // namespace Sdk::Mediation

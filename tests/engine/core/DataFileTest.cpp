@@ -49,7 +49,8 @@ TEST(DataFileTest, EveryFailureIsOneLineWithTheFileThePlaceAndWhatWasExpected) {
         {R"({"b": 1})", [](const DataValue& r) { r.Get<bool>("b", false); }, "d.json: /b: expected true or false, not 1"},
         {R"({"t": 0})", [](const DataValue& r) { r.Field("t").Within(0.1, 60.0); }, "d.json: /t: 0 is outside 0.1 to 60"},
         {R"({})", [](const DataValue& r) { r.Require<int>("n"); }, "d.json: /: \"n\" is missing"},
-        {R"({"n": null})", [](const DataValue& r) { r.Field("n", "a count"); }, "d.json: /: \"n\" is missing (a count)"},
+        {R"({})", [](const DataValue& r) { r.Field("n", "a count"); }, "d.json: /: \"n\" is missing (a count)"},
+        {R"({"n": null})", [](const DataValue& r) { r.Get<int>("n", 0); }, "d.json: /n: expected a whole number, not null"},
         {R"({"list": {}})", [](const DataValue& r) { r.Field("list").Size(); }, "d.json: /list: expected a list, not {}"},
         {R"({"list": [{"x": 1}, {"x": "no"}]})", [](const DataValue& r) { r.Field("list")[1].Require<int>("x"); },
          "d.json: /list/1/x: expected a whole number, not \"no\""},
@@ -59,17 +60,17 @@ TEST(DataFileTest, EveryFailureIsOneLineWithTheFileThePlaceAndWhatWasExpected) {
         EXPECT_EQ(ErrorOf([&] { c.read(DataFile::Parse(c.text, "d.json").Root()); }), c.message) << c.text;
 }
 
-TEST(DataFileTest, AbsentOrNullFieldsGiveTheFallbackAndPresentOnesTheirValue) {
-    const DataFile file = DataFile::Parse(R"({"s": "x", "n": -3, "u": 4000000000, "f": 0.5, "b": true, "z": null})", "d.json");
+TEST(DataFileTest, AbsentFieldsGiveTheFallbackAndPresentOnesTheirValue) {
+    const DataFile file = DataFile::Parse(R"({"s": "x", "n": -3, "u": 4000000000, "f": 0.5, "b": true})", "d.json");
     const DataValue root = file.Root();
     EXPECT_EQ(root.Get<std::string>("s", "none"), "x");
     EXPECT_EQ(root.Get<int>("n", 0), -3);
     EXPECT_EQ(root.Get<std::uint32_t>("u", 0), 4000000000u);
     EXPECT_EQ(root.Get<float>("f", 0), 0.5f);
     EXPECT_TRUE(root.Get<bool>("b", false));
-    EXPECT_EQ(root.Get<int>("z", 7), 7);
     EXPECT_EQ(root.Get<int>("absent", 8), 8);
-    EXPECT_FALSE(root.Has("z"));
+    EXPECT_TRUE(root.Has("b"));
+    EXPECT_FALSE(root.Has("absent"));
     EXPECT_EQ(root.Field("f").Within(0.0, 1.0), 0.5);
 }
 

@@ -386,7 +386,7 @@ TEST_F(MediationSettingsFileTest, BadFileIsNamedAndTheDefaultsUsed) {
     Write(R"({"fillChance": 1.5})");
     EXPECT_FLOAT_EQ(MediationSdk::Current().GetTestSettings().fillChance, 1);
     ASSERT_EQ(Log().CountLevel(Engine::LogLevel::Error), 1);
-    EXPECT_TRUE(Log().Contains("mediation_test.json: field 'fillChance': 1.5 is outside 0 to 1"));
+    EXPECT_TRUE(Log().Contains("mediation_test.json: /fillChance: 1.5 is outside 0 to 1"));
 }
 
 TEST(MediationSettingsTextTest, RejectsWrongShapes) {
