@@ -1,15 +1,14 @@
 #include "game/Quenby/ToolKit/ProjectSettings.h"
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "game/Quenby/ToolKit/Extensions/ListExtensions.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <climits>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 namespace Quenby::ToolKit {
 
@@ -17,109 +16,86 @@ namespace Quenby::ToolKit {
 // its default; a field of the wrong shape is an error naming the file and the field.
 class ProjectSettingsReader {
 public:
-    explicit ProjectSettingsReader(const std::string& fileName) : _fileName(fileName) {}
-
-    void Read(const nlohmann::json& json, ProjectSettings& settings) {
-        if (!json.is_object()) throw Engine::Error(fmt::format("{}: expected a JSON object", _fileName));
-        Text(json, "AppName", settings.AppName);
-        if (const auto* attribution = Object(json, "AttributionSettings")) {
+    static void Read(const Engine::DataValue& root, ProjectSettings& settings) {
+        root.ExpectObject("an object of settings");
+        Text(root, "AppName", settings.AppName);
+        if (const auto attribution = Object(root, "AttributionSettings")) {
             auto& target = settings.AttributionSettings;
-            Text(*attribution, "AppToken", target.AppToken, "AttributionSettings.");
-            target.AttributionEnvironment =
-                Number(*attribution, "AttributionEnvironment", target.AttributionEnvironment, 0, 1, "AttributionSettings.");
-            target.AttributionLogLevel =
-                Number(*attribution, "AttributionLogLevel", target.AttributionLogLevel, 1, 7, "AttributionSettings.");
+            Text(*attribution, "AppToken", target.AppToken);
+            target.AttributionEnvironment = Number(*attribution, "AttributionEnvironment", target.AttributionEnvironment, 0, 1);
+            target.AttributionLogLevel = Number(*attribution, "AttributionLogLevel", target.AttributionLogLevel, 1, 7);
         }
-        if (const auto* mediation = Object(json, "MediationSettings")) {
+        if (const auto mediation = Object(root, "MediationSettings")) {
             auto& target = settings.MediationSettings;
-            const std::string in = "MediationSettings.";
-            Text(*mediation, "SDKKey", target.SDKKey, in);
-            Text(*mediation, "AndroidInterstitialId", target.AndroidInterstitialId, in);
-            Text(*mediation, "AndroidBannerId", target.AndroidBannerId, in);
-            Text(*mediation, "AndroidRewardedId", target.AndroidRewardedId, in);
-            Text(*mediation, "IOSInterstitialId", target.IOSInterstitialId, in);
-            Text(*mediation, "IOSBannerId", target.IOSBannerId, in);
-            Text(*mediation, "IOSRewardedId", target.IOSRewardedId, in);
+            Text(*mediation, "SDKKey", target.SDKKey);
+            Text(*mediation, "AndroidInterstitialId", target.AndroidInterstitialId);
+            Text(*mediation, "AndroidBannerId", target.AndroidBannerId);
+            Text(*mediation, "AndroidRewardedId", target.AndroidRewardedId);
+            Text(*mediation, "IOSInterstitialId", target.IOSInterstitialId);
+            Text(*mediation, "IOSBannerId", target.IOSBannerId);
+            Text(*mediation, "IOSRewardedId", target.IOSRewardedId);
         }
-        Keys(json, "rewardedKeys", settings._rewardedKeys);
-        Keys(json, "interstitialKeys", settings._interstitialKeys);
-        Keys(json, "eventParamKeys", settings._eventParamKeys);
-        Keys(json, "softCurrencyKeys", settings._softCurrencyKeys);
-        ForEach(json, "eventTokenKeys", [&](const nlohmann::json& item, const std::string& place) {
+        Keys(root, "rewardedKeys", settings._rewardedKeys);
+        Keys(root, "interstitialKeys", settings._interstitialKeys);
+        Keys(root, "eventParamKeys", settings._eventParamKeys);
+        Keys(root, "softCurrencyKeys", settings._softCurrencyKeys);
+        ForEach(root, "eventTokenKeys", [&](const Engine::DataValue& item) {
             KeyTokenContainer entry;
-            entry.id = Number(item, "id", 0, INT_MIN, INT_MAX, place);
-            Text(item, "key", entry.key, place);
-            Text(item, "token", entry.token, place);
+            entry.id = Number(item, "id", 0, INT_MIN, INT_MAX);
+            Text(item, "key", entry.key);
+            Text(item, "token", entry.token);
             settings._eventTokenKeys.push_back(std::move(entry));
         });
-        ForEach(json, "localizationFallback", [&](const nlohmann::json& item, const std::string& place) {
+        ForEach(root, "localizationFallback", [&](const Engine::DataValue& item) {
             LocalizationKeyContainer entry;
-            Text(item, "key", entry.key, place);
-            Text(item, "fallbackValue", entry.fallbackValue, place);
+            Text(item, "key", entry.key);
+            Text(item, "fallbackValue", entry.fallbackValue);
             settings._localizationFallback.push_back(std::move(entry));
         });
-        Text(json, "rewardedPrefix", settings._rewardedPrefix);
-        Text(json, "interstitialPrefix", settings._interstitialPrefix);
-        Text(json, "eventTokenPrefix", settings._eventTokenPrefix);
-        Text(json, "eventParamPrefix", settings._eventParamPrefix);
-        Text(json, "softCurrencyPrefix", settings._softCurrencyPrefix);
-        Text(json, "firstTutorialKey", settings._firstTutorialKey);
-        Text(json, "levelKey", settings._levelKey);
+        Text(root, "rewardedPrefix", settings._rewardedPrefix);
+        Text(root, "interstitialPrefix", settings._interstitialPrefix);
+        Text(root, "eventTokenPrefix", settings._eventTokenPrefix);
+        Text(root, "eventParamPrefix", settings._eventParamPrefix);
+        Text(root, "softCurrencyPrefix", settings._softCurrencyPrefix);
+        Text(root, "firstTutorialKey", settings._firstTutorialKey);
+        Text(root, "levelKey", settings._levelKey);
     }
 
 private:
-    [[noreturn]] void Fail(const std::string& field, const char* expected) const {
-        throw Engine::Error(fmt::format("{}: field '{}': expected {}", _fileName, field, expected));
+    static std::optional<Engine::DataValue> Object(const Engine::DataValue& root, const char* key) {
+        auto value = root.Find(key);
+        if (value) value->ExpectObject();
+        return value;
     }
 
-    const nlohmann::json* Object(const nlohmann::json& json, const char* key) {
-        if (!json.contains(key)) return nullptr;
-        if (!json.at(key).is_object()) Fail(key, "an object");
-        return &json.at(key);
+    static void Text(const Engine::DataValue& record, const char* key, std::string& out) {
+        out = record.Get<std::string>(key, out);
     }
 
-    void Text(const nlohmann::json& json, const char* key, std::string& out, const std::string& place = {}) {
-        if (!json.contains(key)) return;
-        if (!json.at(key).is_string()) Fail(place + key, "a text");
-        out = json.at(key).get<std::string>();
-    }
-
-    int Number(const nlohmann::json& json, const char* key, int fallback, long long min, long long max,
-               const std::string& place = {}) {
-        if (!json.contains(key)) return fallback;
-        const auto& value = json.at(key);
-        if (!value.is_number_integer()) Fail(place + key, "a whole number");
-        // Beyond a signed 64-bit number it is stored unsigned: never read it as negative.
-        const bool huge = value.is_number_unsigned() && value.get<unsigned long long>() > LLONG_MAX;
-        const long long number = huge ? 0 : value.get<long long>();
-        if (huge || number < min || number > max)
-            throw Engine::Error(
-                fmt::format("{}: field '{}{}': {} is outside {} to {}", _fileName, place, key, value.dump(), min, max));
-        return static_cast<int>(number);
+    static int Number(const Engine::DataValue& record, const char* key, int fallback, long long min, long long max) {
+        const auto value = record.Find(key);
+        return value ? static_cast<int>(value->Within<long long>(min, max)) : fallback;
     }
 
     template <typename F>
-    void ForEach(const nlohmann::json& json, const char* key, F&& read) {
-        if (!json.contains(key)) return;
-        if (!json.at(key).is_array()) Fail(key, "a list");
-        int index = 0;
-        for (const auto& item : json.at(key)) {
-            const std::string place = fmt::format("{}[{}].", key, index++);
-            if (!item.is_object()) Fail(place.substr(0, place.size() - 1), "an object");
-            read(item, place);
+    static void ForEach(const Engine::DataValue& root, const char* key, F&& read) {
+        const auto list = root.Find(key);
+        if (!list) return;
+        for (std::size_t i = 0; i < list->Size(); ++i) {
+            const Engine::DataValue item = (*list)[i];
+            item.ExpectObject();
+            read(item);
         }
     }
 
-    void Keys(const nlohmann::json& json, const char* key, std::vector<KeyContainer>& list) {
-        ForEach(json, key, [&](const nlohmann::json& item, const std::string& place) {
+    static void Keys(const Engine::DataValue& root, const char* key, std::vector<KeyContainer>& list) {
+        ForEach(root, key, [&](const Engine::DataValue& item) {
             KeyContainer entry;
-            entry.id = Number(item, "id", 0, INT_MIN, INT_MAX, place);
-            Text(item, "key", entry.key, place);
+            entry.id = Number(item, "id", 0, INT_MIN, INT_MAX);
+            Text(item, "key", entry.key);
             list.push_back(std::move(entry));
         });
     }
-
-    const std::string& _fileName;
 };
 
 namespace {
@@ -171,23 +147,16 @@ ProjectSettings& ProjectSettings::I() {
 
 std::shared_ptr<ProjectSettings> ProjectSettings::LoadResource(Engine::Resources&, const std::string&,
                                                                const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw Engine::Error(fmt::format("{}: cannot be read", file.string()));
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::exception& e) {
-        // The library's message names the place (line and column) or the number it cannot hold.
-        throw Engine::Error(fmt::format("{}: not valid JSON: {}", file.string(), e.what()));
-    }
-    return FromJson(json, file.string());
+    return FromFile(Engine::DataFile::Load(file));
 }
 
-std::shared_ptr<ProjectSettings> ProjectSettings::FromJson(const nlohmann::json& json, const std::string& fileName) {
+std::shared_ptr<ProjectSettings> ProjectSettings::FromText(const std::string& text, const std::string& fileName) {
+    return FromFile(Engine::DataFile::Parse(text, fileName));
+}
+
+std::shared_ptr<ProjectSettings> ProjectSettings::FromFile(const Engine::DataFile& file) {
     auto settings = std::make_shared<ProjectSettings>();
-    ProjectSettingsReader(fileName).Read(json, *settings);
+    ProjectSettingsReader::Read(file.Root(), *settings);
     return settings;
 }
 

@@ -5,7 +5,6 @@
 #include "game/Quenby/ToolKit/LocalizationKeyContainer.h"
 #include "game/Quenby/ToolKit/MediationSettings.h"
 
-#include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
 #include <functional>
@@ -15,6 +14,7 @@
 #include <vector>
 
 namespace Engine {
+class DataFile;
 class Resources;
 }
 
@@ -43,8 +43,8 @@ public:
 
     static std::shared_ptr<ProjectSettings> LoadResource(Engine::Resources&, const std::string& path,
                                                          const std::filesystem::path& file);
-    // Fails with an Engine::Error naming `fileName` and the field.
-    static std::shared_ptr<ProjectSettings> FromJson(const nlohmann::json& json, const std::string& fileName);
+    // Fails with an Engine::DataError naming `fileName` and the field.
+    static std::shared_ptr<ProjectSettings> FromText(const std::string& text, const std::string& fileName);
 
     // Builds the fallback texts; of two entries with one key the first wins, with a warning.
     void Init();
@@ -86,6 +86,7 @@ public:
     ToolKit::MediationSettings MediationSettings;
 
 private:
+    static std::shared_ptr<ProjectSettings> FromFile(const Engine::DataFile& file);
     friend class ProjectSettingsReader;
 
     std::vector<KeyContainer> _rewardedKeys;

@@ -13,7 +13,7 @@ namespace Quenby::ToolKit {
 namespace {
 
 std::shared_ptr<ProjectSettings> Parse(const std::string& text) {
-    auto settings = ProjectSettings::FromJson(nlohmann::json::parse(text), "project_settings.json");
+    auto settings = ProjectSettings::FromText(text, "project_settings.json");
     settings->Init();
     return settings;
 }
@@ -107,23 +107,23 @@ TEST(ProjectSettingsTest, MalformedFieldsAreNamed) {
         const char* message;
     };
     for (const Case& c : {
-             Case{"[]", "project_settings.json: expected a JSON object"},
-             Case{R"({"AppName": 3})", "field 'AppName': expected a text"},
+             Case{"[]", "project_settings.json: /: expected an object of settings, not []"},
+             Case{R"({"AppName": 3})", "project_settings.json: /AppName: expected a text, not 3"},
              Case{R"({"AttributionSettings": {"AttributionEnvironment": 2}})",
-                  "field 'AttributionSettings.AttributionEnvironment': 2 is outside 0 to 1"},
+                  "/AttributionSettings/AttributionEnvironment: 2 is outside 0 to 1"},
              Case{R"({"AttributionSettings": {"AttributionLogLevel": 0}})",
-                  "field 'AttributionSettings.AttributionLogLevel': 0 is outside 1 to 7"},
-             Case{R"({"MediationSettings": []})", "field 'MediationSettings': expected an object"},
-             Case{R"({"rewardedKeys": {}})", "field 'rewardedKeys': expected a list"},
-             Case{R"({"rewardedKeys": [{"id": "0"}]})", "field 'rewardedKeys[0].id': expected a whole number"},
+                  "/AttributionSettings/AttributionLogLevel: 0 is outside 1 to 7"},
+             Case{R"({"MediationSettings": []})", "/MediationSettings: expected an object, not []"},
+             Case{R"({"rewardedKeys": {}})", "/rewardedKeys: expected a list, not {}"},
+             Case{R"({"rewardedKeys": [{"id": "0"}]})", "/rewardedKeys/0/id: expected a whole number, not \"0\""},
              // Stored unsigned beyond 64-bit signed: never taken as -1.
              Case{R"({"rewardedKeys": [{"id": 18446744073709551615}]})",
-                  "field 'rewardedKeys[0].id': 18446744073709551615 is outside"},
-             Case{R"({"eventTokenKeys": [{"id": 0}, 5]})", "field 'eventTokenKeys[1]': expected an object"},
-             Case{R"({"localizationFallback": [{"key": null}]})", "field 'localizationFallback[0].key': expected a text"},
+                  "/rewardedKeys/0/id: 18446744073709551615 is out of range"},
+             Case{R"({"eventTokenKeys": [{"id": 0}, 5]})", "/eventTokenKeys/1: expected an object, not 5"},
+             Case{R"({"localizationFallback": [{"key": null}]})", "/localizationFallback/0/key: expected a text, not null"},
          }) {
         try {
-            ProjectSettings::FromJson(nlohmann::json::parse(c.text), "project_settings.json");
+            ProjectSettings::FromText(c.text, "project_settings.json");
             ADD_FAILURE() << "accepted " << c.text;
         } catch (const Engine::Error& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
@@ -254,8 +254,8 @@ TEST_F(ProjectSettingsAssetTest, MissingOrMalformedAssetFailsWithOneLineNamingTh
         ProjectSettings::I();
         FAIL() << "no error";
     } catch (const Engine::Error& e) {
-        EXPECT_NE(std::string(e.what()).find("project_settings.json: not valid JSON"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("line 1, column 14"), std::string::npos) << "the place: " << e.what();
+        EXPECT_NE(std::string(e.what()).find("project_settings.json: line 1, column 14: not valid JSON"), std::string::npos)
+            << "the place: " << e.what();
     }
     WriteResource("project_settings.json", "{ \"AppName\": \"x\", \"Scale\": 1e400 }");
     Runtime().GetResources().ClearCache();
