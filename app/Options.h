@@ -4,9 +4,14 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace CLI {
+class App;
+}
 
 namespace Sdk::Mediation {
 struct TestSettings;
@@ -34,8 +39,6 @@ struct AdTestOptions {
 struct Options {
     bool headless = false;
     bool fast = false;
-    bool help = false;
-    bool version = false;
     std::filesystem::path resources;        // empty: the folder of the build or install
     std::optional<double> quitAfter;        // seconds of unscaled time since start
     std::filesystem::path prefs;            // empty: the store in the user's data folder
@@ -52,12 +55,18 @@ struct Options {
     AdTestOptions ads;
 };
 
-// Parses the arguments after the program name. Fails with std::invalid_argument
-// whose message is one line saying what is wrong.
+// Declares the game's options on `parser`; parsing fills `options`, which must outlive it.
+// The game's tools add these to their own.
+void AddGameOptions(CLI::App& parser, Options& options);
+
+// The game program's command line, filling `options`.
+std::unique_ptr<CLI::App> GameCommandLine(Options& options);
+
+// Parses the game program's arguments after its name. Fails with std::invalid_argument
+// whose message is one line saying what is wrong; --help and --version leave the defaults.
 Options ParseOptions(const std::vector<std::string>& args);
 
+// The game program's --help text.
 std::string UsageText();
-// "video-levels <version>".
-std::string VersionText();
 
 }  // namespace App

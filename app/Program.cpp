@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "app/ExitCodes.h"
 #include "app/FrameRun.h"
 #include "app/Startup.h"
 #include "engine/core/Log.h"
@@ -28,14 +29,14 @@ int RunProgram(const Options& options) {
     std::error_code ec;
     if (!std::filesystem::is_directory(resources, ec)) {
         Engine::Log::Error("resource folder not found: {}", resources.string());
-        return 1;
+        return Failure;
     }
     std::optional<Engine::InputScript> inputScript;
     try {
         inputScript = LoadInputScript(options);
     } catch (const Engine::DataError& e) {
         Engine::Log::Error("input script {}", e.what());
-        return 64;
+        return BadArguments;
     }
 
     CatchStopSignals();
@@ -48,14 +49,14 @@ int RunProgram(const Options& options) {
         game->LoadFirstScene();
     } catch (const std::exception& e) {
         Engine::Log::Error("start-up failed: {}", e.what());
-        return 1;
+        return Failure;
     }
 
     try {
         return RunFrames(game->Runtime().Loop(), options);
     } catch (const std::exception& e) {
         Engine::Log::Error("stopped by an error: {}", e.what());
-        return 2;
+        return FrameFailed;
     }
 }
 

@@ -1,127 +1,79 @@
 #include "app/content/ContentOptions.h"
 
-#include <fmt/format.h>
+#include "app/CommandLine.h"
+#include "app/OptionChecks.h"
 
-#include <charconv>
-#include <stdexcept>
+#include <CLI/CLI.hpp>
+
+#include <memory>
 
 namespace App::Content {
 namespace {
 
 constexpr int MaxJobs = 32;
 
-int ParseJobs(const std::string& text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > MaxJobs)
-        throw std::invalid_argument(fmt::format("--jobs needs a whole number from 1 to {}, not '{}'", MaxJobs, text));
-    return value;
+void DeclarePull(CLI::App& command, PullOptions& options) {
+    command.description(command.get_description() + "\n\n" +
+        "The level list is the one the game's settings name (ConfigUrl,\n"
+        "SpreadsheetServiceAddress, VideoLinkHost); each level's video becomes\n"
+        "Balance/Level_N.mp4. Each clip is checked before it replaces the one in the folder,\n"
+        "and the folder changes only at the end of the pull. A second pull asks the server\n"
+        "only for what changed, and a broken download goes on where it stopped.");
+    command.add_option("--config", options.config, "read the settings from FILE instead of the\ngame's resources/config.json")
+        ->type_name("FILE");
+    command
+        .add_option("--into", options.into,
+                    "fill DIR/Balance of a resource folder (e.g. the\ngame's resources, for a release) instead of\n"
+                    "the user's data folder")
+        ->type_name("DIR");
+    command.add_option("--jobs", options.jobs, "downloads at a time, 1 to 32 (default 4)")
+        ->type_name("N")
+        ->check(WholeNumber(1, MaxJobs));
+    command.footer(
+        "Exit status: 0 when every level is in place, 1 when a level or the list failed (a\n"
+        "summary says which and why), 64 for a bad command line, 130 when stopped by Ctrl-C.");
 }
 
-// Walks the arguments of one command; `value` takes the argument after an option.
-class Arguments {
-public:
-    explicit Arguments(const std::vector<std::string>& args) : _args(args) {}
-    bool Next(std::string& arg) {
-        if (_index >= _args.size()) return false;
-        arg = _args[_index++];
-        return true;
-    }
-    const std::string& Value(const std::string& option) {
-        if (_index >= _args.size()) throw std::invalid_argument(option + " needs a value");
-        return _args[_index++];
-    }
-
-private:
-    const std::vector<std::string>& _args;
-    size_t _index = 1;  // after the command's name
-};
-
-bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
-
-Command ParsePull(const std::vector<std::string>& args) {
-    PullOptions options;
-    Arguments walk(args);
-    for (std::string arg; walk.Next(arg);) {
-        if (IsHelp(arg)) return HelpRequest{PullUsage()};
-        if (arg == "--config") options.config = walk.Value(arg);
-        else if (arg == "--into") options.into = walk.Value(arg);
-        else if (arg == "--jobs") options.jobs = ParseJobs(walk.Value(arg));
-        else throw std::invalid_argument(fmt::format("pull: unknown argument '{}' (see pull --help)", arg));
-    }
-    return options;
+void DeclareCheck(CLI::App& command, CheckOptions& options) {
+    command.description(command.get_description() + "\n\n" +
+        "The clips must be numbered Level_1 to Level_N without a gap, and every clip must\n"
+        "open and decode its first and last frame with the game's video code. Prints each\n"
+        "level's duration, size, resolution, frame rate, codec and sound, with warnings for\n"
+        "what will look wrong on the 1080 x 1920 portrait screen.");
+    command.add_option("DIR", options.dir,
+                       "a resource folder holding Balance/, or a Balance\nfolder itself (default: the one 'pull' fills in\n"
+                       "the user's data folder)");
+    command.footer("Exit status: 0 when every clip can be played (warnings allowed), 1 on any error,\n"
+                   "64 for a bad command line.");
 }
 
-Command ParseCheck(const std::vector<std::string>& args) {
-    CheckOptions options;
-    Arguments walk(args);
-    bool haveDir = false;
-    for (std::string arg; walk.Next(arg);) {
-        if (IsHelp(arg)) return HelpRequest{CheckUsage()};
-        if (arg.starts_with("-") || haveDir)
-            throw std::invalid_argument(fmt::format("check: unknown argument '{}' (see check --help)", arg));
-        options.dir = arg;
-        haveDir = true;
-    }
-    return options;
+// A command of the tool: `declare` adds its options; choosing it makes them the result.
+template <typename Options>
+void AddCommand(CLI::App& tool, Command& result, const char* name, const char* summary,
+                void (*declare)(CLI::App&, Options&)) {
+    auto options = std::make_shared<Options>();
+    CLI::App* command = tool.add_subcommand(name, summary);
+    command->set_help_flag("-h,--help", "show this text and exit");
+    declare(*command, *options);
+    command->callback([&result, options] { result = *options; });
 }
 
 }  // namespace
 
 Command ParseCommand(const std::vector<std::string>& args) {
-    if (args.empty() || IsHelp(args[0])) return HelpRequest{ProgramUsage()};
-    if (args[0] == "pull") return ParsePull(args);
-    if (args[0] == "check") return ParseCheck(args);
-    throw std::invalid_argument(fmt::format("unknown command '{}' (commands: pull, check; see --help)", args[0]));
-}
-
-std::string ProgramUsage() {
-    return "Usage: video-levels-content COMMAND [OPTIONS]\n"
-           "\n"
-           "Fills and checks the folder of level clips that the game plays.\n"
-           "\n"
-           "Commands:\n"
-           "  pull    download every level's video from the online level list into a clip folder\n"
-           "  check   check a clip folder as the game will read it\n"
-           "\n"
-           "Run 'video-levels-content COMMAND --help' for a command's options.\n";
-}
-
-std::string PullUsage() {
-    return fmt::format(
-        "Usage: video-levels-content pull [--config FILE] [--into DIR] [--jobs N]\n"
-        "\n"
-        "Fetches the level list named by the game's settings (ConfigUrl, SpreadsheetServiceAddress,\n"
-        "VideoLinkHost), then downloads each level's video as Balance/Level_N.mp4. Each clip is\n"
-        "checked before it replaces the one in the folder, and the folder changes only at the end\n"
-        "of the pull. A second pull asks the server only for what changed, and a broken download\n"
-        "goes on where it stopped.\n"
-        "\n"
-        "Options:\n"
-        "  --config FILE  read the settings from FILE instead of the game's resources/config.json\n"
-        "  --into DIR     fill DIR/Balance of a resource folder (e.g. the game's resources, for a\n"
-        "                 release) instead of the user's data folder\n"
-        "  --jobs N       downloads at a time, 1 to {} (default 4)\n"
-        "  --help         show this text\n"
-        "\n"
-        "Exit codes: 0 when every level is in place, 1 when a level or the list failed (a summary\n"
-        "says which and why), 64 for bad arguments, 130 when stopped by Ctrl-C.\n",
-        MaxJobs);
-}
-
-std::string CheckUsage() {
-    return "Usage: video-levels-content check [DIR]\n"
-           "\n"
-           "Checks a clip folder as the game will read it: the clips are numbered Level_1 to Level_N\n"
-           "without a gap, and every clip opens and decodes its first and last frame with the game's\n"
-           "video code. Prints each level's duration, size, resolution, frame rate, codec and sound,\n"
-           "with warnings for what will look wrong on the 1080 x 1920 portrait screen.\n"
-           "\n"
-           "DIR is a resource folder holding Balance/, or a Balance folder itself (default: the one\n"
-           "'pull' fills in the user's data folder).\n"
-           "\n"
-           "Exit codes: 0 when every clip can be played (warnings allowed), 1 on any error, 64 for\n"
-           "bad arguments.\n";
+    Command result;
+    auto tool = NewCommandLine("video-levels-content", "Fills and checks the folder of level clips that the game plays.");
+    tool->require_subcommand(0, 1);
+    // The command table: each command's name, summary and options.
+    AddCommand<PullOptions>(*tool, result, "pull",
+                            "Downloads every level's video from the online level list into a clip folder.", DeclarePull);
+    AddCommand<CheckOptions>(*tool, result, "check", "Checks a clip folder as the game will read it.", DeclareCheck);
+    tool->footer("Run 'video-levels-content COMMAND --help' for a command's options.\n\n"
+                 "Exit status: 0 on success, 1 when the command failed, 64 for a bad command line,\n"
+                 "130 when stopped by Ctrl-C.");
+    if (const auto answer = ParseCommandLine(*tool, args)) return HelpRequest{*answer};
+    if (std::holds_alternative<HelpRequest>(result)) return HelpRequest{tool->help()};
+    return result;
 }
 
 }  // namespace App::Content

@@ -18,19 +18,17 @@ struct CheckOptions {
     std::filesystem::path dir;  // a resource folder holding "Balance", or a "Balance" folder; empty: the data folder's
 };
 
-// What to print instead of running a command.
+// What to print instead of running a command: the help or the version.
 struct HelpRequest {
     std::string text;
 };
 
+// One alternative per command. A new command adds its options here, declares them in
+// ContentOptions.cpp's command table and runs from main.cpp.
 using Command = std::variant<HelpRequest, PullOptions, CheckOptions>;
 
-// Parses the arguments after the program name. Fails with std::invalid_argument whose
-// message is one line saying what is wrong.
+// Parses the arguments after the program name; no command is a request for help. Fails
+// with std::invalid_argument whose message is one line saying what is wrong.
 Command ParseCommand(const std::vector<std::string>& args);
-
-std::string ProgramUsage();
-std::string PullUsage();
-std::string CheckUsage();
 
 }  // namespace App::Content

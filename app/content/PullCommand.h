@@ -1,4 +1,5 @@
 #pragma once
+#include "app/ExitCodes.h"
 #include "app/content/ContentOptions.h"
 
 #include <atomic>
@@ -6,10 +7,7 @@
 
 namespace App::Content {
 
-// Exit codes of the content commands.
-enum ExitCode { Success = 0, Failure = 1, BadArguments = 64, Interrupted = 130 };
-
-// Fills the clip folder from the online level list (see PullUsage). Reports on `out`;
+// Fills the clip folder from the online level list (see its --help). Reports on `out`;
 // progress bars when `terminal`. Returns once done, or within a second after `stop`
 // becomes true (leaving the folder as it was).
 int RunPull(const PullOptions& options, std::FILE* out, bool terminal, const std::atomic<bool>& stop);

@@ -1,7 +1,7 @@
+#include "app/ExitCodes.h"
 #include "app/content/CheckCommand.h"
 #include "app/content/ContentOptions.h"
 #include "app/content/PullCommand.h"
-#include "engine/core/Log.h"
 
 #include <unistd.h>
 
@@ -15,29 +15,35 @@ namespace {
 std::atomic<bool> g_stop{false};
 void OnStop(int) { g_stop = true; }
 
+// Runs the chosen command; every alternative of Command has its line here.
+struct RunCommand {
+    int operator()(const App::Content::HelpRequest& help) const {
+        std::fputs(help.text.c_str(), stdout);
+        return App::Success;
+    }
+    int operator()(const App::Content::PullOptions& pull) const {
+        return App::Content::RunPull(pull, stdout, ::isatty(STDOUT_FILENO), g_stop);
+    }
+    int operator()(const App::Content::CheckOptions& check) const { return App::Content::RunCheck(check, stdout); }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace App::Content;
-    Command command;
+    App::Content::Command command;
     try {
-        command = ParseCommand(std::vector<std::string>(argv + 1, argv + argc));
+        command = App::Content::ParseCommand(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::invalid_argument& e) {
         std::fprintf(stderr, "video-levels-content: %s\n", e.what());
-        return BadArguments;
-    }
-    if (const auto* help = std::get_if<HelpRequest>(&command)) {
-        std::fputs(help->text.c_str(), stdout);
-        return Success;
+        return App::BadArguments;
     }
     std::signal(SIGINT, OnStop);
     std::signal(SIGTERM, OnStop);
     std::signal(SIGHUP, OnStop);
     try {
-        if (const auto* pull = std::get_if<PullOptions>(&command)) return RunPull(*pull, stdout, ::isatty(STDOUT_FILENO), g_stop);
-        return RunCheck(std::get<CheckOptions>(command), stdout);
+        return std::visit(RunCommand{}, command);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "video-levels-content: %s\n", e.what());
-        return Failure;
+        return App::Failure;
     }
 }

@@ -1,9 +1,7 @@
-// level-viewer [--scene NAME] [program options]: starts the engine and the game as the
-// program does, loads the level scene "Scenes/NAME.json" (default "Level") instead of the
-// first scene, and plays the level tour in it: the figure glides to the target, falls limp
-// onto the ground and gets its pose back, again and again. The colliders are drawn through
-// the scene's camera. Windowed, or with --headless; --fast steps time by 1/60 s a frame;
-// --screenshot-dir and --quit-after work as in the program.
+// level-viewer [--scene NAME] [options of video-levels]: plays the level tour in a level
+// scene and draws its colliders (see its --help).
+#include "app/CommandLine.h"
+#include "app/ExitCodes.h"
 #include "app/FrameRun.h"
 #include "app/LevelTour.h"
 #include "app/Options.h"
@@ -12,33 +10,25 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 
-#include <cstdio>
+#include <CLI/CLI.hpp>
+
 #include <exception>
 #include <string>
-#include <vector>
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
     std::string scene = "Level";
     App::Options options;
-    try {
-        for (size_t i = 0; i < args.size(); ++i)
-            if (args[i] == "--scene") {
-                if (i + 1 >= args.size() || args[i + 1].empty()) throw std::invalid_argument("--scene needs a scene name");
-                scene = args[i + 1];
-                args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
-                break;
-            }
-        options = App::ParseOptions(args);
-    } catch (const std::invalid_argument& e) {
-        std::fprintf(stderr, "level-viewer: %s\n", e.what());
-        return 64;
-    }
-    if (options.help) {
-        std::fputs("Usage: level-viewer [--scene NAME] [options of video-levels]\n", stdout);
-        std::fputs(App::UsageText().c_str(), stdout);
-        return 0;
-    }
+    auto parser = App::NewCommandLine(
+        "level-viewer",
+        "Starts the engine and the game as video-levels does, loads the level scene\n"
+        "Scenes/NAME.json instead of the first scene and plays the level tour in it: the\n"
+        "figure glides to the target, falls limp onto the ground and gets its pose back,\n"
+        "again and again. The colliders are drawn through the scene's camera.");
+    parser->add_option("--scene", scene, "the level scene to load (default Level)")
+        ->type_name("NAME")
+        ->check(CLI::Validator([](std::string& name) { return name.empty() ? "needs a scene name" : ""; }, "", "name"));
+    App::AddGameOptions(*parser, options);
+    if (const auto exitCode = App::ReadCommandLine(*parser, argc, argv)) return *exitCode;
     App::CatchStopSignals();
     try {
         App::Startup game(options);
@@ -50,6 +40,6 @@ int main(int argc, char** argv) {
         return App::RunFrames(runtime.Loop(), options);
     } catch (const std::exception& e) {
         Engine::Log::Error("level-viewer: {}", e.what());
-        return 1;
+        return App::Failure;
     }
 }

@@ -7,6 +7,8 @@
 // and then the game screens over the level's video (App::Tools::SaveGameScreenShots).
 // It keeps its preferences and analytics outbox in a temporary folder: the player's own
 // are neither read nor changed, and every run starts from the same level and coins.
+#include "app/CommandLine.h"
+#include "app/ExitCodes.h"
 #include "app/Startup.h"
 #include "app/tools/GameScreenShots.h"
 #include "engine/core/Log.h"
@@ -19,34 +21,31 @@
 #include "game/Scripts/UI/System/UISystem.h"
 #include "sdk/Mediation/MediationSdk.h"
 
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <system_error>
 
 #include <unistd.h>
 
 int main(int argc, char** argv) {
-    constexpr const char* Usage = "usage: ui-snapshot OUTDIR [RESOURCES]\n";
-    if (argc >= 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
-        std::fputs(Usage, stdout);
-        return 0;
-    }
-    // An option is never taken for a folder to create.
-    const bool optionGiven = (argc >= 2 && argv[1][0] == '-') || (argc == 3 && argv[2][0] == '-');
-    if (argc < 2 || argc > 3 || optionGiven) {
-        std::fputs(Usage, stderr);
-        return 64;
-    }
-    const std::filesystem::path out = argv[1];
+    std::filesystem::path out;
     App::Options options;
+    auto parser = App::NewCommandLine(
+        "ui-snapshot",
+        "Starts the game headless and writes a PNG of each packed window into OUTDIR: the\n"
+        "loading screen, the lost-connection screen, the test interstitial and the game\n"
+        "screens over a level's video. The player's preferences and outbox are not touched.");
+    parser->add_option("OUTDIR", out, "the folder to write the pictures into (made if missing)")->required();
+    parser->add_option("RESOURCES", options.resources, "the game's resource folder (default: the one built or installed)");
+    if (const auto exitCode = App::ReadCommandLine(*parser, argc, argv)) return *exitCode;
     options.headless = true;
     // The pictures need no level list from the network, whatever the build.
     options.buildType = Scripts::Config::BuildType::GetVideosFromResources;
-    if (argc == 3) options.resources = argv[2];
     // Every load fills and every show displays, so the picture does not depend on the draw.
     options.ads.fillChance = 1;
     options.ads.loadFailureChance = 0;
@@ -56,7 +55,7 @@ int main(int argc, char** argv) {
         std::filesystem::temp_directory_path() / ("ui-snapshot-" + std::to_string(::getpid()));
     options.prefs = dataFolder / "prefs.json";
     options.outbox = dataFolder / "outbox.jsonl";
-    int exitCode = 0;
+    int exitCode = App::Success;
     try {
         std::filesystem::create_directories(out);
         std::filesystem::create_directories(dataFolder);
@@ -95,7 +94,7 @@ int main(int argc, char** argv) {
         App::Tools::SaveGameScreenShots(runtime, driver, out);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ui-snapshot: %s\n", e.what());
-        exitCode = 1;
+        exitCode = App::Failure;
     }
     std::filesystem::remove_all(dataFolder, ignored);
     return exitCode;

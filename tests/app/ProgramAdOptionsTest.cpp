@@ -56,17 +56,17 @@ struct BadValue {
 
 TEST(ProgramOptions, BadTestAdValuesAreRefusedWithAOneLineReason) {
     for (const BadValue& bad : std::vector<BadValue>{
-             {{"--ad-fill-chance", "1.5"}, "--ad-fill-chance needs a chance from 0 to 1, not '1.5'"},
+             {{"--ad-fill-chance", "1.5"}, "--ad-fill-chance: needs a chance from 0 to 1, not '1.5'"},
              {{"--ad-fill-chance", "-0.1"}, "from 0 to 1"},
-             {{"--ad-load-failure-chance", "half"}, "--ad-load-failure-chance needs a chance"},
+             {{"--ad-load-failure-chance", "half"}, "--ad-load-failure-chance: needs a chance"},
              {{"--ad-display-failure-chance", "nan"}, "from 0 to 1"},
-             {{"--ad-load-latency", "-1"}, "--ad-load-latency needs a number of seconds, not '-1'"},
+             {{"--ad-load-latency", "-1"}, "--ad-load-latency: needs a number of seconds, not '-1'"},
              {{"--ad-interstitial-time", "5s"}, "needs a number of seconds"},
              {{"--ad-rewarded-time", "inf"}, "needs a number of seconds"},
              {{"--ad-reward-watch-time", ""}, "needs a number of seconds"},
-             {{"--ad-closable-after"}, "--ad-closable-after needs a value"},
-             {{"--outbox"}, "--outbox needs a value"},
-             {{"--ad-auto-close", "yes"}, "unknown option 'yes'"}}) {
+             {{"--ad-closable-after"}, "--ad-closable-after: 1 required SECONDS missing"},
+             {{"--outbox"}, "--outbox: 1 required FILE missing"},
+             {{"--ad-auto-close", "yes"}, "unknown argument 'yes'"}}) {
         try {
             App::ParseOptions(bad.args);
             ADD_FAILURE() << "accepted: " << bad.args[0];

@@ -41,7 +41,7 @@ TEST(ProgramModes, TheModeOptionNamesOneOfTheThreeModesAndEndlessIsTheDefault) {
         App::ParseOptions({"--mode", "hold"});
         ADD_FAILURE() << "accepted";
     } catch (const std::invalid_argument& e) {
-        EXPECT_STREQ(e.what(), "--mode needs endless, hold-to-play or start-screen, not 'hold'");
+        EXPECT_STREQ(e.what(), "--mode: needs endless, hold-to-play or start-screen, not 'hold' (see video-levels --help)");
     }
     EXPECT_NE(App::UsageText().find("--mode"), std::string::npos);
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <signal.h>
 
 #include <filesystem>
@@ -127,18 +129,30 @@ namespace {
 
 // What a new user tries first: the version, help, a closed terminal, a display that is gone.
 TEST(ProgramTest, TheVersionHelpAClosedTerminalAndAStaleDisplayBehave) {
-    auto version = TestSupport::RunProgram({"--version"});
-    EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.output, std::string("video-levels ") + VL_VERSION + "\n");
-
-    for (const char* arg : {"--help", "-h", "--bogus"}) {
-        TestSupport::RunExtras snapshot;
-        snapshot.program = VL_UI_SNAPSHOT;
-        auto run = TestSupport::RunProgram({arg}, 30, snapshot);
-        EXPECT_EQ(run.exitCode, std::string(arg) == "--bogus" ? 64 : 0) << arg;
-        EXPECT_NE(run.output.find("usage: ui-snapshot"), std::string::npos) << run.output;
-        EXPECT_FALSE(std::filesystem::exists(arg)) << "no folder named " << arg;
+    struct Program {
+        const char* path;
+        const char* name;
+    };
+    for (const Program& program : {Program{VL_PROGRAM, "video-levels"}, Program{VL_CONTENT_PROGRAM, "video-levels-content"},
+                                   Program{VL_LEVEL_VIEWER, "level-viewer"}, Program{VL_UI_SNAPSHOT, "ui-snapshot"}}) {
+        TestSupport::RunExtras extras;
+        extras.program = program.path;
+        const auto version = TestSupport::RunProgram({"--version"}, 30, extras);
+        EXPECT_EQ(version.exitCode, 0) << program.name;
+        EXPECT_EQ(version.output, std::string(program.name) + " " + VL_VERSION + "\n");
+        for (const char* arg : {"--help", "-h"}) {
+            const auto help = TestSupport::RunProgram({arg}, 30, extras);
+            EXPECT_EQ(help.exitCode, 0) << program.name << " " << arg;
+            EXPECT_EQ(help.output.rfind(std::string("Usage: ") + program.name + " [OPTIONS]", 0), 0u) << help.output;
+        }
+        // One line; ui-snapshot makes no folder of an option (nor of its folder argument then).
+        const auto bogus = TestSupport::RunProgram({"bogus-out", "--bogus"}, 30, extras);
+        EXPECT_EQ(bogus.exitCode, 64) << program.name;
+        EXPECT_EQ(bogus.output.rfind(std::string(program.name) + ": unknown argument '", 0), 0u) << bogus.output;
+        EXPECT_EQ(std::count(bogus.output.begin(), bogus.output.end(), '\n'), 1) << bogus.output;
     }
+    EXPECT_FALSE(std::filesystem::exists("bogus-out"));
+    EXPECT_FALSE(std::filesystem::exists("--bogus"));
 
     TestSupport::RunExtras hangUp;
     hangUp.signal = SIGHUP;

@@ -15,7 +15,7 @@ using App::Content::ParseCommand;
 using ::testing::HasSubstr;
 
 TEST(ContentOptionsTest, CommandsReadTheirOptions) {
-    const Command pull = ParseCommand({"pull", "--config", "c.json", "--into", "res", "--jobs", "7"});
+    const Command pull = ParseCommand({"pull", "--config", "c.json", "--into=res", "--jobs", "7"});
     const auto& options = std::get<App::Content::PullOptions>(pull);
     EXPECT_EQ(options.config, "c.json");
     EXPECT_EQ(options.into, "res");
@@ -30,8 +30,9 @@ TEST(ContentOptionsTest, EveryCommandHasItsHelp) {
         std::vector<std::string> args;
         const char* usage;
     };
-    for (const Case& c : {Case{{}, "COMMAND"}, Case{{"--help"}, "COMMAND"}, Case{{"pull", "--help"}, "--jobs N"},
-                          Case{{"pull", "--jobs", "2", "-h"}, "--jobs N"}, Case{{"check", "--help"}, "check [DIR]"}}) {
+    for (const Case& c : {Case{{}, "Subcommands:"}, Case{{"--help"}, "Subcommands:"},
+                          Case{{"pull", "--help"}, "--jobs N"}, Case{{"pull", "--jobs", "2", "-h"}, "--jobs N"},
+                          Case{{"check", "--help"}, "check [OPTIONS] [DIR]"}, Case{{"--version"}, "video-levels-content "}}) {
         const Command command = ParseCommand(c.args);
         ASSERT_TRUE(std::holds_alternative<App::Content::HelpRequest>(command));
         EXPECT_THAT(std::get<App::Content::HelpRequest>(command).text, HasSubstr(c.usage));
@@ -44,16 +45,17 @@ TEST(ContentOptionsTest, BadArgumentsAreRefusedWithOneLineSayingWhat) {
         const char* reason;
     };
     const std::vector<Case> cases = {
-        {{"fetch"}, "unknown command 'fetch'"},
-        {{"pull", "--jobs"}, "--jobs needs a value"},
+        {{"fetch"}, "unknown argument 'fetch'"},
+        {{"pull", "--jobs"}, "--jobs: 1 required N missing"},
         {{"pull", "--jobs", "0"}, "from 1 to 32"},
-        {{"pull", "--jobs", "33"}, "from 1 to 32"},
+        {{"pull", "--jobs=33"}, "from 1 to 32"},
         {{"pull", "--jobs", "4x"}, "not '4x'"},
         {{"pull", "--jobs", "-1"}, "not '-1'"},
-        {{"pull", "--into"}, "--into needs a value"},
-        {{"pull", "extra"}, "unknown argument 'extra'"},
+        {{"pull", "--into"}, "--into: 1 required DIR missing"},
+        {{"pull", "extra"}, "unknown argument 'extra' (see video-levels-content pull --help)"},
         {{"check", "a", "b"}, "unknown argument 'b'"},
         {{"check", "--jobs"}, "unknown argument '--jobs'"},
+        {{"pull", "check"}, "unknown argument 'check'"},
     };
     for (const Case& c : cases) {
         try {
@@ -72,8 +74,9 @@ TEST(ContentOptionsTest, TheProgramAnswersHelpAndBadArgumentsWithItsExitCodes) {
         int exitCode;
         const char* output;
     };
-    for (const Case& c : {Case{"--help", 0, "Commands:"}, Case{"pull --help", 0, "Exit codes"},
-                          Case{"check --help", 0, "1080 x 1920"}, Case{"pull --jobs 0", 64, "--jobs"}}) {
+    for (const Case& c : {Case{"--help", 0, "Subcommands:"}, Case{"--version", 0, "video-levels-content 0"},
+                          Case{"pull --help", 0, "Exit status"}, Case{"check --help", 0, "1080 x 1920"},
+                          Case{"pull --jobs 0", 64, "--jobs"}}) {
         const std::string command = std::string(VL_CONTENT_PROGRAM) + " " + c.args + " 2>&1";
         std::FILE* pipe = ::popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
