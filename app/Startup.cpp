@@ -65,13 +65,14 @@ std::filesystem::path Startup::ResourcesFolder(const Options& options) {
     return VL_DEFAULT_RESOURCES_DIR;
 }
 
-Startup::Startup(const Options& options, Display display, Store store) {
+Startup::Startup(const Options& options, Facilities facilities) {
     Scripts::ResetProcessState();
     Scripts::Infrastructure::StateMachine::States::BootstrapState::OverrideBuildType(options.buildType);
     _runtime = std::make_unique<Engine::Runtime>(ResourcesFolder(options));
     try {
         Engine::Runtime& runtime = *_runtime;
-        if (store == Store::Preferences)
+        const bool game = facilities == Facilities::Game;
+        if (game)
             Engine::Preferences::Open(runtime, options.prefs.empty() ? Engine::Preferences::DefaultFile() : options.prefs);
         if (options.offline) Engine::Reachability::SetForcedOffline(true);
         // Stepped frames follow game time exactly only if playback waits for the decoder.
@@ -81,13 +82,15 @@ Startup::Startup(const Options& options, Display display, Store store) {
         // A player gets fresh draws each run; a run with stepped time keeps the fixed seed
         // so that it repeats exactly.
         if (!options.fast) Engine::Random::Seed(std::random_device{}());
-        Engine::EventPump::Of(runtime);
-        StartSound(runtime, options);
-        Scripts::RegisterGameComponents();
-        Scripts::LoadProjectSettingsFrom(runtime.GetResources());
-        Scripts::Config::Settings::SetLevelMode(options.mode);
-        if (display == Display::FromOptions) StartDisplay(runtime, options);
-        ConfigureSdks(options);
+        if (game) {
+            Engine::EventPump::Of(runtime);
+            StartSound(runtime, options);
+            Scripts::RegisterGameComponents();
+            Scripts::LoadProjectSettingsFrom(runtime.GetResources());
+            Scripts::Config::Settings::SetLevelMode(options.mode);
+            StartDisplay(runtime, options);
+            ConfigureSdks(options);
+        }
     } catch (...) {
         Scripts::ResetProcessState();
         throw;

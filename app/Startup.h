@@ -19,18 +19,19 @@ namespace App {
 // state machine never outlive the facilities they use.
 class Startup {
 public:
-    enum class Display {
-        FromOptions,  // a window, or the off-screen canvas with --headless, and the UI on it
-        None,         // no renderer and no UI: game logic only
-    };
-
-    enum class Store {
-        Preferences,  // the player's preferences (options.prefs, else the user's file)
-        None,         // a tool that must not read, lock or write the player's preferences
+    enum class Facilities {
+        // The game: sound, the game's components and project settings, the player's
+        // preferences (options.prefs, else the user's file), the window or the off-screen
+        // canvas of the options and the UI on it.
+        Game,
+        // A tool without display or sound (the content tool): the engine with its frame
+        // loop, video and network code only; the player's preferences are never read,
+        // locked or written, and no sound device or game component is started.
+        ContentTool,
     };
 
     // Fails with the engine's error when a facility cannot start.
-    explicit Startup(const Options& options, Display display = Display::FromOptions, Store store = Store::Preferences);
+    explicit Startup(const Options& options, Facilities facilities = Facilities::Game);
     ~Startup();
     Startup(const Startup&) = delete;
     Startup& operator=(const Startup&) = delete;

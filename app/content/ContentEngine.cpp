@@ -23,7 +23,7 @@ Options HeadlessOn(const std::filesystem::path& resources) {
 }  // namespace
 
 ContentEngine::ContentEngine(const std::filesystem::path& resources)
-    : _startup(HeadlessOn(resources), Startup::Display::None, Startup::Store::None),
+    : _startup(HeadlessOn(resources), Startup::Facilities::ContentTool),
       _lastFrame(std::chrono::steady_clock::now()) {
     _runner = Runtime().GetWorld().CreateObject("Infrastructure")->AddComponent<CoroutineRunnerService>();
     DiContainer::Register<ICoroutineRunnerService>(_runner);
