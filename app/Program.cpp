@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace App {
 namespace {
@@ -25,7 +26,13 @@ std::optional<Engine::InputScript> LoadInputScript(const Options& options) {
 }  // namespace
 
 int RunProgram(const Options& options) {
-    const std::filesystem::path resources = Startup::ResourcesFolder(options);
+    std::filesystem::path resources;
+    try {
+        resources = Startup::ResourcesFolder(options);
+    } catch (const std::runtime_error& e) {
+        Engine::Log::Error("{}", e.what());
+        return 1;
+    }
     std::error_code ec;
     if (!std::filesystem::is_directory(resources, ec)) {
         Engine::Log::Error("resource folder not found: {}", resources.string());

@@ -1,5 +1,7 @@
 #include "app/Startup.h"
 
+#include "app/ResourceLocation.h"
+
 #include "engine/audio/Mixer.h"
 #include "engine/core/Random.h"
 #include "engine/net/Reachability.h"
@@ -56,13 +58,7 @@ void ConfigureSdks(const Options& options) {
 
 std::filesystem::path Startup::ResourcesFolder(const Options& options) {
     if (!options.resources.empty()) return options.resources;
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        auto installed = exe.parent_path().parent_path() / "share" / "video-levels" / "resources";
-        if (std::filesystem::is_directory(installed, ec)) return installed;
-    }
-    return VL_DEFAULT_RESOURCES_DIR;
+    return ResourceLocation::OfThisProgram().Find();
 }
 
 Startup::Startup(const Options& options, Facilities facilities) {

@@ -40,7 +40,8 @@ public:
     // Loads the scene the game begins in; its starter runs the game's state machine.
     void LoadFirstScene();
 
-    // The resources of `options`, else those of the installed or built program.
+    // The resources of `options`, else those installed beside the program (or in its build
+    // folder); fails with std::runtime_error when there are none.
     static std::filesystem::path ResourcesFolder(const Options& options);
 
 private:

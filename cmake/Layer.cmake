@@ -19,5 +19,8 @@ function(vl_add_test_suite name)
     VL_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     VL_RESOURCES_DIR="${CMAKE_SOURCE_DIR}/resources"
     VL_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  # The build folder's data folder, found as an installed game's is through $XDG_DATA_DIRS:
+  # the tests' programs live in folders of their own.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 120 ENVIRONMENT "XDG_DATA_DIRS=${CMAKE_BINARY_DIR}/${CMAKE_INSTALL_DATADIR}")
 endfunction()

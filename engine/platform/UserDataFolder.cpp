@@ -8,7 +8,7 @@
 namespace Engine {
 
 std::filesystem::path UserDataFolder() {
-    constexpr const char* AppFolder = "video-levels";
+    constexpr const char* AppFolder = VL_DATA_NAME;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / AppFolder;
     const char* home = std::getenv("HOME");
     if (!home || !*home) {

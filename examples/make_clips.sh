@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Makes the level clips of the sample product (examples/night-lights/Balance): three short
+# portrait clips with a sound track, small enough to keep in the tree. Run from anywhere;
+# needs the ffmpeg tool with libx264.
+set -euo pipefail
+cd "$(dirname "$0")/night-lights"
+mkdir -p Balance
+
+W=360
+H=640
+video=(-c:v libx264 -preset slow -profile:v main -pix_fmt yuv420p -crf 36 -maxrate 120k -bufsize 240k
+       -g 60 -movflags +faststart -map_metadata -1 -fflags +bitexact -flags:v +bitexact -threads 1)
+sound=(-c:a aac -b:a 32k -ac 1 -flags:a +bitexact)
+
+level() {  # level number, seconds, picture (a filter graph), sound (an expression of t)
+  ffmpeg -loglevel error -y -f lavfi -i "$3" -f lavfi -i "aevalsrc=exprs='$4':s=48000:d=$2" \
+    -t "$2" -r 30 "${video[@]}" "${sound[@]}" "Balance/Level_$1.mp4"
+}
+
+# Lights drifting over a dark sky, a city's glow, and a starfield: each its own look.
+level 1 6 "gradients=size=${W}x${H}:rate=30:c0=#050818:c1=#1a2a6c:c2=#b21f1f:nb_colors=3:speed=0.02:seed=3" \
+  "0.05*sin(2*PI*392*t)*(0.5+0.5*sin(2*PI*0.5*t))"
+level 2 5 "cellauto=size=90x160:rate=30:rule=30:seed=11,scale=${W}:${H}:flags=neighbor,format=yuv420p,hue=h=40:s=2" \
+  "0.05*sin(2*PI*if(lt(mod(t,1),0.5),330,440)*t)*exp(-mod(t,0.5)*5)"
+level 3 4 "life=size=90x160:rate=30:mold=20:ratio=0.2:seed=5:death_color=#000010:life_color=#e0e8ff,scale=${W}:${H}:flags=neighbor" \
+  "0.04*(sin(2*PI*196*t)+sin(2*PI*293.66*t))"
+ls -l Balance
