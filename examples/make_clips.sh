@@ -17,8 +17,9 @@ level() {  # level number, seconds, picture (a filter graph), sound (an expressi
     -t "$2" -r 30 "${video[@]}" "${sound[@]}" "Balance/Level_$1.mp4"
 }
 
-# Lights drifting over a dark sky, a city's glow, and a starfield: each its own look.
-level 1 6 "gradients=size=${W}x${H}:rate=30:c0=#050818:c1=#1a2a6c:c2=#b21f1f:nb_colors=3:speed=0.02:seed=3" \
+# A night sky of one deep blue with two lights drifting across (the packaging test tells the
+# product's first level from the sample game's by that colour), a city's glow, and a starfield.
+level 1 6 "color=c=0x102060:size=${W}x${H}:rate=30,drawbox=x='mod(40+t*50,iw)':y=180:w=20:h=20:color=0xffe9a8:t=fill,drawbox=x='mod(300-t*35,iw)':y=420:w=14:h=14:color=0xff6f91:t=fill" \
   "0.05*sin(2*PI*392*t)*(0.5+0.5*sin(2*PI*0.5*t))"
 level 2 5 "cellauto=size=90x160:rate=30:rule=30:seed=11,scale=${W}:${H}:flags=neighbor,format=yuv420p,hue=h=40:s=2" \
   "0.05*sin(2*PI*if(lt(mod(t,1),0.5),330,440)*t)*exp(-mod(t,0.5)*5)"

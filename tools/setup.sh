@@ -13,6 +13,7 @@ PACKAGES=(
   libfontconfig-dev fontconfig fonts-dejavu-core
   libglm-dev libbullet-dev
   librsvg2-bin
+  dpkg-dev help2man lintian desktop-file-utils appstream
   xvfb xauth
 )
 
