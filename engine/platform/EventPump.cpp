@@ -38,7 +38,11 @@ void EventPump::Dispatch(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
             if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
-                BackPressed.Invoke();
+                Back();
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_B) Back();
+            else if (event.cbutton.button == SDL_CONTROLLER_BUTTON_START) MenuPressed.Invoke();
             break;
         case SDL_WINDOWEVENT: DispatchWindow(event.window.event); break;
         case SDL_APP_WILLENTERBACKGROUND: _background = true; break;
@@ -47,6 +51,11 @@ void EventPump::Dispatch(const SDL_Event& event) {
         default: return;
     }
     Settle();
+}
+
+void EventPump::Back() {
+    if (Covered()) CoveredBackPressed.Invoke();
+    else BackPressed.Invoke();
 }
 
 void EventPump::DispatchWindow(Uint8 event) {

@@ -22,8 +22,14 @@ public:
     static EventPump& Of(Runtime& runtime);
 
     Event<const SDL_Event&> RawEvent;
-    // The back key (Escape, or a device's back button) pressed; repeats while held are not.
+    // The back key (Escape, a device's back button, a game controller's B) pressed while
+    // nothing covers the game; repeats while held are not.
     Event<> BackPressed;
+    // The back key pressed while full-screen content of another party covers the game: as
+    // on a phone, it is that content's (an ad's), not the game's.
+    Event<> CoveredBackPressed;
+    // A game controller's Start button: the menu key.
+    Event<> MenuPressed;
     // Focus gained (true) or lost (false).
     Event<bool> FocusChanged;
     // The application was paused (true: minimised, hidden, in the background or covered by
@@ -39,12 +45,14 @@ public:
     // (false); nested covers count.
     void SetCovered(bool covered);
     bool Paused() const { return _paused; }
+    bool Covered() const { return _covers > 0; }
 
 private:
     void Dispatch(const SDL_Event& event);
     void DispatchWindow(Uint8 event);
     // Raises what changed since the last call, in a phone's order.
     void Settle();
+    void Back();
 
     FrameLoop& _loop;
     FrameLoop::HookId _hook = 0;

@@ -8,7 +8,7 @@ namespace Engine {
 
 ScriptedKeys::ScriptedKeys(Runtime& runtime) { EventPump::Of(runtime); }
 
-void ScriptedKeys::Push(std::uint32_t type, SDL_Keycode key) {
+void ScriptedKeys::Push(std::uint32_t type, SDL_Keycode key, Uint16 modifiers) {
     SDL_Event event{};
     event.type = type;
     event.key.windowID = SDL_GetKeyboardFocus() ? SDL_GetWindowID(SDL_GetKeyboardFocus()) : 0;
@@ -16,10 +16,11 @@ void ScriptedKeys::Push(std::uint32_t type, SDL_Keycode key) {
     event.key.repeat = 0;
     event.key.keysym.sym = key;
     event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    event.key.keysym.mod = modifiers;
     if (SDL_PushEvent(&event) < 0) throw InvalidOperationError(std::string("cannot queue input: ") + SDL_GetError());
 }
 
-void ScriptedKeys::Press(SDL_Keycode key) { Push(SDL_KEYDOWN, key); }
-void ScriptedKeys::Release(SDL_Keycode key) { Push(SDL_KEYUP, key); }
+void ScriptedKeys::Press(SDL_Keycode key, Uint16 modifiers) { Push(SDL_KEYDOWN, key, modifiers); }
+void ScriptedKeys::Release(SDL_Keycode key, Uint16 modifiers) { Push(SDL_KEYUP, key, modifiers); }
 
 }  // namespace Engine

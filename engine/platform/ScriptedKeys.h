@@ -14,11 +14,12 @@ class ScriptedKeys {
 public:
     explicit ScriptedKeys(Runtime& runtime);
 
-    void Press(SDL_Keycode key);
-    void Release(SDL_Keycode key);
+    // `modifiers`: the KMOD_ flags held with it (Shift for Shift+Tab, Alt for Alt+Enter).
+    void Press(SDL_Keycode key, Uint16 modifiers = KMOD_NONE);
+    void Release(SDL_Keycode key, Uint16 modifiers = KMOD_NONE);
 
 private:
-    static void Push(std::uint32_t type, SDL_Keycode key);
+    static void Push(std::uint32_t type, SDL_Keycode key, Uint16 modifiers);
 };
 
 }  // namespace Engine

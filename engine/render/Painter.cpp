@@ -91,6 +91,43 @@ void Painter::FillRoundedRect(const RectF& rect, float radius, Color color) {
         if (band.w > 0 && band.h > 0) SDL_RenderFillRect(_renderer, &band);
 }
 
+void Painter::StrokeRoundedRect(const RectF& rect, float radius, float thickness, Color color) {
+    if (color.a <= 0 || thickness <= 0 || rect.w <= 0 || rect.h <= 0) return;
+    const float r = std::clamp(radius, 0.0f, std::min(rect.w, rect.h) / 2);
+    const float t = std::min(thickness, std::min(rect.w, rect.h) / 2);
+    // The outer and the inner edge, point for point round the same corner centres.
+    constexpr int Steps = 8;  // per corner
+    const Vec2 centres[4] = {{rect.x + rect.w - r, rect.y + r},
+                             {rect.x + rect.w - r, rect.y + rect.h - r},
+                             {rect.x + r, rect.y + rect.h - r},
+                             {rect.x + r, rect.y + r}};
+    std::vector<Vec2> outer, inner;
+    for (int corner = 0; corner < 4; ++corner)
+        for (int i = 0; i <= Steps; ++i) {
+            const double angle = (corner - 1 + static_cast<double>(i) / Steps) * M_PI / 2;
+            const Vec2 d{static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle))};
+            // With a radius smaller than the band the inner edge keeps square corners.
+            const Vec2 innerOffset = r > t ? d * (r - t) : Vec2{d.x > 0.5f ? r - t : d.x < -0.5f ? t - r : 0,
+                                                                 d.y > 0.5f ? r - t : d.y < -0.5f ? t - r : 0};
+            outer.push_back(centres[corner] + d * r);
+            inner.push_back(centres[corner] + innerOffset);
+        }
+    if (_fingerprinting) {
+        MixPoints(8, outer, color);
+        return MixPoints(8, inner, color);
+    }
+    const SDL_Color c{Color::ToByte(color.r), Color::ToByte(color.g), Color::ToByte(color.b), Color::ToByte(color.a)};
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(outer.size() * 6);
+    for (size_t i = 0; i < outer.size(); ++i) {
+        const size_t j = (i + 1) % outer.size();
+        for (const Vec2& p : {outer[i], outer[j], inner[j], outer[i], inner[j], inner[i]})
+            vertices.push_back({{p.x, p.y}, c, {0, 0}});
+    }
+    SDL_SetRenderDrawBlendMode(_renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(_renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+}
+
 void Painter::FillPolygon(const std::vector<Vec2>& points, Color color) {
     if (color.a <= 0 || points.size() < 3) return;
     if (_fingerprinting) return MixPoints(5, points, color);

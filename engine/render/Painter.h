@@ -48,11 +48,13 @@ public:
     void FillRect(const RectF& rect, Color color);
     // A rectangle with round corners of `radius` design pixels, anti-aliased.
     void FillRoundedRect(const RectF& rect, float radius, Color color);
-    // `degrees`: turned clockwise about the target's centre.
+    // The band `thickness` design pixels wide just inside the edge of such a rectangle.
+    void StrokeRoundedRect(const RectF& rect, float radius, float thickness, Color color);
     // A filled convex polygon (three points or more, in order round its edge).
     void FillPolygon(const std::vector<Vec2>& points, Color color);
     // Straight lines through the points, in order; `closed` joins the last to the first.
     void DrawPolyline(const std::vector<Vec2>& points, Color color, bool closed);
+    // `degrees`: turned clockwise about the target's centre.
     void DrawTexture(SDL_Texture* texture, const SDL_Rect* source, const RectF& target, Color tint, double degrees = 0);
     void DrawSprite(const std::shared_ptr<Sprite>& sprite, const RectF& target, Color tint);
 

@@ -6,6 +6,8 @@
 #include "engine/ui/UIFields.h"
 #include "engine/ui/UIGraphic.h"
 
+#include <utility>
+
 namespace Engine {
 
 void Button::Awake() {
@@ -44,6 +46,18 @@ void Button::OnPointerClick(const PointerEventData&) {
     Clicked.Invoke();
 }
 
+void Button::OnFocusDown() {
+    if (!IsInteractableInHierarchy()) return;
+    _pressed = true;
+    ShowState();
+}
+
+void Button::OnFocusUp(bool completed) {
+    if (!std::exchange(_pressed, false)) return;
+    ShowState();
+    if (completed && IsInteractableInHierarchy()) Clicked.Invoke();
+}
+
 void Button::ShowState() {
     if (!_target) return;
     _target->SetStateTint(!_interactable ? _disabledTint : _pressed ? _pressedTint : Color::White());
@@ -54,6 +68,7 @@ void Button::Load(const TemplateFields& fields) {
     _interactable = fields.Get<bool>("interactable", _interactable);
     _pressedTint = UIFields::ReadColor(fields, "pressedTint", _pressedTint);
     _disabledTint = UIFields::ReadColor(fields, "disabledTint", _disabledTint);
+    _opensMenu = fields.Get<bool>("opensMenu", _opensMenu);
 }
 
 }  // namespace Engine

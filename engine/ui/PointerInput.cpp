@@ -4,7 +4,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/ui/UIGraphic.h"
+#include "engine/ui/HandlerLookup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,13 +14,10 @@ namespace {
 
 constexpr std::int64_t MousePointer = -1;
 
-// The nearest enabled component of kind I from `object` up through its parents.
 template <typename I>
 WeakRef<Component> FindHandler(SceneObject* object) {
-    for (SceneObject* o = object; o; o = o->Parent())
-        for (const auto& component : o->Components())
-            if (component->IsActive() && dynamic_cast<I*>(component.get())) return component->Weak();
-    return {};
+    Component* handler = NearestHandler<I>(object);
+    return handler ? handler->Weak() : WeakRef<Component>();
 }
 
 template <typename I>
@@ -84,12 +81,7 @@ void PointerInput::OnRawEvent(const SDL_Event& event) {
 
 SceneObject* PointerInput::HitTest(Vec2 design) const {
     UITree::Collect(_runtime.GetWorld(), UITree::CanvasSize(_runtime.GetWorld()), _nodes);
-    for (auto it = _nodes.rbegin(); it != _nodes.rend(); ++it) {
-        if (!it->blocksPointer || !it->screen.Contains(design)) continue;
-        for (auto* graphic : it->object->GetComponents<UIGraphic>())
-            if (graphic->IsActive() && graphic->PointerTarget()) return it->object;
-    }
-    return nullptr;
+    return UITree::TopmostTarget(_nodes, design);
 }
 
 void PointerInput::AddOverlay(IPointerOverlay& overlay) { _overlays.push_back(&overlay); }

@@ -7,6 +7,7 @@
 #include "engine/ui/ActivityIndicator.h"
 #include "engine/ui/AlphaGroup.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/PointerInput.h"
@@ -19,7 +20,10 @@ namespace Engine {
 
 UIModule& UIModule::Start(Runtime& runtime) {
     PointerInput::Of(runtime);
-    return runtime.AttachNew<UIModule>(runtime);
+    UIModule& ui = runtime.AttachNew<UIModule>(runtime);
+    // After the module, so that its outline is drawn over the UI.
+    FocusNavigation::Of(runtime);
+    return ui;
 }
 
 UIModule::UIModule(Runtime& runtime) : _runtime(runtime) {

@@ -9,7 +9,8 @@ namespace Engine {
 class Runtime;
 
 // The UI of a runtime: draws the scene's UI objects as draw layer 0 of the renderer and
-// routes pointer input to them (PointerInput). Start it after the renderer.
+// routes pointer input (PointerInput) and the keyboard's and pads' focus (FocusNavigation)
+// to them. Start it after the renderer.
 class UIModule {
 public:
     static constexpr int SceneLayer = 0;

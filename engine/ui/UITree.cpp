@@ -2,8 +2,10 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/AlphaGroup.h"
+#include "engine/ui/UIGraphic.h"
 #include "engine/ui/UILayer.h"
 #include "engine/ui/UIRect.h"
 
@@ -80,6 +82,15 @@ void Collect(const World& world, Vec2 canvas, std::vector<UINode>& out) {
     root.space.local = {0, 0, canvas.x, canvas.y};
     for (int i = 0; i < world.RootCount(); ++i) collector.Visit(*world.Root(i), root);
     for (auto& [order, nodes] : collector.layers) out.insert(out.end(), nodes.begin(), nodes.end());
+}
+
+SceneObject* TopmostTarget(const std::vector<UINode>& nodes, Vec2 design) {
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        if (!it->blocksPointer || !it->screen.Contains(design)) continue;
+        for (auto* graphic : it->object->GetComponents<UIGraphic>())
+            if (graphic->IsActive() && graphic->PointerTarget()) return it->object;
+    }
+    return nullptr;
 }
 
 Vec2 CanvasSize(const World& world) {

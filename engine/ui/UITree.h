@@ -37,6 +37,9 @@ struct UINode {
 namespace UITree {
 
 void Collect(const World& world, Vec2 canvas, std::vector<UINode>& out);
+// The topmost object of `nodes` (as Collect gives them) whose pointer target is under a
+// design point; null if none.
+SceneObject* TopmostTarget(const std::vector<UINode>& nodes, Vec2 design);
 // The design canvas of the renderer of `world`'s engine; 1080 x 1920 without one.
 Vec2 CanvasSize(const World& world);
 

@@ -36,13 +36,19 @@ MediationSdk::MediationSdk(Engine::Runtime& runtime, TestSettings settings)
     // The ad goes on while it pauses the game under it.
     _hook = runtime.Loop().AddHook(Engine::FramePhase::Update, [this] { Tick(); },
                                    Engine::FrameLoop::WhilePaused::Runs);
+    // The back key (a pad's B) is the card's while it covers the game, as its close button.
+    Engine::EventPump::Of(runtime).CoveredBackPressed.Add(Engine::Delegate<void()>::Bind<&MediationSdk::OnBackPressed>(this));
     AttachView();
 }
 
 MediationSdk::~MediationSdk() {
+    if (auto* pump = _runtime.Find<Engine::EventPump>())
+        pump->CoveredBackPressed.Remove(Engine::Delegate<void()>::Bind<&MediationSdk::OnBackPressed>(this));
     _view.reset();
     _runtime.Loop().RemoveHook(_hook);
 }
+
+void MediationSdk::OnBackPressed() { PressClose(); }
 
 void MediationSdk::AttachView() {
     if (!_view && Engine::Renderer::Find(_runtime)) _view = std::make_unique<AdCardView>(_runtime, *this);

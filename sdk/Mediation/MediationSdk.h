@@ -83,6 +83,7 @@ public:
     AdCardView* View() const { return _view.get(); }
 
 private:
+    void OnBackPressed();
     enum class UnitStatus { Empty, Loading, Loaded, Showing };
     struct Showing {
         AdKind kind = AdKind::Interstitial;

@@ -6,7 +6,8 @@ namespace Scripts::UI::WindowBase {
 
 // A screen or popup: a component on its own object, a direct child of the UI root's
 // window container. It is open exactly while its object is active. Windows are made once
-// at start-up and then only opened (activated) and closed (deactivated).
+// at start-up and then only opened (activated) and closed (deactivated). Opening gives
+// the keyboard's and pads' focus to its first control; closing gives it back.
 class Window : public Engine::Component {
 public:
     // Raised with the window while it is still inactive.
