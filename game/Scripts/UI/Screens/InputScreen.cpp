@@ -1,11 +1,12 @@
 #include "game/Scripts/UI/Screens/InputScreen.h"
 
 #include "engine/platform/EventPump.h"
+#include "engine/platform/Gamepads.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/TemplateFields.h"
 
-#include <SDL.h>
+#include <algorithm>
 
 namespace Scripts::UI::Screens {
 
@@ -17,39 +18,53 @@ void InputScreen::Load(const Engine::TemplateFields& fields) {
 void InputScreen::OnOpen() {
     _holdToPlayText->SetActive(true);
     _pump = &Engine::EventPump::Of(Object().GetWorld().Owner());
-    _pump->RawEvent.Add(KeyDelegate());
+    _pump->RawEvent.Add(PadDelegate());
 }
 
 void InputScreen::OnClose() {
-    if (_pump) _pump->RawEvent.Remove(KeyDelegate());
+    if (_pump) _pump->RawEvent.Remove(PadDelegate());
     _pump = nullptr;
-    _spaceHeld = false;
+    _pointers.clear();
+    _triggers.clear();
+    _focusPresses = 0;
 }
 
-void InputScreen::OnPointerDown(const Engine::PointerEventData&) { Hold(); }
+template <typename Change>
+void InputScreen::Update(Change change) {
+    const bool before = Held();
+    change();
+    if (Held() == before) return;
+    _holdToPlayText->SetActive(!Held());
+    if (Held()) PointerDown.Invoke();
+    else PointerUp.Invoke();
+}
 
-void InputScreen::OnPointerUp(const Engine::PointerEventData&) { Release(); }
+void InputScreen::OnPointerDown(const Engine::PointerEventData& data) {
+    Update([&] { _pointers.insert(data.pointerId); });
+}
 
-void InputScreen::OnKeyEvent(const SDL_Event& event) {
-    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return;
-    if (event.key.keysym.sym != SDLK_SPACE) return;
-    if (event.type == SDL_KEYDOWN && !event.key.repeat && !_spaceHeld) {
-        _spaceHeld = true;
-        Hold();
-    } else if (event.type == SDL_KEYUP && _spaceHeld) {
-        _spaceHeld = false;
-        Release();
+void InputScreen::OnPointerUp(const Engine::PointerEventData& data) {
+    Update([&] { _pointers.erase(data.pointerId); });
+}
+
+void InputScreen::OnFocusDown() {
+    Update([&] { ++_focusPresses; });
+}
+
+void InputScreen::OnFocusUp(bool) {
+    // A release whose press came before the screen last opened is not counted.
+    Update([&] { _focusPresses = std::max(0, _focusPresses - 1); });
+}
+
+void InputScreen::OnPadEvent(const SDL_Event& event) {
+    if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
+        Update([&] { _triggers.erase(event.cdevice.which); });
+        return;
     }
-}
-
-void InputScreen::Hold() {
-    _holdToPlayText->SetActive(false);
-    PointerDown.Invoke();
-}
-
-void InputScreen::Release() {
-    _holdToPlayText->SetActive(true);
-    PointerUp.Invoke();
+    if (event.type != SDL_CONTROLLERAXISMOTION || event.caxis.axis != SDL_CONTROLLER_AXIS_TRIGGERRIGHT) return;
+    const SDL_JoystickID pad = event.caxis.which;
+    if (event.caxis.value >= Engine::Gamepads::PushedAxis) Update([&] { _triggers.insert(pad); });
+    else if (event.caxis.value < Engine::Gamepads::ReleasedAxis) Update([&] { _triggers.erase(pad); });
 }
 
 }  // namespace Scripts::UI::Screens

@@ -2,6 +2,8 @@
 
 #include "engine/net/Reachability.h"
 #include "engine/platform/ScriptedKeys.h"
+#include "game/Scripts/UI/Popups/SettingsPopup.h"
+#include "support/VirtualGamepad.h"
 #include "game/Scripts/Game/Controllers/LoseController.h"
 #include "game/Scripts/UI/Screens/InputScreen.h"
 #include "game/Scripts/UI/Screens/LevelScreen.h"
@@ -86,6 +88,149 @@ TEST_F(HoldToPlayModeTest, TheSpaceBarHoldsLikeAFinger) {
     EXPECT_FALSE(Player().IsPlaying());
     EXPECT_EQ(Player().Frame(), paused);
     EXPECT_NEAR(paused, 30, 2);
+}
+
+TEST_F(HoldToPlayModeTest, ItPlaysWhileAnyFingerIsDownAndPausesOnlyWhenTheLastIsLifted) {
+    UseClips({Clip3s});
+    Start(1);
+    ASSERT_TRUE(StepUntilReady(1));
+    pointer->FingerDown(1, {300, 1100});
+    Step();
+    pointer->FingerDown(2, {700, 1100});
+    StepFor(0.5);
+    EXPECT_TRUE(Player().IsPlaying());
+    pointer->FingerUp(1, {300, 1100});
+    StepFor(0.5);
+    EXPECT_TRUE(Player().IsPlaying());
+    EXPECT_NEAR(Player().Frame(), 30, 2);
+    pointer->FingerUp(2, {700, 1100});
+    Step();
+    const long long paused = Player().Frame();
+    StepFor(0.5);
+    EXPECT_FALSE(Player().IsPlaying());
+    EXPECT_EQ(Player().Frame(), paused);
+    EXPECT_FALSE(Window<InputScreen>().Held());
+}
+
+TEST_F(HoldToPlayModeTest, TheMouseAFingerTheSpaceBarAndAPadsAAndTriggerEachHoldUntilTheLastLetsGo) {
+    UseClips({Clip3s});
+    Start(1);
+    ASSERT_TRUE(StepUntilReady(1));
+    TestSupport::VirtualGamepad pad;
+    Step();
+    // The hold area has the focus, so Space and A hold it.
+    ASSERT_EQ(FocusedName(), "InputScreen");
+    struct Holder {
+        const char* name;
+        std::function<void()> press, release;
+    };
+    const Holder holders[] = {
+        {"mouse", [&] { pointer->Press({300, 1100}); }, [&] { pointer->Release({300, 1100}); }},
+        {"finger", [&] { pointer->FingerDown(7, {700, 1100}); }, [&] { pointer->FingerUp(7, {700, 1100}); }},
+        {"space", [&] { keys->Press(SDLK_SPACE); }, [&] { keys->Release(SDLK_SPACE); }},
+        {"pad A", [&] { pad.Press(SDL_CONTROLLER_BUTTON_A); }, [&] { pad.Release(SDL_CONTROLLER_BUTTON_A); }},
+        {"trigger", [&] { pad.SetAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767); },
+         [&] { pad.SetAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MIN); }},  // the whole raw range
+    };
+    for (const Holder& holder : holders) {
+        holder.press();
+        Step();
+        EXPECT_TRUE(Window<InputScreen>().Held()) << holder.name;
+    }
+    StepFor(0.2);
+    EXPECT_TRUE(Player().IsPlaying());
+    // Let go in turn: still playing until the last.
+    for (const Holder& holder : holders) {
+        EXPECT_TRUE(Player().IsPlaying()) << "before " << holder.name << " let go";
+        holder.release();
+        StepFor(0.1);
+    }
+    EXPECT_FALSE(Window<InputScreen>().Held());
+    EXPECT_FALSE(Player().IsPlaying());
+    // Each alone holds again, the trigger wherever the focus is.
+    for (const Holder& holder : holders) {
+        holder.press();
+        StepFor(0.1);
+        EXPECT_TRUE(Player().IsPlaying()) << holder.name;
+        holder.release();
+        StepFor(0.1);
+        EXPECT_FALSE(Player().IsPlaying()) << holder.name;
+    }
+}
+
+TEST_F(HoldToPlayModeTest, APadHoldsAToTheWinPressesNextOnTheWinScreenAndPlaysTheNextLevel) {
+    UseClips({Clip1s});
+    Start(4, 250);
+    ASSERT_TRUE(StepUntilReady(1));
+    TestSupport::VirtualGamepad pad;
+    Step();
+    pad.Press(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(StepUntil([&] { return IsOpen<WinScreen>(); }, 2));
+    EXPECT_THAT(journal, Contains("LevelCompleted(4)"));
+    EXPECT_EQ(FocusedName(), "NextButton");  // the win screen took the focus
+    pad.Release(SDL_CONTROLLER_BUTTON_A);  // the hold's own release: no press of Next
+    Step();
+    EXPECT_TRUE(IsOpen<WinScreen>());
+    journal.clear();
+    pad.Press(SDL_CONTROLLER_BUTTON_A);
+    Step();
+    pad.Release(SDL_CONTROLLER_BUTTON_A);
+    Step();
+    EXPECT_FALSE(IsOpen<WinScreen>());
+    ASSERT_TRUE(StepUntilReady(2));
+    EXPECT_THAT(journal, Contains("LevelStarted(5)"));
+    EXPECT_EQ(FocusedName(), "InputScreen");
+    EXPECT_THAT(Errors(), IsEmpty());
+}
+
+TEST_F(HoldToPlayModeTest, StartOpensTheSettingsBClosesThemAndTheFocusComesBackToTheHold) {
+    UseClips({Clip3s});
+    Start(1);
+    ASSERT_TRUE(StepUntilReady(1));
+    TestSupport::VirtualGamepad pad;
+    Step();
+    auto press = [&](SDL_GameControllerButton button) {
+        pad.Press(button);
+        Step();
+        pad.Release(button);
+        Step();
+    };
+    press(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_TRUE(IsOpen<Scripts::UI::Popups::SettingsPopup>());
+    StepFor(1);  // the opening animation; the buttons are live after it
+    EXPECT_EQ(FocusedName(), "CloseButton");
+    press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // shows the focus
+    press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_NE(FocusedName(), "CloseButton");
+    EXPECT_TRUE(Engine::FocusNavigation::Of(Runtime()).OutlineRect().has_value());
+    press(SDL_CONTROLLER_BUTTON_B);
+    StepFor(1);
+    EXPECT_FALSE(IsOpen<Scripts::UI::Popups::SettingsPopup>());
+    EXPECT_EQ(FocusedName(), "InputScreen");
+    pad.Press(SDL_CONTROLLER_BUTTON_A);
+    StepFor(0.5);
+    EXPECT_TRUE(Player().IsPlaying());
+    pad.Release(SDL_CONTROLLER_BUTTON_A);
+    Step();
+    EXPECT_FALSE(Player().IsPlaying());
+}
+
+TEST_F(HoldToPlayModeTest, TabReachesRestartAndEnterPressesItWhileSpaceStillHoldsFromTheHoldArea) {
+    UseClips({Clip3s, Clip1s});
+    Start(2);
+    ASSERT_TRUE(StepUntilReady(1));
+    int ended = 0;
+    Controller()->GameEnded().Add([&] { ++ended; });
+    for (int i = 0; i < 8 && FocusedName() != "RestartButton"; ++i) Key(SDLK_TAB);
+    ASSERT_EQ(FocusedName(), "RestartButton");
+    Key(SDLK_RETURN);
+    EXPECT_EQ(ended, 1);
+    ASSERT_TRUE(StepUntilReady(2));
+    // The next game's hold area has the focus again: Space holds, not restarts.
+    EXPECT_EQ(FocusedName(), "InputScreen");
+    keys->Press(SDLK_SPACE);
+    StepFor(0.5);
+    EXPECT_TRUE(Player().IsPlaying());
 }
 
 TEST_F(HoldToPlayModeTest, FinishingWinsOneHundredCoinsAndTheNextLevelReportedBeforeTheValuesChange) {

@@ -1,5 +1,7 @@
 #pragma once
+#include "engine/platform/ScriptedKeys.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/FocusNavigation.h"
 #include "engine/ui/ScriptedPointer.h"
 #include "engine/ui/UIRect.h"
 #include "engine/video/VideoPlayer.h"
@@ -76,6 +78,7 @@ protected:
         Runtime().Find<Engine::Preferences>()->SetInt("Coins", coins);
         Scripts::Config::Settings::SetLevelMode(mode);
         pointer = std::make_unique<Engine::ScriptedPointer>(Runtime());
+        keys = std::make_unique<Engine::ScriptedKeys>(Runtime());
         machine.AddState<BootstrapState>();
         auto& loadLevel = machine.AddStateAs<LoadLevelState, LoadLevelAfterHook>();
         loadLevel.beforeFirstLoad = [this, replaceServices] {
@@ -144,6 +147,17 @@ protected:
         pointer->Click(Engine::ScriptedPointer::CenterOf(*Control<TWindow>(name).template GetComponent<Engine::UIRect>()));
         Step();
     }
+    // A key pressed and released, handled in the next frame.
+    void Key(SDL_Keycode key, Uint16 modifiers = KMOD_NONE) {
+        keys->Press(key, modifiers);
+        keys->Release(key, modifiers);
+        Step();
+    }
+    // The name of the object whose control has the keyboard's and pads' focus; "none".
+    std::string FocusedName() {
+        Engine::Component* focused = Engine::FocusNavigation::Of(Runtime()).Focused();
+        return focused ? focused->Object().Name() : "none";
+    }
     bool StepUntilReady(int readyLines, double seconds = 3) {
         return StepUntil([&] { return Count("ready") >= readyLines; }, seconds);
     }
@@ -155,6 +169,7 @@ protected:
     Machine machine{Machine::Empty{}};
     std::vector<std::string> journal;
     std::unique_ptr<Engine::ScriptedPointer> pointer;
+    std::unique_ptr<Engine::ScriptedKeys> keys;
 
 private:
     Scripts::Config::BuildType _buildType = Scripts::Config::BuildType::GetVideosFromResources;
