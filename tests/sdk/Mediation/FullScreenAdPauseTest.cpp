@@ -77,6 +77,38 @@ TEST_F(FullScreenAdPauseTest, ARewardedCardClosedByItsButtonWhileTheGameIsPaused
     EXPECT_EQ(_cycle, (std::vector<std::string>{"unfocus", "pause", "reward", "resume", "focus", "hidden"}));
 }
 
+TEST_F(FullScreenAdPauseTest, TheBackKeyClosesTheCardOnlyOnceItsCloseButtonIsLiveAndNeverReachesTheGame) {
+    TestSettings settings = Sdk().GetTestSettings();
+    settings.autoClose = false;
+    settings.closableAfter = 2;
+    Sdk().SetTestSettings(settings);
+    int gameBack = 0;
+    Engine::EventPump::Of(Runtime()).BackPressed.Add([&] { ++gameBack; });
+    Sdk().ShowInterstitial("inter", "ad_interstitial_level");
+    Step();
+    ASSERT_TRUE(Sdk().Card());
+    auto pushBack = [] {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = SDLK_ESCAPE;
+        SDL_PushEvent(&event);
+    };
+    pushBack();
+    Step();
+    EXPECT_TRUE(Sdk().Card()) << "the close button is not live yet";
+    Advance(2.1);
+    ASSERT_TRUE(Sdk().Card()->closable);
+    pushBack();
+    Step();
+    Step();
+    EXPECT_FALSE(Sdk().Card());
+    EXPECT_EQ(gameBack, 0);
+    EXPECT_EQ(_cycle.back(), "hidden");
+    pushBack();  // no card: the game's again
+    Step();
+    EXPECT_EQ(gameBack, 1);
+}
+
 TEST_F(FullScreenAdPauseTest, AnAdThatFailsToDisplayNeverPausesTheGame) {
     TestSettings settings = Sdk().GetTestSettings();
     settings.displayFailureChance = 1;

@@ -7,7 +7,9 @@
 #include "game/Scripts/UI/Screens/LoadingScreen.h"
 #include "game/Scripts/UI/Screens/VideoScreen.h"
 #include "game/Scripts/UI/System/UISystem.h"
+#include "sdk/Mediation/MediationSdk.h"
 #include "support/GameFlowFixture.h"
+#include "support/VirtualGamepad.h"
 
 #include <gmock/gmock.h>
 
@@ -84,6 +86,33 @@ TEST_F(EndlessVideoModeTest, AnInterstitialHoldsTheLevelSoItsEndComesAfterTheAdA
     std::vector<std::string> after;
     for (size_t i = linesAtEnd; i < Lines().size(); ++i) after.push_back(Lines()[i].text);
     EXPECT_THAT(after, ElementsAre("ready"));
+    EXPECT_THAT(Errors(), IsEmpty());
+}
+
+TEST_F(EndlessVideoModeTest, APadsBClosesTheInterstitialOnceItsCloseButtonIsLiveAndTheLevelPlaysOn) {
+    WriteResource("Sdk/mediation_test.json",
+                  R"({ "fillChance": 1, "loadLatency": 0.2, "autoClose": false, "closableAfter": 2 })");
+    StartGame(2);  // Level_2 lasts 12 seconds: the first ad goes up at 10 s
+    TestSupport::VirtualGamepad pad;
+    auto pressB = [&] {
+        pad.Press(SDL_CONTROLLER_BUTTON_B);
+        Step();
+        pad.Release(SDL_CONTROLLER_BUTTON_B);
+        Step();
+    };
+    ASSERT_TRUE(StepUntil([&] { return Count("ready") == 1; }, 2));
+    auto& sdk = Sdk::Mediation::MediationSdk::Current();
+    ASSERT_TRUE(StepUntil([&] { return sdk.Card().has_value(); }, 11));
+    const long long frame = Screen()->VideoPlayer().Frame();
+    pressB();
+    EXPECT_TRUE(sdk.Card()) << "its close button is not live yet";
+    ASSERT_TRUE(StepUntil([&] { return sdk.Card()->closable; }, 3));
+    EXPECT_EQ(Screen()->VideoPlayer().Frame(), frame) << "the level waits under the card";
+    pressB();
+    EXPECT_FALSE(sdk.Card());
+    Step(60);  // a second of play
+    EXPECT_NEAR(Screen()->VideoPlayer().Frame(), frame + 30, 3);
+    EXPECT_EQ(Count("finish"), 0);
     EXPECT_THAT(Errors(), IsEmpty());
 }
 

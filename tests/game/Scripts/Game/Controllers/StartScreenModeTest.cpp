@@ -8,6 +8,8 @@
 #include "game/Scripts/UI/Popups/SettingsPopup.h"
 #include "game/Scripts/UI/Screens/GameScreen.h"
 #include "game/Scripts/UI/Screens/StartScreen.h"
+#include "sdk/Mediation/MediationSdk.h"
+#include "support/VirtualGamepad.h"
 
 #include <gmock/gmock.h>
 
@@ -197,6 +199,51 @@ TEST_F(StartScreenModeTest, AClipShorterThanTheIntervalOffersNoInterstitialAndEn
     EXPECT_THAT(journal, ElementsAre("rewarded " + RewardedPlacement()));
     EXPECT_TRUE(IsOpen<StartScreen>());
     EXPECT_EQ(Count("SHOW INTER"), 0);
+}
+
+TEST_F(StartScreenModeTest, KeysReachPlayTheRewardedCardClosesWithBOnceLiveAndBGoesBackToTheStartScreen) {
+    UseClips({Clip3s});
+    WriteResource("Sdk/mediation_test.json",
+                  R"({ "fillChance": 1, "loadLatency": 0.1, "autoClose": false, "closableAfter": 1 })");
+    StartWithRealAds(1);
+    TestSupport::VirtualGamepad pad;
+    StepFor(1);  // the rewarded ad loads
+    auto press = [&](SDL_GameControllerButton button) {
+        pad.Press(button);
+        Step();
+        pad.Release(button);
+        Step();
+    };
+    EXPECT_EQ(FocusedName(), "SettingsButton");  // the first control, top left
+    for (int i = 0; i < 4 && FocusedName() != "PlayButton"; ++i) Key(SDLK_DOWN);
+    ASSERT_EQ(FocusedName(), "PlayButton");
+    Key(SDLK_RETURN);
+    auto& sdk = Sdk::Mediation::MediationSdk::Current();
+    ASSERT_TRUE(StepUntil([&] { return sdk.Card().has_value(); }, 1));
+    press(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_TRUE(sdk.Card()) << "its close button is not live yet";
+    ASSERT_TRUE(StepUntil([&] { return sdk.Card() && sdk.Card()->closable; }, 2));
+    press(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_FALSE(sdk.Card());
+    ASSERT_TRUE(StepUntilReady(1));
+    EXPECT_TRUE(IsOpen<GameScreen>());
+    EXPECT_TRUE(IsOpen<VideoScreen>()) << "B closed the card, not the game under it";
+    WatchTheEnd();
+    EXPECT_EQ(FocusedName(), "BackButton");
+    press(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(IsOpen<StartScreen>());
+    EXPECT_EQ(FocusedName(), "SettingsButton");
+    // Start opens the settings from the start screen too; B closes them and gives the focus back.
+    press(SDL_CONTROLLER_BUTTON_START);
+    StepFor(0.5);
+    EXPECT_TRUE(IsOpen<Scripts::UI::Popups::SettingsPopup>());
+    EXPECT_EQ(FocusedName(), "CloseButton");
+    press(SDL_CONTROLLER_BUTTON_B);
+    StepFor(0.5);
+    EXPECT_FALSE(IsOpen<Scripts::UI::Popups::SettingsPopup>());
+    EXPECT_EQ(FocusedName(), "SettingsButton");
+    EXPECT_THAT(Errors(), IsEmpty());
 }
 
 TEST_F(StartScreenModeTest, SettingsOpenTheSettingsPopupAnyNumberOfTimes) {
