@@ -7,10 +7,12 @@
 #include "engine/net/Reachability.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/EventPump.h"
+#include "engine/platform/FullScreen.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UIModule.h"
 #include "engine/video/VideoSettings.h"
+#include "game/Quenby/ToolKit/ProjectSettings.h"
 #include "game/Scripts/Config/Settings.h"
 #include "game/Scripts/GameComponents.h"
 #include "game/Scripts/Infrastructure/StateMachine/States/BootstrapState.h"
@@ -28,7 +30,12 @@ constexpr const char* FirstScene = "Main";
 
 // The window (or the off-screen canvas), the UI on it, and the screenshot schedule.
 void StartDisplay(Engine::Runtime& runtime, const Options& options) {
-    Engine::Renderer& renderer = Engine::Renderer::Start(runtime, {.headless = options.headless});
+    Engine::RendererSettings settings{.headless = options.headless};
+    if (const std::string& name = Quenby::ToolKit::ProjectSettings::I().AppName; !name.empty()) settings.title = name;
+    if (runtime.GetResources().Exists("UI/Icons/AppIcon", ".png"))
+        settings.icon = runtime.GetResources().FileOf("UI/Icons/AppIcon", ".png");
+    Engine::Renderer& renderer = Engine::Renderer::Start(runtime, settings);
+    Engine::FullScreen::Start(runtime);
     if (options.safeArea) {
         const auto& a = *options.safeArea;
         Engine::Display::Of(runtime).OverrideSafeArea(Engine::RectF{a[0], a[1], a[2], a[3]});

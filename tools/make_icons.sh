@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Draws the UI icons (resources/UI/Icons/*.png) from their SVG sources in tools/icons, each
 # at the size in design pixels at which the layouts show it, so that it is crisp on the
-# 1080 x 1920 canvas. Run from anywhere; needs rsvg-convert (librsvg2-bin).
+# 1080 x 1920 canvas, and the window's icon (AppIcon.png, whose SVG the package's icons
+# are drawn from too). Run from anywhere; needs rsvg-convert (librsvg2-bin).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,6 +22,7 @@ icons=(
   "switch-music SwitchMusic 200"
   "switch-sound SwitchSound 200"
   "switch-vibration SwitchVibration 200"
+  "app-icon AppIcon 256"
 )
 
 for entry in "${icons[@]}"; do

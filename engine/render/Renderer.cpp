@@ -94,10 +94,34 @@ bool Renderer::OpenWindow(const RendererSettings& settings) {
         return false;
     }
     SDL_SetWindowMinimumSize(_window, _designWidth / 8, _designHeight / 8);
+    if (!settings.icon.empty()) SetIcon(settings.icon);
+    if (settings.fullScreen) SetFullScreen(true);
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(_window, &mode) == 0 && mode.refresh_rate > 0)
         _runtime.GetClock().SetRefreshRate(mode.refresh_rate);
     return true;
+}
+
+void Renderer::SetIcon(const std::filesystem::path& file) {
+    SDL_Surface* icon = IMG_Load(file.string().c_str());
+    if (!icon) {
+        Log::Warning("cannot read the window icon {}: {}", file.string(), IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(_window, icon);
+    SDL_FreeSurface(icon);
+}
+
+bool Renderer::SetFullScreen(bool on) {
+    if (!_window) return false;
+    if (on != FullScreen() && SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::Warning("cannot {} full screen: {}", on ? "go" : "leave", SDL_GetError());
+    _exposed = true;
+    return FullScreen();
+}
+
+bool Renderer::FullScreen() const {
+    return _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 void Renderer::OpenHeadless() {

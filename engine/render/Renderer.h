@@ -24,6 +24,8 @@ struct RendererSettings {
     int designWidth = 1080;  // the canvas everything is laid out on, portrait
     int designHeight = 1920;
     std::string title = "Video Levels";
+    std::filesystem::path icon{};  // a picture for the window's icon; none when empty
+    bool fullScreen = false;     // open full screen on the desktop's own mode
 };
 
 // Draws the picture of each frame, laid out on a design-size canvas, in the render phase:
@@ -55,6 +57,12 @@ public:
     int DesignWidth() const { return _designWidth; }
     int DesignHeight() const { return _designHeight; }
     Painter& GetPainter() { return *_painter; }
+
+    // Windowed: the window covers its display at the desktop's own mode (true) or is a
+    // window again (false); the letterbox and pointer mapping follow its new size. Returns
+    // whether the window is in that state afterwards; headless it never is.
+    bool SetFullScreen(bool on);
+    bool FullScreen() const;
 
     // The draw callback must be removed before what it uses dies.
     LayerId AddLayer(int order, std::function<void(Painter&)> draw);
@@ -92,6 +100,7 @@ private:
 
     bool OpenWindow(const RendererSettings& settings);
     void OpenHeadless();
+    void SetIcon(const std::filesystem::path& file);
     void DrawLayers();
     void ClearAll();       // the whole current target, black, at scale 1
     bool DrawCanvas();     // the picture at design size, left as the target; false when the canvas cannot be made
