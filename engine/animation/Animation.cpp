@@ -59,27 +59,19 @@ void Animation::SetTime(float seconds) {
 
 void Animation::Load(const TemplateFields& fields) {
     std::vector<Track> tracks;
-    if (fields.Has("tracks")) {
-        const auto& list = fields.Json().at("tracks");
-        if (!list.is_array()) fields.Fail("tracks", "expected a list");
-        try {
-            for (const auto& entry : list) {
-                Track track;
-                track.node = entry.value("node", std::string());
-                for (const auto& key : entry.value("positions", nlohmann::json::array()))
-                    track.positions.push_back({key.at(0).get<float>(), {key.at(1).get<float>(), key.at(2).get<float>(),
-                                                                        key.at(3).get<float>()}});
-                for (const auto& key : entry.value("rotations", nlohmann::json::array()))
-                    track.rotations.push_back({key.at(0).get<float>(),
-                                               QuatFromEulerDegrees(key.at(1).get<float>(), key.at(2).get<float>(),
-                                                                    key.at(3).get<float>())});
-                tracks.push_back(std::move(track));
-            }
-        } catch (const nlohmann::json::exception& e) {
-            fields.Fail("tracks", std::string("expected { \"node\", \"positions\": [[t, x, y, z]], \"rotations\": "
-                                              "[[t, x, y, z]] }: ") +
-                                      e.what());
-        }
+    // Keys are [t, x, y, z]: seconds, then a position or Euler angles in degrees.
+    const auto keys = [](const TemplateFields& entry, const char* key) {
+        auto list = entry.Get<std::vector<std::vector<float>>>(key, {});
+        for (const auto& k : list)
+            if (k.size() != 4) entry.Fail(key, "expected a list of keys [t, x, y, z]");
+        return list;
+    };
+    for (const TemplateFields& entry : fields.Records("tracks")) {
+        Track track;
+        track.node = entry.Get<std::string>("node", "");
+        for (const auto& k : keys(entry, "positions")) track.positions.push_back({k[0], {k[1], k[2], k[3]}});
+        for (const auto& k : keys(entry, "rotations")) track.rotations.push_back({k[0], QuatFromEulerDegrees(k[1], k[2], k[3])});
+        tracks.push_back(std::move(track));
     }
     try {
         SetClip(fields.Get<float>("length", 0.0f), fields.Get<bool>("loop", true), std::move(tracks));

@@ -31,6 +31,10 @@ std::string Untagged(const char* message) {
 
 void DataValue::Fail(const std::string& what) const { throw DataError(fmt::format("{}: {}: {}", *_file, Place(), what)); }
 
+void DataValue::FailAt(std::string_view key, const std::string& what) const {
+    throw DataError(fmt::format("{}: {}/{}: {}", *_file, _place, key, what));
+}
+
 std::string DataValue::Dump() const { return _json->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
 
 DataValue DataValue::Child(const nlohmann::json& json, const std::string& step) const {

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace Engine {
 
@@ -41,6 +42,8 @@ public:
 
     // Fails with a DataError at this value's place: "FILE: PLACE: what".
     [[noreturn]] void Fail(const std::string& what) const;
+    // The same at the place of this object's field `key`, present or not.
+    [[noreturn]] void FailAt(std::string_view key, const std::string& what) const;
 
     bool IsObject() const { return _json->is_object(); }
     bool Has(const char* key) const;
@@ -58,8 +61,9 @@ public:
     std::size_t Size() const;
     DataValue operator[](std::size_t index) const;
 
-    // The value as T: true or false, a text, or a number T holds (a whole one for a whole T).
-    // Anything else, including a number out of T's range, fails naming the value.
+    // The value as T: true or false, a text, a number T holds (a whole one for a whole T),
+    // or a list of such (std::vector). Anything else, including a number out of T's range,
+    // fails naming the value.
     template <typename T>
     T As() const;
     // A number of T from `min` to `max`.
@@ -110,10 +114,23 @@ private:
     std::shared_ptr<const std::string> _name;
 };
 
+namespace DataValueDetail {
+template <typename T>
+struct IsVector : std::false_type {};
+template <typename U>
+struct IsVector<std::vector<U>> : std::true_type {};
+}  // namespace DataValueDetail
+
 template <typename T>
 T DataValue::As() const {
     const nlohmann::json& value = *_json;
-    if constexpr (std::is_same_v<T, bool>) {
+    if constexpr (DataValueDetail::IsVector<T>::value) {
+        T list;
+        const std::size_t size = Size();
+        list.reserve(size);
+        for (std::size_t i = 0; i < size; ++i) list.push_back((*this)[i].template As<typename T::value_type>());
+        return list;
+    } else if constexpr (std::is_same_v<T, bool>) {
         if (!value.is_boolean()) Fail("expected true or false, not " + Dump());
         return value.get<bool>();
     } else if constexpr (std::is_same_v<T, std::string>) {

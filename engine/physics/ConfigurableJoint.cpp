@@ -102,18 +102,19 @@ void ConfigurableJoint::Load(const TemplateFields& fields) {
         }
     }
     if (fields.Has("linearLimit")) {
-        const auto& json = fields.Json().at("linearLimit");
+        const TemplateFields limit = fields.Nested(fields.Field("linearLimit"));
         try {
-            SetLinearLimit({json.value("limit", 0.0f), json.value("bounciness", 0.0f), json.value("contactDistance", 0.0f)});
-        } catch (const std::exception& e) {
+            SetLinearLimit({limit.Get<float>("limit", 0), limit.Get<float>("bounciness", 0),
+                            limit.Get<float>("contactDistance", 0)});
+        } catch (const ArgumentError& e) {
             fields.Fail("linearLimit", e.what());
         }
     }
     if (fields.Has("linearLimitSpring")) {
-        const auto& json = fields.Json().at("linearLimitSpring");
+        const TemplateFields spring = fields.Nested(fields.Field("linearLimitSpring"));
         try {
-            SetLinearLimitSpring({json.value("spring", 0.0f), json.value("damper", 0.0f)});
-        } catch (const std::exception& e) {
+            SetLinearLimitSpring({spring.Get<float>("spring", 0), spring.Get<float>("damper", 0)});
+        } catch (const ArgumentError& e) {
             fields.Fail("linearLimitSpring", e.what());
         }
     }

@@ -8,12 +8,11 @@ std::vector<std::shared_ptr<Template>> ReadRoots(Resources& resources, const std
     const std::string path = "Scenes/" + name;
     std::shared_ptr<Template> scene = resources.Load<Template>(path);
     if (!scene) throw TemplateError(fmt::format("{}: no such scene", resources.FileOf(path, Template::Extension).string()));
-    const auto& objects = scene->Root().find("objects");
-    if (objects == scene->Root().end() || !objects->is_array())
-        throw TemplateError(fmt::format("{}: /objects: a scene lists its root objects", scene->FileName()));
+    const DataValue& root = scene->Root();
+    if (!root.Has("objects") || !root.Json().at("objects").is_array()) root.FailAt("objects", "a scene lists its root objects");
+    const DataValue objects = root.Field("objects");
     std::vector<std::shared_ptr<Template>> roots;
-    for (size_t i = 0; i < objects->size(); ++i)
-        roots.push_back(Template::FromText((*objects)[i].dump(), fmt::format("{} (/objects/{})", scene->FileName(), i)));
+    for (std::size_t i = 0; i < objects.Size(); ++i) roots.push_back(Template::FromValue(scene->File(), objects[i]));
     return roots;
 }
 

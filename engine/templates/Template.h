@@ -1,8 +1,6 @@
 #pragma once
-#include "engine/core/Errors.h"
+#include "engine/core/DataFile.h"
 #include "engine/resources/Resources.h"
-
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <memory>
@@ -10,12 +8,10 @@
 
 namespace Engine {
 
-// A template or scene file that cannot be used. The message names the file and the
-// place inside it ("resources/UI/Root.json: /children/2/components/0: unknown component type 'Foo'").
-class TemplateError : public Error {
-public:
-    using Error::Error;
-};
+// A template or scene file that cannot be used: a data-file fault, whose message names
+// the file and the place inside it ("resources/UI/Root.json: /children/2/components/0:
+// unknown component type 'Foo'").
+using TemplateError = DataError;
 
 // An object tree authored as JSON under the resources:
 //   { "name": "Root", "active": true, "position": [0, 0, 0],
@@ -30,9 +26,12 @@ public:
                                                   const std::filesystem::path& file);
     // For tests and tools: a template from text.
     static std::shared_ptr<Template> FromText(const std::string& text, std::string fileName);
+    // A template that is one object of a larger file (a scene's root object).
+    static std::shared_ptr<Template> FromValue(DataFile file, const DataValue& root);
 
-    const std::string& FileName() const { return _fileName; }
-    const nlohmann::json& Root() const { return _root; }
+    const std::string& FileName() const { return _file.Name(); }
+    const DataFile& File() const { return _file; }
+    const DataValue& Root() const { return _root; }
     const std::string& Name() const;
 
     // Whether the root object lists a component of that registered type.
@@ -41,9 +40,9 @@ public:
     bool RootHas() const;
 
 private:
-    Template(nlohmann::json root, std::string fileName) : _root(std::move(root)), _fileName(std::move(fileName)) {}
-    nlohmann::json _root;
-    std::string _fileName;
+    Template(DataFile file, DataValue root) : _file(std::move(file)), _root(std::move(root)) {}
+    DataFile _file;  // keeps what _root refers to
+    DataValue _root;
 };
 
 }  // namespace Engine

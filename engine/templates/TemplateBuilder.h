@@ -22,14 +22,11 @@ public:
 private:
     struct PendingLoad {
         Component* component;
-        const nlohmann::json* fields;
-        std::string fileName;
-        std::string place;
+        DataValue fields;
         SceneObject* templateRoot;
     };
 
-    std::unique_ptr<SceneObject> BuildNode(const nlohmann::json& node, const std::string& fileName,
-                                           const std::string& place, SceneObject* templateRoot, int depth);
+    std::unique_ptr<SceneObject> BuildNode(const DataValue& node, SceneObject* templateRoot, int depth);
 
     World& _world;
     Resources& _resources;

@@ -99,8 +99,8 @@ TEST_F(TemplateTest, ErrorsNameTheFileAndThePlace) {
     } cases[] = {
         {"Bad/UnknownType", "UnknownType.json", "/children/0/components/0: unknown component type 'Nope'"},
         {"Bad/BadRef", "BadRef.json", "/components/0/target: no object 'Missing/Child'"},
-        {"Bad/Malformed", "Malformed.json", "malformed JSON"},
-        {"Bad/WrongType", "WrongType.json", "/components/0/count: wrong type"},
+        {"Bad/Malformed", "Malformed.json", "line 1, column 16: not valid JSON"},
+        {"Bad/WrongType", "WrongType.json", "/components/0/count: expected a whole number, not \"three\""},
         {"Bad/MissingNested", "MissingNested.json", "/children/0/template: no template 'Nowhere/Thing'"},
         {"Bad/NumberBeyondJson", "NumberBeyondJson.json", "number overflow parsing '1e400'"},
         {"Bad/HugeCount", "HugeCount.json", "/components/0/count: 18446744073709551615 is out of range"},

@@ -87,12 +87,7 @@ void AdsService::OnDestroy() { _alive.Cancel(); }
 
 void AdsService::Load(const Engine::TemplateFields& fields) {
     if (!fields.Has("settings")) return;
-    const nlohmann::json& settings = fields.Json().at("settings");
-    if (!settings.is_object()) fields.Fail("settings", "expected an object");
-    if (settings.contains("DebugLog")) {
-        if (!settings.at("DebugLog").is_boolean()) fields.Fail("settings", "DebugLog is not true or false");
-        _settings.DebugLog = settings.at("DebugLog").get<bool>();
-    }
+    _settings.DebugLog = fields.Nested(fields.Field("settings")).Get<bool>("DebugLog", _settings.DebugLog);
 }
 
 }  // namespace Scripts::Infrastructure::Services::Ads

@@ -28,15 +28,11 @@ void AnalyticsService::TrackLevel(const Quenby::ToolKit::EventToken& token, int 
 
 void AnalyticsService::Load(const Engine::TemplateFields& fields) {
     if (!fields.Has("gameplaySettings")) return;
-    const nlohmann::json& gameplay = fields.Json().at("gameplaySettings");
-    auto id = [&](const char* key, int fallback) {
-        if (!gameplay.contains(key)) return fallback;
-        if (!gameplay.at(key).is_number_integer()) fields.Fail("gameplaySettings", std::string(key) + " is not a whole number");
-        return gameplay.at(key).get<int>();
-    };
-    _gameplaySettings.LevelStartToken.key = id("LevelStartToken", _gameplaySettings.LevelStartToken.key);
-    _gameplaySettings.LevelCompleteToken.key = id("LevelCompleteToken", _gameplaySettings.LevelCompleteToken.key);
-    _gameplaySettings.LevelId.key = id("LevelId", _gameplaySettings.LevelId.key);
+    const Engine::TemplateFields gameplay = fields.Nested(fields.Field("gameplaySettings"));
+    _gameplaySettings.LevelStartToken.key = gameplay.Get<int>("LevelStartToken", _gameplaySettings.LevelStartToken.key);
+    _gameplaySettings.LevelCompleteToken.key =
+        gameplay.Get<int>("LevelCompleteToken", _gameplaySettings.LevelCompleteToken.key);
+    _gameplaySettings.LevelId.key = gameplay.Get<int>("LevelId", _gameplaySettings.LevelId.key);
 }
 
 }  // namespace Scripts::Infrastructure::Services::Analytics

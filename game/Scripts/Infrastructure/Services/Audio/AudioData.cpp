@@ -9,24 +9,11 @@
 namespace Scripts::Infrastructure::Services::Audio {
 namespace {
 
-// The list under `key`, each entry read by `read(entryFields)`.
-template <typename Read>
-void ReadEntries(const Engine::TemplateFields& fields, const char* key, Read read) {
-    if (!fields.Has(key)) return;
-    const nlohmann::json& list = fields.Json().at(key);
-    if (!list.is_array()) fields.Fail(key, "expected a list");
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (!list[i].is_object()) fields.Fail(key, fmt::format("entry {} is not a record", i));
-        read(fields.Nested(list[i], fmt::format("{}/{}", key, i)));
-    }
-}
-
 // The record under `key` read into a new T.
 template <typename T>
 std::shared_ptr<const T> ReadRecord(const Engine::TemplateFields& entry, const char* key) {
-    if (!entry.Has(key) || !entry.Json().at(key).is_object()) entry.Fail(key, "expected a record");
     auto data = std::make_shared<T>();
-    data->Read(entry.Nested(entry.Json().at(key), key));
+    data->Read(entry.Nested(entry.Field(key)));
     return data;
 }
 
@@ -48,16 +35,16 @@ const typename Map::mapped_type::element_type& Find(const Map& map, Type type) {
 }  // namespace
 
 void AudioData::Load(const Engine::TemplateFields& fields) {
-    ReadEntries(fields, "soundEffectClipData", [this](const Engine::TemplateFields& entry) {
-        auto type = entry.Has("soundEffectType") ? SoundEffectTypeFrom(entry.Json().at("soundEffectType")) : std::nullopt;
+    for (const Engine::TemplateFields& entry : fields.Records("soundEffectClipData")) {
+        auto type = entry.Has("soundEffectType") ? SoundEffectTypeFrom(entry.Field("soundEffectType").Json()) : std::nullopt;
         if (!type) entry.Fail("soundEffectType", "expected ButtonClick (0), Lose (3) or Win (4)");
         _soundEffectClipData.emplace_back(*type, ReadRecord<SoundEffectData>(entry, "soundEffectData"));
-    });
-    ReadEntries(fields, "musicClipData", [this](const Engine::TemplateFields& entry) {
-        auto type = entry.Has("musicType") ? MusicTypeFrom(entry.Json().at("musicType")) : std::nullopt;
+    }
+    for (const Engine::TemplateFields& entry : fields.Records("musicClipData")) {
+        auto type = entry.Has("musicType") ? MusicTypeFrom(entry.Field("musicType").Json()) : std::nullopt;
         if (!type) entry.Fail("musicType", "expected RoadNoise (0)");
         _musicClipData.emplace_back(*type, ReadRecord<MusicData>(entry, "musicData"));
-    });
+    }
 }
 
 void AudioData::Awake() {

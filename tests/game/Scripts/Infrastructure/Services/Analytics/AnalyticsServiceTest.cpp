@@ -149,7 +149,7 @@ TEST_F(AnalyticsOwnSettingsTest, BadTemplateFieldIsNamed) {
         AnalyticsInstaller(nullptr).InstallBindings();
         FAIL() << "no error";
     } catch (const Engine::TemplateError& e) {
-        EXPECT_NE(std::string(e.what()).find("LevelId is not a whole number"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("/gameplaySettings/LevelId: expected a whole number"), std::string::npos) << e.what();
     }
 }
 
