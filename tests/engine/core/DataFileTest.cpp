@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -55,6 +56,9 @@ TEST(DataFileTest, EveryFailureIsOneLineWithTheFileThePlaceAndWhatWasExpected) {
         {R"({"list": [{"x": 1}, {"x": "no"}]})", [](const DataValue& r) { r.Field("list")[1].Require<int>("x"); },
          "d.json: /list/1/x: expected a whole number, not \"no\""},
         {R"({"a": 1, "b": 2})", [](const DataValue& r) { r.AllowOnly({"a"}); }, "d.json: /: unknown field \"b\""},
+        {R"({"v": [[1, 2], [3, "x"]]})", [](const DataValue& r) { r.Get<std::vector<std::vector<int>>>("v", {}); },
+         "d.json: /v/1/1: expected a whole number, not \"x\""},
+        {R"({"r": {}})", [](const DataValue& r) { r.Field("r").FailAt("gone", "was wanted"); }, "d.json: /r/gone: was wanted"},
     };
     for (const BadRead& c : cases)
         EXPECT_EQ(ErrorOf([&] { c.read(DataFile::Parse(c.text, "d.json").Root()); }), c.message) << c.text;
@@ -72,6 +76,8 @@ TEST(DataFileTest, AbsentFieldsGiveTheFallbackAndPresentOnesTheirValue) {
     EXPECT_TRUE(root.Has("b"));
     EXPECT_FALSE(root.Has("absent"));
     EXPECT_EQ(root.Field("f").Within(0.0, 1.0), 0.5);
+    const DataFile lists = DataFile::Parse(R"({"v": [[1, 2], []]})", "d.json");
+    EXPECT_EQ(lists.Root().Require<std::vector<std::vector<int>>>("v"), (std::vector<std::vector<int>>{{1, 2}, {}}));
 }
 
 TEST(DataFileTest, LoadReadsOnlyRegularFilesWithinTheBound) {
