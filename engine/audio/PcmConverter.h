@@ -1,8 +1,6 @@
 #pragma once
 // Inside the audio and video facilities only: FFmpeg types.
-extern "C" {
-#include <libavutil/frame.h>
-}
+#include "engine/core/FfmpegCompat.h"
 
 #include <cstdint>
 #include <string>

@@ -2,10 +2,9 @@
 
 #include "engine/audio/PcmConverter.h"
 #include "engine/core/Errors.h"
+#include "engine/core/FfmpegCompat.h"
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/dict.h>
 }
 

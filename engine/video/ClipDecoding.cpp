@@ -1,5 +1,9 @@
 #include "engine/video/ClipDecoding.h"
 
+extern "C" {
+#include <libswscale/swscale.h>
+}
+
 #include <fmt/format.h>
 
 #include <array>
@@ -190,7 +194,8 @@ std::shared_ptr<const VideoFrame> ClipDecoding::Wrap(std::string& error) {
     double time = pts == AV_NOPTS_VALUE ? _lastTime + _frameSeconds : (pts - _startPts) * _timeBase;
     if (time < 0) time = 0;
     _lastTime = time;
-    _lastDuration = _frame->pkt_duration > 0 ? _frame->pkt_duration * _timeBase : _frameSeconds;
+    const int64_t duration = Ffmpeg::FrameDuration(_frame);
+    _lastDuration = duration > 0 ? duration * _timeBase : _frameSeconds;
     const long long index = _index++;
     const VideoColorMatrix matrix = MatrixOf(_frame);
     const bool fullRange = _frame->color_range == AVCOL_RANGE_JPEG || _frame->format == AV_PIX_FMT_YUVJ420P;

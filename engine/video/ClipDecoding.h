@@ -1,10 +1,6 @@
 #pragma once
 // Inside the video facility only: FFmpeg types.
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libswscale/swscale.h>
-}
-
+#include "engine/core/FfmpegCompat.h"
 #include "engine/video/DecoderThreads.h"
 #include "engine/video/MediaInput.h"
 #include "engine/video/SoundTrackDecoder.h"
@@ -17,6 +13,8 @@ extern "C" {
 #include <memory>
 #include <string>
 #include <vector>
+
+struct SwsContext;
 
 namespace Engine::Media {
 

@@ -2,10 +2,6 @@
 
 #include "engine/video/MediaInput.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
-
 #include <fmt/format.h>
 
 #include <algorithm>

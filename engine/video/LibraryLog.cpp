@@ -1,5 +1,6 @@
 #include "engine/video/LibraryLog.h"
 
+#include "engine/core/FfmpegCompat.h"
 #include "engine/core/Log.h"
 
 extern "C" {

@@ -5,7 +5,6 @@
 #include "engine/video/LibraryLog.h"
 
 extern "C" {
-#include <libavcodec/avcodec.h>
 #include <libavutil/dict.h>
 #include <libavutil/display.h>
 }
@@ -66,7 +65,7 @@ std::string ExplainOpenFailure(int code, const LibraryLog::Collector& said) {
 // display matrix that phones write into their clips.
 int RotationOf(const AVStream* stream) {
     size_t size = 0;
-    const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    const uint8_t* matrix = Ffmpeg::StreamSideData(stream, AV_PKT_DATA_DISPLAYMATRIX, size);
     if (!matrix || size < 9 * sizeof(int32_t)) return 0;
     const double counterclockwise = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
     if (std::isnan(counterclockwise)) return 0;

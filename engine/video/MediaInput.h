@@ -1,9 +1,6 @@
 #pragma once
 // Inside the video facility only: FFmpeg types.
-extern "C" {
-#include <libavformat/avformat.h>
-}
-
+#include "engine/core/FfmpegCompat.h"
 #include "engine/video/VideoStreamInfo.h"
 
 #include <atomic>

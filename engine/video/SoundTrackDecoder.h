@@ -1,11 +1,7 @@
 #pragma once
 // Inside the video facility only: FFmpeg types.
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
-
 #include "engine/audio/PcmConverter.h"
+#include "engine/core/FfmpegCompat.h"
 
 #include <cstdint>
 #include <string>

@@ -5,6 +5,7 @@ extern "C" {
 }
 
 #include "engine/core/Errors.h"
+#include "engine/core/FfmpegCompat.h"
 
 namespace Engine {
 

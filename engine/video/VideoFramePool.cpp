@@ -1,8 +1,6 @@
 #include "engine/video/VideoFramePool.h"
 
-extern "C" {
-#include <libavutil/frame.h>
-}
+#include "engine/core/FfmpegCompat.h"
 
 #include <atomic>
 #include <new>
