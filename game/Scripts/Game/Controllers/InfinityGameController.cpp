@@ -1,5 +1,7 @@
 #include "game/Scripts/Game/Controllers/InfinityGameController.h"
 
+#include "engine/core/Errors.h"
+
 #include "game/Quenby/ToolKit/ProjectSettings.h"
 #include "game/Scripts/Game/Controllers/AsyncInterstitialLoop.h"
 #include "game/Scripts/Infrastructure/Services/Ads/IAdsService.h"
@@ -10,6 +12,8 @@
 #include "game/Scripts/UI/Screens/StartScreen.h"
 #include "game/Scripts/UI/Screens/VideoScreen.h"
 #include "game/Scripts/UI/System/UISystem.h"
+
+#include <string>
 
 namespace Scripts::Game::Controllers {
 
@@ -65,6 +69,10 @@ Engine::Task<> InfinityGameController::AsyncPlay(InfinityGameController* self, E
         Engine::Task<bool> rewarded =
             self->_adsService->AsyncShowRewarded(ProjectSettings::I().GetRewardedKey(AdsKeys::Rewarded), token);
         co_await rewarded;  // earned or not, the video follows
+    } catch (const Engine::OperationCanceledError& e) {
+        if (!token.IsCancellationRequested()) self->_playRequested = false;
+        // The runtime ends a cancelled task quietly; this one's cancellation is a failure it logs.
+        throw Engine::InvalidOperationError(std::string("rewarded ad request: ") + e.what());
     } catch (...) {
         // The start screen stays up and play still works; the failure is logged as the task's.
         if (!token.IsCancellationRequested()) self->_playRequested = false;

@@ -25,12 +25,14 @@ using ::testing::IsEmpty;
 const std::string Clip3s = VL_TEST_DATA_DIR "/clip_3s.mp4";
 
 // An ads service whose requests the test sees in the journal: a rewarded request answers
-// "not earned" on the next frame, or fails while `rewardedFailures` lasts; an interstitial
-// stays up until its token is cancelled.
+// "not earned" on the next frame, fails while `rewardedFailures` lasts, or with
+// `rewardedUntilCancelled` stays up until its token is cancelled; an interstitial stays up
+// until its token is cancelled.
 class ScriptedAds : public IAdsService {
 public:
     explicit ScriptedAds(std::vector<std::string>& journal) : _journal(journal) {}
     int rewardedFailures = 0;
+    bool rewardedUntilCancelled = false;
 
     bool IsReady() const override { return true; }
     bool AdsIsActive() const override { return true; }
@@ -57,6 +59,10 @@ public:
             --rewardedFailures;
             throw Engine::InvalidOperationError("rewarded ad broke");
         }
+        if (rewardedUntilCancelled) {
+            Engine::Task<> shown = Engine::Tasks::WaitUntil([] { return false; }, token);
+            co_await shown;
+        }
         Engine::Task<> frame = Engine::Tasks::NextFrame(token);
         co_await frame;
         co_return false;
@@ -71,10 +77,11 @@ protected:
     // With the ads of the mediation stand-in, as the game ships.
     void StartWithRealAds(int storedLevel) { StartMode(LevelMode::StartScreen, storedLevel); }
     // With the scripted ads.
-    void Start(int storedLevel, int rewardedFailures = 0) {
-        StartMode(LevelMode::StartScreen, storedLevel, 0, [this, rewardedFailures] {
+    void Start(int storedLevel, int rewardedFailures = 0, bool rewardedUntilCancelled = false) {
+        StartMode(LevelMode::StartScreen, storedLevel, 0, [this, rewardedFailures, rewardedUntilCancelled] {
             auto ads = std::make_shared<ScriptedAds>(journal);
             ads->rewardedFailures = rewardedFailures;
+            ads->rewardedUntilCancelled = rewardedUntilCancelled;
             Scripts::Infrastructure::Services::DiContainer::Register<IAdsService>(ads);
         });
     }
@@ -138,6 +145,21 @@ TEST_F(StartScreenModeTest, AFailedRewardedRequestLeavesTheStartScreenUpAndPlayS
     ASSERT_TRUE(StepUntilReady(1));
     EXPECT_FALSE(IsOpen<StartScreen>());
     EXPECT_THAT(journal, ElementsAre("rewarded " + RewardedPlacement(), "rewarded " + RewardedPlacement()));
+}
+
+TEST_F(StartScreenModeTest, ARewardedRequestCancelledByTheGamesEndIsLoggedAsAFailureAndOpensNoVideo) {
+    UseClips({Clip3s});
+    Start(1, 0, true);
+    PressPlay();
+    StepFor(0.5);
+    ASSERT_THAT(journal, ElementsAre("rewarded " + RewardedPlacement()));
+    WatchTheEnd();
+    Controller()->EndGame();
+    StepFor(0.5);
+    EXPECT_EQ(ended, 1);
+    EXPECT_THAT(Errors(), ElementsAre("unobserved task failure: rewarded ad request: The operation was canceled."));
+    EXPECT_FALSE(IsOpen<VideoScreen>());
+    EXPECT_TRUE(IsOpen<StartScreen>());  // the next game's
 }
 
 TEST_F(StartScreenModeTest, PlayPressedTwiceQuicklyOpensTheVideoOnceWithOneInterstitialLoop) {
