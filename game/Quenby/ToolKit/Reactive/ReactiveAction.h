@@ -2,6 +2,7 @@
 #include "engine/core/Ref.h"
 #include "game/Quenby/ToolKit/Reactive/Field.h"
 #include "game/Quenby/ToolKit/Reactive/IReactiveAction.h"
+#include "game/Quenby/ToolKit/Reactive/ListedSubscriptions.h"
 
 namespace Quenby::ToolKit {
 
@@ -13,8 +14,12 @@ public:
     ReactiveAction() = default;
     ReactiveAction(const ReactiveAction&) = delete;
     ReactiveAction& operator=(const ReactiveAction&) = delete;
-    // The list lets go of its observers with the source; handles still out then find it empty.
-    ~ReactiveAction() override { _actionField->field.Clear(); }
+    // The list lets go of its observers with the source, and the subscriptions standing in it
+    // end; handles still out then do nothing.
+    ~ReactiveAction() override {
+        _actionField->field.Clear();
+        _listed.EndAll();
+    }
 
     DisposableStruct SubscribeWithoutCancellationToken(Callback<Args...> action) override {
         _actionField->field.Add(action);
@@ -22,13 +27,14 @@ public:
     }
 
     // The observer stands in the list itself, under a key of its own so that disposing
-    // takes out this entry and no equal one; no wrapper to pass on each call.
+    // takes out this entry and no equal one; no wrapper to pass on each call. The source
+    // holds the subscription while the entry stands, as the entry would hold a wrapper.
     DisposableStruct SubscribeUntilDisposed(Callback<Args...> observer) override {
         Callback<Args...> entry = std::move(observer).Distinct();
         const Engine::DelegateKey key = entry.Key();
         _actionField->field.Add(std::move(entry));
         auto item = InternalFactory::Create<UnsubscribeOnDispose<Args...>>();
-        return DisposableStruct(item->Setup(_actionField, key, true));
+        return DisposableStruct(item->Setup(_actionField, key, &_listed));
     }
 
     void Invoke(Args... args) const { _actionField->field.Invoke(args...); }
@@ -37,6 +43,7 @@ public:
 
 private:
     Engine::Ref<Field<Action<Args...>>> _actionField = Engine::MakeRef<Field<Action<Args...>>>();
+    ListedSubscriptions _listed;
 };
 
 }  // namespace Quenby::ToolKit

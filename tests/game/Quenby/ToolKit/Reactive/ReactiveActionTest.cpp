@@ -293,6 +293,27 @@ TEST_F(ReactiveActionTest, DisposeAllAndDisposerForAllOfATuple) {
     EXPECT_EQ(calls, (Calls{"1", "2", "3", "4", "5"}));
 }
 
+// The entry in the source's list keeps a token-bound subscription alive: one whose handle is
+// dropped and whose token will never be cancelled is no leak.
+TEST_F(ReactiveActionTest, ATokenBoundObserverWhoseHandleIsDroppedStaysSubscribedWithoutALeakReport) {
+    auto action = std::make_unique<ReactiveAction<int>>();
+    int sum = 0;
+    {
+        CancellationTokenSource disposed;
+        Rx::Subscribe(*action, [&](int v) { sum += v; }, disposed.Token());
+        disposed.Dispose();  // not cancelled: its registration lets go of its copy of the handle
+    }
+    Rx::Subscribe(*action, [&](int v) { sum += 10 * v; }, CancellationToken::None());
+    action->Invoke(1);
+    action->Invoke(1);
+    EXPECT_EQ(sum, 22);
+    action.reset();  // the subscriptions end with their source
+    int leakReports = 0;
+    for (const auto& line : Log().Lines()) leakReports += line.text.find("memory leak(") != std::string::npos;
+    EXPECT_EQ(leakReports, 0);
+    EXPECT_EQ(ErrorCount(), 1);  // "you try subscribe with invalid token"
+}
+
 TEST_F(ReactiveActionTest, SubscriptionsLetGoWhenTheSourceGoes) {
     auto action = std::make_unique<ReactiveAction<>>();
     auto kept = std::make_shared<int>(0);
