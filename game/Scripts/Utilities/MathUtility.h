@@ -3,15 +3,23 @@
 
 #include <cmath>
 #include <concepts>
+#include <type_traits>
 
 namespace Scripts::Utilities {
 
 struct MathUtility {
     MathUtility() = delete;
 
+    // Integers wrap as two's-complement arithmetic does (46341 squared is -2147479015), like
+    // Div and Mod at their edge, never undefined.
     template <typename T>
     static constexpr T Sqr(T value) {
-        return value * value;
+        if constexpr (std::integral<T>) {
+            using Wide = std::conditional_t<(sizeof(T) < sizeof(unsigned)), unsigned, std::make_unsigned_t<T>>;
+            return static_cast<T>(static_cast<Wide>(value) * static_cast<Wide>(value));
+        } else {
+            return value * value;
+        }
     }
 
     // a / b truncated toward zero; an ArgumentError for an integer division by zero.

@@ -1,8 +1,8 @@
 #include "game/Quenby/ToolKit/Extensions/DataExtensions.h"
 
 #include "engine/core/Errors.h"
+#include "game/Quenby/ToolKit/Extensions/StringExtensions.h"
 
-#include <charconv>
 
 namespace Quenby::ToolKit {
 
@@ -30,9 +30,7 @@ std::optional<std::vector<int>> DataExtensions::ToIntList(const std::optional<st
     std::vector<int> numbers;
     for (const std::string& text : *texts) {
         int value = 0;
-        const char* end = text.data() + text.size();
-        auto [ptr, ec] = std::from_chars(text.data(), end, value);
-        if (text.empty() || ec != std::errc() || ptr != end)
+        if (!StringExtensions::TryConvertToInt(text, value))
             throw Engine::ArgumentError(fmt::format("'{}' is not an integer", text), "source");
         numbers.push_back(value);
     }

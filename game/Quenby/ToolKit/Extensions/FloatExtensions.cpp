@@ -5,19 +5,32 @@
 
 namespace Quenby::ToolKit {
 
+namespace {
+
+// Out of int's range (or NaN) the conversion would be undefined: saturate instead.
+int SaturatedInt(float whole) {
+    if (std::isnan(whole)) return 0;
+    if (whole >= 2147483648.0f) return INT_MAX;
+    if (whole < -2147483648.0f) return INT_MIN;
+    return static_cast<int>(whole);
+}
+
+}  // namespace
+
 bool FloatExtensions::TryClamp(float& value, float min, float max) {
     if (value >= min && value <= max) return false;
-    value = value < min ? min : max;
+    // A clamp leaves NaN as it is: it lies below no bound and above none.
+    if (value < min)
+        value = min;
+    else if (value > max)
+        value = max;
     return true;
 }
 
-int FloatExtensions::SecondsToMilliseconds(float seconds) { return static_cast<int>(std::trunc(seconds * 1000.0f)); }
+int FloatExtensions::SecondsToMilliseconds(float seconds) { return SaturatedInt(std::trunc(seconds * 1000.0f)); }
 
 int FloatExtensions::RoundToInt(float value) {
-    // Out of int's range (or NaN) the conversion would be undefined: saturate instead.
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483648.0f) return INT_MAX;
-    if (value < -2147483648.0f) return INT_MIN;
+    if (std::isnan(value) || value >= 2147483648.0f || value < -2147483648.0f) return SaturatedInt(value);
     const float floor = std::floor(value);
     const float fraction = value - floor;
     if (fraction != 0.5f) return static_cast<int>(std::round(value));

@@ -1,16 +1,19 @@
 #include "game/Quenby/ToolKit/Extensions/ListExtensions.h"
 
-#include <charconv>
+#include "game/Quenby/ToolKit/Common/IDHelper.h"
+#include "game/Quenby/ToolKit/Extensions/StringExtensions.h"
 
 namespace Quenby::ToolKit {
 
 long long ListExtensions::NumberAfterRemoving(std::string name, const std::string& prefix) {
     if (!prefix.empty())
         for (size_t at = name.find(prefix); at != std::string::npos; at = name.find(prefix, at)) name.erase(at, prefix.size());
-    int number = 0;
-    const char* end = name.data() + name.size();
-    auto [ptr, ec] = std::from_chars(name.data(), end, number);
-    return ec == std::errc() && ptr == end && !name.empty() ? number : -1;
+    return StringExtensions::ConvertToInt(name, -1);
+}
+
+int ListExtensions::NoFreeId() {
+    Engine::Log::Error("no free id left");
+    return IDHelper::Invalid;
 }
 
 }  // namespace Quenby::ToolKit

@@ -67,7 +67,8 @@ struct ListExtensions {
     }
 
     // The lowest id from minID up, below the list's highest id, that no entry uses; the
-    // highest id plus one when there is none; minID for an empty list.
+    // highest id plus one when there is none; minID for an empty list; the invalid id, with
+    // an error line, when the highest id is the largest int.
     template <std::ranges::input_range R>
         requires Entries::HasID<ItemOf<R>>
     static int FindNewId(const R& list, int minID) {
@@ -76,7 +77,8 @@ struct ListExtensions {
         return FreeIdBelowMax(std::move(ids), minID);
     }
 
-    // The smallest integer from 0 up that the list does not hold.
+    // The smallest integer from 0 up that the list does not hold; the invalid id, with an
+    // error line, when it holds every one.
     template <std::ranges::input_range R>
         requires std::same_as<ItemOf<R>, int>
     static int FindNewIdV2(const R& ids) {
@@ -86,14 +88,15 @@ struct ListExtensions {
         for (int id : sorted) {
             if (id < candidate) continue;
             if (id > candidate) break;
-            if (candidate == INT_MAX) throw Engine::InvalidOperationError("no free id left");
+            if (candidate == INT_MAX) return NoFreeId();
             ++candidate;
         }
         return candidate;
     }
 
     // prefix + (the largest number that follows prefix in the names that contain it, plus 1);
-    // a name whose rest is not a number counts as -1; prefix + "0" when no name contains it.
+    // a name whose rest is not a number (as ConvertToInt reads one) counts as -1; prefix + "0"
+    // when no name contains it.
     template <std::ranges::input_range R>
         requires std::convertible_to<ItemOf<R>, std::string_view>
     static std::string FindDefaultName(const R& names, const std::string& prefix) {
@@ -301,7 +304,7 @@ protected:
         const int max = ids.back();
         for (long long candidate = minID; candidate < max; ++candidate)
             if (!std::ranges::binary_search(ids, static_cast<int>(candidate))) return static_cast<int>(candidate);
-        if (max == INT_MAX) throw Engine::InvalidOperationError("no free id left");
+        if (max == INT_MAX) return NoFreeId();
         return max + 1;
     }
 
@@ -315,6 +318,7 @@ private:
     }
 
     static long long NumberAfterRemoving(std::string name, const std::string& prefix);
+    [[gnu::cold]] static int NoFreeId();
 };
 
 }  // namespace Quenby::ToolKit

@@ -2,6 +2,7 @@
 
 #include "engine/core/Digest.h"
 #include "engine/core/Errors.h"
+#include "game/Quenby/ToolKit/Extensions/Utf8Characters.h"
 
 #include <algorithm>
 #include <cctype>
@@ -38,10 +39,9 @@ private:
     bool Upper(size_t i) const { return i < _text.size() && ((_text[i] >= 'A' && _text[i] <= 'Z') || Extra(i)); }
     bool Lower(size_t i) const { return i < _text.size() && ((_text[i] >= 'a' && _text[i] <= 'z') || Extra(i)); }
     bool Digit(size_t i) const { return i < _text.size() && ((_text[i] >= '0' && _text[i] <= '9') || Extra(i)); }
+    // A letter of any script counts, as for \b, although only ASCII letters make words.
     bool WordChar(size_t i) const {
-        if (i >= _text.size()) return false;
-        const auto c = static_cast<unsigned char>(_text[i]);
-        return std::isalnum(c) || c == '_';
+        return i < _text.size() && Utf8Characters::IsWordCharacter(Utf8Characters::At(_text, i).codePoint);
     }
     bool Boundary(size_t i) const { return (i > 0 && WordChar(i - 1)) != WordChar(i); }
     size_t Run(size_t i, bool (WordScanner::*isIn)(size_t) const) const {
@@ -85,21 +85,14 @@ std::vector<std::string> TitleCased(std::vector<std::string> words) {
     return words;
 }
 
-// One '?' per character outside ASCII; a character beyond the 16-bit range counts twice, as
-// it takes two code units where text is 16-bit.
+// One '?' per character outside ASCII (and per byte that starts no character).
 std::string ToAscii(std::string_view utf8) {
     std::string ascii;
     ascii.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        if (lead < 0x80) {
-            ascii.push_back(static_cast<char>(lead));
-            ++i;
-            continue;
-        }
-        size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        ascii.append(length == 4 ? 2 : 1, '?');
-        i += std::min(length, utf8.size() - i);
+        const Utf8Characters::Character character = Utf8Characters::At(utf8, i);
+        ascii.push_back(character.codePoint < 0x80 ? static_cast<char>(character.codePoint) : '?');
+        i += character.length;
     }
     return ascii;
 }
@@ -155,8 +148,14 @@ std::string StringExtensions::ToSpacedDashCase(std::string_view name) {
 }
 
 std::string StringExtensions::ToTitleCase(std::string_view word) {
-    std::string text(word);
-    if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    if (word.empty()) return {};
+    const Utf8Characters::Character first = Utf8Characters::At(word, 0);
+    std::string text;
+    if (first.codePoint == 0xFFFD && first.length == 1)
+        text.push_back(word[0]);  // not a character: left as it is
+    else
+        Utf8Characters::Append(text, Utf8Characters::ToUpper(first.codePoint));
+    text.append(word.substr(first.length));
     return text;
 }
 
@@ -231,14 +230,22 @@ std::string StringExtensions::RemoveSpacesAndDots(std::string_view str) {
     return text;
 }
 
-int StringExtensions::ConvertToInt(std::string_view input, int defaultValue) {
+bool StringExtensions::TryConvertToInt(std::string_view input, int& value) {
     std::string_view text = Trim(input);
     const bool signed_ = !text.empty() && text.front() == '+';
     if (signed_) text.remove_prefix(1);
-    if (text.empty() || (signed_ && (text.front() == '+' || text.front() == '-'))) return defaultValue;
-    int value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() ? value : defaultValue;
+    if (text.empty() || (signed_ && (text.front() == '+' || text.front() == '-'))) return false;
+    int read = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), read);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    value = read;
+    return true;
+}
+
+int StringExtensions::ConvertToInt(std::string_view input, int defaultValue) {
+    int value = defaultValue;
+    TryConvertToInt(input, value);
+    return value;
 }
 
 }  // namespace Quenby::ToolKit

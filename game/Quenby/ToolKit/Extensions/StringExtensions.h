@@ -17,7 +17,7 @@ struct StringExtensions {
     static std::string ToPascalCase(std::string_view name);      // my var name2 -> MyVarName2
     static std::string ToSpacedCase(std::string_view name);      // XMLParserError -> XML Parser Error
     static std::string ToSpacedDashCase(std::string_view name);  // some-text here -> Some-text Here
-    // The first character upper-cased, the rest unchanged.
+    // The first character (of any script) upper-cased, the rest unchanged.
     static std::string ToTitleCase(std::string_view word);
 
     // Digests of the text as ASCII (a character outside it counts as '?'), in upper-case
@@ -45,6 +45,8 @@ struct StringExtensions {
     static std::string RemoveSpacesAndDots(std::string_view str);
     // A decimal integer in range, with an optional sign and blanks around; otherwise defaultValue.
     static int ConvertToInt(std::string_view input, int defaultValue);
+    // The same reading; false, with `value` untouched, for a text that is not such an integer.
+    static bool TryConvertToInt(std::string_view input, int& value);
 };
 
 }  // namespace Quenby::ToolKit

@@ -48,10 +48,13 @@ public:
         if (arrayIndex < 0) throw Engine::ArgumentOutOfRangeError("arrayIndex", std::to_string(arrayIndex));
         std::copy(_list.begin(), _list.end(), array + arrayIndex);
     }
+    // Signals `item`, the value asked for, not the equal element that was stored.
     bool Remove(const T& item) override {
         const int index = IndexOf(item);
         if (index < 0) return false;
-        RemoveAt(index);
+        T removed = item;  // `item` may be the stored element itself
+        _list.erase(_list.begin() + index);
+        _removeObservable.Invoke(removed);
         return true;
     }
 

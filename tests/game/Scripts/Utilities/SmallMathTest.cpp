@@ -26,6 +26,10 @@ TEST(SmallMathTest, DivisionTruncatesTowardZeroAndModKeepsTheDividendsSign) {
     EXPECT_FLOAT_EQ(MathUtility::Div(-7.5f, 2.0f), -3.0f);
     EXPECT_FLOAT_EQ(MathUtility::Mod(-7.5f, 2.0f), -1.5f);
     EXPECT_EQ(MathUtility::Sqr(-4), 16);
+    // Past int's range the square wraps, as Div(INT_MIN, -1) does.
+    EXPECT_EQ(MathUtility::Sqr(46341), -2147479015);
+    EXPECT_EQ(MathUtility::Sqr(-65536), 0);
+    EXPECT_EQ(MathUtility::Sqr(1.5f), 2.25f);
 }
 
 TEST(SmallMathTest, SquaredDistances) {

@@ -34,8 +34,15 @@ TEST(ListExtensionsTest, FindNewIdStartsAtTheMinimum) {
     EXPECT_EQ(ListExtensions::FindNewId(WithIds({1, 2}), 7), 3) << "a minimum above the highest id gives highest plus one";
 }
 
-TEST(ListExtensionsTest, FindNewIdRefusesToOverflow) {
-    EXPECT_THROW(ListExtensions::FindNewId(WithIds({INT_MAX}), INT_MAX), Engine::InvalidOperationError);
+// At the end of the id range there is no new id: an error line and the invalid id, as the
+// toolkit answers misuse.
+TEST(ListExtensionsTest, FindNewIdAtTheEndOfTheIdRangeLogsAndGivesTheInvalidId) {
+    Engine::LogCapture log;
+    EXPECT_EQ(ListExtensions::FindNewId(WithIds({INT_MAX}), INT_MAX), -1);
+    EXPECT_EQ(ListExtensions::FindNewId(WithIds({INT_MAX - 1, INT_MAX}), INT_MAX - 1), -1);
+    EXPECT_EQ(log.Count("no free id left"), 2);
+    EXPECT_EQ(ListExtensions::FindNewId(WithIds({INT_MAX - 1}), 0), 0);
+    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 2);
 }
 
 TEST(ListExtensionsTest, FindByIdGivesTheFirstMatchOrNull) {
@@ -75,6 +82,7 @@ TEST(ListExtensionsTest, FindNewIdV2TakesTheSmallestFreeIntegerFromZero) {
         EXPECT_EQ(ListExtensions::FindNewIdV2(c.ids), c.expected) << ::testing::PrintToString(c.ids);
 }
 
+// The rest of a name reads as ConvertToInt reads a number: blanks around and a plus sign allowed.
 TEST(ListExtensionsTest, FindDefaultNameNumbersPastTheLargest) {
     struct Case {
         std::vector<std::string> names;
@@ -82,7 +90,8 @@ TEST(ListExtensionsTest, FindDefaultNameNumbersPastTheLargest) {
     };
     for (const Case& c : {Case{{"Item", "Item3", "Item10"}, "Item11"}, Case{{"Itemx"}, "Item0"},
                           Case{{"Other", "Thing2"}, "Item0"}, Case{{}, "Item0"}, Case{{"Item"}, "Item0"},
-                          Case{{"Item7", "MyItem2"}, "Item8"}})
+                          Case{{"Item7", "MyItem2"}, "Item8"}, Case{{"Item 3"}, "Item4"}, Case{{"Item+5", "Item"}, "Item6"},
+                          Case{{"Item 1 2"}, "Item0"}})
         EXPECT_EQ(ListExtensions::FindDefaultName(c.names, "Item"), c.expected) << ::testing::PrintToString(c.names);
 }
 

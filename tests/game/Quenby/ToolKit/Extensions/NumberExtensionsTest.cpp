@@ -38,6 +38,9 @@ TEST(NumberExtensionsTest, ClampsReportWhetherTheyChangedTheValue) {
     EXPECT_TRUE(FloatExtensions::TryClamp(f, 0.0f, 1.0f));
     EXPECT_EQ(f, 0.0f);
     EXPECT_FALSE(FloatExtensions::TryClamp(f, 0.0f, 1.0f));
+    f = NAN;  // outside the range, and a clamp leaves it
+    EXPECT_TRUE(FloatExtensions::TryClamp(f, 0.0f, 1.0f));
+    EXPECT_TRUE(std::isnan(f));
     EXPECT_EQ(IntExtensions::ClampMin(3, 7), 7);
     EXPECT_EQ(IntExtensions::ClampMin(9, 7), 9);
     EXPECT_EQ(FloatExtensions::ClampMin(0.25f, 0.5f), 0.5f);
@@ -51,6 +54,10 @@ TEST(NumberExtensionsTest, PercentAndMillisecondConversions) {
     EXPECT_EQ(FloatExtensions::SecondsToMilliseconds(1.9999f), 1999);
     EXPECT_EQ(FloatExtensions::SecondsToMilliseconds(-1.5f), -1500);
     EXPECT_EQ(FloatExtensions::SecondsToMilliseconds(-0.0009f), 0) << "truncated toward zero";
+    // Beyond int's range the result saturates, as RoundToInt's does.
+    EXPECT_EQ(FloatExtensions::SecondsToMilliseconds(3e6f), INT_MAX);
+    EXPECT_EQ(FloatExtensions::SecondsToMilliseconds(-3e6f), INT_MIN);
+    EXPECT_EQ(FloatExtensions::SecondsToMilliseconds(NAN), 0);
 }
 
 TEST(NumberExtensionsTest, RoundToIntSendsHalvesToTheEvenNeighbour) {

@@ -36,6 +36,22 @@ TEST(StringExtensionsTest, CaseStylesSplitAwkwardNamesIntoWords) {
     }
 }
 
+// Only ASCII letters make words, but a letter of any script is a word character to the
+// pattern's word boundary: a run of capitals right before one is no word of its own.
+TEST(StringExtensionsTest, LettersOutsideAsciiMakeNoWordsAndAreNoWordBoundary) {
+    struct Case {
+        const char* name;
+        Words words;
+    };
+    for (const Case& c : {Case{"HTTP\xC3\x9C" "ber", {"H", "T", "T", "P", "ber"}},   // HTTPÜber
+                          Case{"AB\xD0\x96", {"A", "B"}},                             // ABЖ
+                          Case{"AB\xE2\x86\x92" "Go", {"AB", "Go"}},                  // AB→Go: an arrow is no letter
+                          Case{"na\xC3\xAFve", {"na", "ve"}}})                        // naïve
+        EXPECT_EQ(StringExtensions::ToWords(c.name), c.words) << c.name;
+    EXPECT_EQ(StringExtensions::ToTitleCase("\xC3\xA9lan"), "\xC3\x89lan");  // élan: Élan
+    EXPECT_EQ(StringExtensions::ToTitleCase("\xFF" "x"), "\xFF" "x");          // not UTF-8: left alone
+}
+
 TEST(StringExtensionsTest, SpacedDashCaseKeepsHyphenatedPartsTogether) {
     EXPECT_EQ(StringExtensions::ToSpacedDashCase("some-text here"), "Some-text Here");
     EXPECT_EQ(StringExtensions::ToSpacedCase("some-text here"), "Some Text Here");
@@ -61,6 +77,7 @@ TEST(StringExtensionsTest, DigestsAreUpperCaseHexOfTheAsciiText) {
                 << digest;
         }
         EXPECT_EQ(c.hash("\xC3\xA9t\xC3\xA9"), c.hash("?t?")) << "a character outside ASCII counts as '?'";
+        EXPECT_EQ(c.hash("\xF0\x9F\x98\x80!"), c.hash("?!")) << "a character above U+FFFF is one character too";
     }
     EXPECT_EQ(StringExtensions::ToHash("abc", "SHA1"), StringExtensions::ToHash("abc"));
     EXPECT_EQ(StringExtensions::ToHash("abc", "SHA512").size(), 128u);
@@ -68,16 +85,19 @@ TEST(StringExtensionsTest, DigestsAreUpperCaseHexOfTheAsciiText) {
 }
 
 TEST(StringExtensionsTest, LenientParsersTakeBlanksAndRefuseTheRest) {
+    // A refused text gives the default, which each row sets against what a wrong reading
+    // would give.
     struct BoolCase {
         const char* text;
+        bool defaultValue;
         bool expected;
     };
-    for (const BoolCase& c : {BoolCase{"true", true}, BoolCase{" TRUE\t", true}, BoolCase{"False", false},
-                              BoolCase{"yes", true}, BoolCase{"", true}, BoolCase{"tru e", true}, BoolCase{"1", true}}) {
-        EXPECT_EQ(StringExtensions::ConvertToBool(c.text, c.expected), c.expected) << c.text;
+    for (const BoolCase& c : {BoolCase{"true", false, true}, BoolCase{" TRUE\t", false, true},
+                              BoolCase{"False", true, false}, BoolCase{"false ", true, false},
+                              BoolCase{"yes", false, false}, BoolCase{"1", false, false}, BoolCase{"", false, false},
+                              BoolCase{"tru e", false, false}, BoolCase{"no", true, true}, BoolCase{"0", true, true}}) {
+        EXPECT_EQ(StringExtensions::ConvertToBool(c.text, c.defaultValue), c.expected) << '"' << c.text << '"';
     }
-    EXPECT_FALSE(StringExtensions::ConvertToBool("false ", true));
-    EXPECT_FALSE(StringExtensions::ConvertToBool("maybe", false));
 
     struct IntCase {
         const char* text;

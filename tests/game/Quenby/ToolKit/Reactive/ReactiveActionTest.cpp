@@ -308,9 +308,7 @@ TEST_F(ReactiveActionTest, ATokenBoundObserverWhoseHandleIsDroppedStaysSubscribe
     action->Invoke(1);
     EXPECT_EQ(sum, 22);
     action.reset();  // the subscriptions end with their source
-    int leakReports = 0;
-    for (const auto& line : Log().Lines()) leakReports += line.text.find("memory leak(") != std::string::npos;
-    EXPECT_EQ(leakReports, 0);
+    EXPECT_EQ(Log().CountContaining("memory leak("), 0);
     EXPECT_EQ(ErrorCount(), 1);  // "you try subscribe with invalid token"
 }
 

@@ -127,6 +127,26 @@ TEST_F(ReactivePropertyTest, ListAnnouncesAdditionsAndRemovals) {
     EXPECT_EQ(list[0], "b");
 }
 
+// Equal by id only, so that the stored element and the one asked for can be told apart.
+struct Tagged {
+    int id;
+    std::string tag;
+    bool operator==(const Tagged& other) const { return id == other.id; }
+};
+
+TEST_F(ReactivePropertyTest, RemoveAnnouncesTheItemAskedForAndRemoveAtTheOneThatStood) {
+    ReactiveList<Tagged> list;
+    list.Add({1, "stored"});
+    list.Add({2, "stored"});
+    Rx::Subscribe(list.ObserveRemove(), [&](Tagged t) { calls.push_back(std::to_string(t.id) + " " + t.tag); }, cts.Token());
+    EXPECT_TRUE(list.Remove({1, "asked"}));
+    EXPECT_TRUE(list.Remove(list[0]));  // the stored element itself
+    list.Add({3, "stored"});
+    list.RemoveAt(0);
+    EXPECT_EQ(calls, (Calls{"1 asked", "2 stored", "3 stored"}));
+    EXPECT_EQ(list.Count(), 0);
+}
+
 TEST_F(ReactivePropertyTest, ClearAndReplacingAnItemAnnounceNothing) {
     ReactiveList<int> list;
     for (int i : {1, 2, 3}) list.Add(i);
