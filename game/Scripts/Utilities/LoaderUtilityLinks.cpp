@@ -12,6 +12,25 @@ std::string Trim(const std::string& text) {
     return text.substr(first, text.find_last_not_of(space) - first + 1);
 }
 
+// The first field of a CSV row: up to the first comma, or a quoted field with its doubled
+// quotes made single. Further columns (notes beside the link) are not part of the link.
+std::string FirstField(const std::string& row) {
+    const size_t start = row.find_first_not_of(" \t");
+    if (start == std::string::npos || row[start] != '"') return row.substr(0, row.find(','));
+    std::string field;
+    for (size_t i = start + 1; i < row.size(); ++i) {
+        if (row[i] != '"') {
+            field.push_back(row[i]);
+        } else if (i + 1 < row.size() && row[i + 1] == '"') {
+            field.push_back('"');
+            ++i;
+        } else {
+            break;
+        }
+    }
+    return field;
+}
+
 }  // namespace
 
 std::string LoaderUtility::GetId(const std::string& rawUrl) {
@@ -44,7 +63,8 @@ std::vector<std::string> LoaderUtility::ParseLinks(const std::string& text) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
         const std::string line = text.substr(start, end - start);
-        if (line.find(host) != std::string::npos) links.push_back(GetDirectDownloadUrl(Trim(line)));
+        const std::string link = Trim(FirstField(line));
+        if (link.find(host) != std::string::npos) links.push_back(GetDirectDownloadUrl(link));
         start = end + 1;
     }
     return links;

@@ -107,8 +107,11 @@ TEST_F(OnlineListTest, CsvRowsBecomeDirectDownloadLinks) {
         {"https://www.dropbox.com/d.mp4\n", {"https://www.dropbox.com/d.mp1"}},
         // the host test is case-sensitive; other lines are dropped
         {"https://www.DROPBOX.com/e?dl=0\nnotes\nhttps://www.dropbox.com/f?dl=0\n", {"https://www.dropbox.com/f?dl=1"}},
-        // a row is used whole: a second column breaks its link
-        {"https://www.dropbox.com/g?dl=0,extra\n", {"https://www.dropbox.com/g?dl=0,extr1"}},
+        // the link is a row's first column: notes beside it, quoted or not, are left out, and
+        // a row whose first column is no link is dropped
+        {"https://www.dropbox.com/g?dl=0,extra\n\"https://www.dropbox.com/h?dl=0\",\"notes, \"\"more\"\"\"\n"
+         "no link,https://www.dropbox.com/i?dl=0\n",
+         {"https://www.dropbox.com/g?dl=1", "https://www.dropbox.com/h?dl=1"}},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const std::string id = "csv" + std::to_string(i);
@@ -138,8 +141,9 @@ TEST_F(OnlineListTest, AnUnusableListRunsErrorAndNeverSuccess) {
         EXPECT_EQ(outcome.successes, 0) << id;
     }
     EXPECT_EQ(Log().CountContaining("link 0 - "), 0);
-    EXPECT_EQ(Log().CountContaining("level list has no video link"), 1);
-    EXPECT_GE(Log().CountContaining("is not http or https"), 5);
+    // The header, and the two whose first column holds no link at all.
+    EXPECT_EQ(Log().CountContaining("level list has no video link"), 3);
+    EXPECT_GE(Log().CountContaining("is not http or https"), 4);
 }
 
 TEST_F(OnlineListTest, ARequestSlowerThanTheTimeOutEndsInErrorNeverSuccess) {
