@@ -66,6 +66,9 @@ public:
         FreeList<T>().Push(static_cast<T*>(&item));
     }
 
+    // The id the next Create hands out, so that a test can reach the end of the range.
+    static void SetNextIdForTests(std::int32_t id) { _lastID = id; }
+
     // One free list per item type, kept in the pool container under the type of the list.
     // The pool lives for the whole process, so released items never outlive their list.
     static ZContainer& Pool() {

@@ -5,6 +5,9 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
+#include <vector>
+
 using namespace Quenby::ToolKit;
 
 namespace QuenbyTests {
@@ -30,11 +33,18 @@ TEST_F(DisposableStructTest, HandleAndItsCopiesEndTheSubscriptionOnce) {
     EXPECT_EQ(ErrorCount(), 0);
 }
 
+// Not even to a live item whose id is the empty handle's 0.
 TEST_F(DisposableStructTest, EmptyHandleDoesNothing) {
+    InternalFactory::SetNextIdForTests(0);
+    DisposableStruct live = DisposableStruct::CallBackOnDispose(Record("live"));
+    ASSERT_EQ(live.SourceInstanceID(), DisposableStruct::Empty.SourceInstanceID());
     DisposableStruct::Empty.Dispose();
     DisposableStruct().Dispose();
-    EXPECT_EQ(DisposableStruct::Empty.Source(), nullptr);
-    EXPECT_EQ(DisposableStruct::Empty.SourceInstanceID(), 0);
+    DisposableStruct copy = DisposableStruct::Empty;
+    copy.Dispose();
+    EXPECT_TRUE(calls.empty());
+    live.Dispose();
+    EXPECT_EQ(calls, (Calls{"live"}));
 }
 
 TEST_F(DisposableStructTest, StaleHandleStaysInertAfterItsItemIsHandedOutAgain) {
@@ -76,12 +86,20 @@ TEST_F(DisposableStructTest, ReleasingAnItemTwiceIsRefusedWithAnError) {
     b->Dispose();
 }
 
+// Past the largest id the count wraps to the smallest, and on up to 0 without handing out -1.
 TEST_F(DisposableStructTest, FreshIdsAreNeverTheReleasedId) {
-    for (int i = 0; i < 3; ++i) {
+    std::vector<std::int32_t> ids;
+    auto take = [&ids] {
         DisposableStruct handle = DisposableStruct::CallBackOnDispose([] {});
-        EXPECT_NE(handle.SourceInstanceID(), InternalFactoryItemBase::ReleasedID);
+        ids.push_back(handle.SourceInstanceID());
         handle.Dispose();
-    }
+    };
+    InternalFactory::SetNextIdForTests(INT32_MAX);
+    take();
+    take();
+    InternalFactory::SetNextIdForTests(-3);
+    for (int i = 0; i < 3; ++i) take();
+    EXPECT_EQ(ids, (std::vector<std::int32_t>{INT32_MAX, INT32_MIN, -3, -2, 0}));
 }
 
 TEST_F(DisposableStructTest, DisposerForAllDisposesInArgumentOrderOnce) {

@@ -24,12 +24,19 @@ protected:
 
 }  // namespace
 
+// Also once every observer, plain and token-bound, has left the list it stood in.
 TEST_F(ReactiveActionTest, InvokeWithoutSubscribersDoesNothing) {
-    ReactiveAction<> action;
-    ReactiveAction<int> typed;
-    action.Invoke();
-    typed.Invoke(1);
+    ReactiveAction<int> action;
+    action.Invoke(1);
+    DisposableStruct plain = action.SubscribeWithoutCancellationToken([&](int) { calls.push_back("plain"); });
+    DisposableStruct bound = Rx::Subscribe(action, [&](int) { calls.push_back("bound"); }, cts.Token());
+    plain.Dispose();
+    bound.Dispose();
+    action.Invoke(1);
+    action.Invoke(2);
+    EXPECT_TRUE(calls.empty());
     EXPECT_EQ(action.ObserverCount(), 0);
+    EXPECT_EQ(ErrorCount(), 0);
 }
 
 TEST_F(ReactiveActionTest, SameCallbackTwiceIsCalledTwiceAndOneDisposeLeavesOne) {

@@ -40,11 +40,10 @@ TEST_F(SettingsPopupTest, OpenedWithMusicOffAndSoundsOnItShowsGreyAndWhite) {
     Prefs::MusicEnabled().SetValue(false);
     Prefs::SoundEffectsEnabled().SetValue(true);
     Popup().Open();
-    EXPECT_EQ(Tint("MusicButton"), SwitchableButton::DisabledColor);
-    EXPECT_EQ(Tint("SoundsButton"), SwitchableButton::EnabledColor);
-    EXPECT_EQ(Tint("VibrationButton"), SwitchableButton::EnabledColor);
-    EXPECT_EQ(SwitchableButton::DisabledColor, (Engine::Color{0.5f, 0.5f, 0.5f, 1}));
-    EXPECT_EQ(SwitchableButton::EnabledColor, (Engine::Color{1, 1, 1, 1}));
+    const Engine::Color grey{0.5f, 0.5f, 0.5f, 1}, white{1, 1, 1, 1};
+    EXPECT_EQ(Tint("MusicButton"), grey);
+    EXPECT_EQ(Tint("SoundsButton"), white);
+    EXPECT_EQ(Tint("VibrationButton"), white);
 }
 
 TEST_F(SettingsPopupTest, ItOpensWithItsAnimatorFadingInAndGrowingThePanelWhileTimeIsStopped) {
