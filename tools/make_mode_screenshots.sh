@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Remakes docs/mode-*.png: one picture of each game mode, taken by the program itself
-# (headless, --fast, --screenshot-dir) with scripted input. Needs a release build.
+# (headless, --fast, --screenshot-dir) with scripted input. No --safe-area: the whole canvas is
+# safe, as in a window, so the pictures show the controls where a click finds them. Needs a
+# release build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=build/release/app/video-levels
