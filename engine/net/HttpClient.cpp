@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <mutex>
 
 namespace Engine {
@@ -23,11 +25,27 @@ struct HttpClient::Transfer {
     bool tooLarge = false;
     bool conditional = false;  // a 304 answer is a success
     bool sinkRefused = false;
+    std::string sinkError;     // what the sink threw, if it did
+    double stallSeconds = 0;
     bool answered = false;     // the status of the last answer has been read
     std::function<bool(HttpRequest&, std::string_view)> sink;
     curl_slist* headers = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
     ~Transfer() { curl_slist_free_all(headers); }
+
+    // Runs `step` inside a libcurl callback: what it throws refuses the body instead.
+    template <typename Step>
+    void Guarded(Step step) noexcept {
+        try {
+            step();
+        } catch (const std::exception& e) {
+            sinkRefused = true;
+            sinkError = e.what();
+        } catch (...) {
+            sinkRefused = true;
+            sinkError = "unknown error";
+        }
+    }
 };
 
 namespace {
@@ -55,10 +73,13 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
-std::string_view TrimSpace(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
+// The headers of the last answer after redirects, by lower-case name; a name sent twice
+// keeps its last value.
+std::map<std::string, std::string> LastAnswerHeaders(CURL* easy) {
+    std::map<std::string, std::string> headers;
+    for (curl_header* header = nullptr; (header = curl_easy_nextheader(easy, CURLH_HEADER, -1, header));)
+        headers[Lower(header->name)] = header->value;
+    return headers;
 }
 }  // namespace
 
@@ -107,6 +128,7 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpR
     transfer->request = request;
     transfer->maxBytes = options.maxResponseBytes;
     transfer->sink = options.bodySink;
+    transfer->stallSeconds = options.stallSeconds;
     transfer->conditional = !options.ifNoneMatch.empty() || !options.ifModifiedSince.empty();
     AddHeader(transfer->headers, "If-None-Match", options.ifNoneMatch);
     AddHeader(transfer->headers, "If-Modified-Since", options.ifModifiedSince);
@@ -129,12 +151,12 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpR
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, std::lround(options.stallSeconds)));
     }
-    if (options.rangeFrom > 0)
-        curl_easy_setopt(easy, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(options.rangeFrom));
+    // A plain Range header: a server that answers with the whole body is not an error.
+    const std::string range = std::to_string(options.rangeFrom) + "-";
+    if (options.rangeFrom > 0) curl_easy_setopt(easy, CURLOPT_RANGE, range.c_str());
     if (transfer->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpClient::OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // the cap counts decoded bytes
+    // Decoding stays on either way, so the cap and the sink see unpacked bytes.
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, options.asStored ? "identity" : "");
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "video-levels");
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClient::OnBody);
@@ -148,30 +170,25 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpR
     return request;
 }
 
-std::size_t HttpClient::OnHeader(char* data, std::size_t size, std::size_t count, void* opaque) {
-    auto* transfer = static_cast<Transfer*>(opaque);
-    const std::string_view line(data, size * count);
-    HttpRequest& request = *transfer->request;
-    if (line.starts_with("HTTP/")) {
-        // Each answer of a redirect chain starts afresh; only the last one counts.
-        request._headers.clear();
-        transfer->answered = false;
-    } else if (const size_t colon = line.find(':'); colon != std::string_view::npos) {
-        request._headers[Lower(TrimSpace(line.substr(0, colon)))] = std::string(TrimSpace(line.substr(colon + 1)));
-    }
-    return size * count;
+void HttpClient::ReadAnswer(Transfer& transfer) {
+    HttpRequest& request = *transfer.request;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &request._statusCode);
+    request._headers = LastAnswerHeaders(transfer.easy);
+    curl_off_t length = -1;
+    curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    // The announced length of a compressed body is not the length of what is handed on.
+    const std::string encoding = Lower(request.Header("content-encoding"));
+    request._expected = encoding.empty() || encoding == "identity" ? length : -1;
 }
 
 std::size_t HttpClient::OnBody(char* data, std::size_t size, std::size_t count, void* opaque) {
     auto* transfer = static_cast<Transfer*>(opaque);
     const std::size_t bytes = size * count;
     HttpRequest& request = *transfer->request;
-    if (!transfer->answered) {
+    if (!transfer->answered) {  // the body of a followed redirect never comes here
         transfer->answered = true;
-        curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &request._statusCode);
-        curl_off_t length = -1;
-        curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-        request._expected = length;
+        transfer->Guarded([&] { HttpClient::ReadAnswer(*transfer); });
+        if (transfer->sinkRefused) return 0;
     }
     if (request._received + bytes > transfer->maxBytes) {
         transfer->tooLarge = true;
@@ -180,28 +197,30 @@ std::size_t HttpClient::OnBody(char* data, std::size_t size, std::size_t count, 
     request._received += bytes;
     // The body of an error answer is never handed on.
     if (request._statusCode < 200 || request._statusCode >= 300) return bytes;
-    if (transfer->sink) {
-        if (!transfer->sink(request, std::string_view(data, bytes))) {
-            transfer->sinkRefused = true;
-            return 0;
+    // Nothing may be thrown through libcurl: a throw ends the request instead.
+    transfer->Guarded([&] {
+        if (transfer->sink) {
+            if (!transfer->sink(request, std::string_view(data, bytes))) transfer->sinkRefused = true;
+        } else {
+            request._body.append(data, bytes);
         }
-        return bytes;
-    }
-    request._body.append(data, bytes);
-    return bytes;
+    });
+    return transfer->sinkRefused ? 0 : bytes;
 }
 
 void HttpClient::Finish(Transfer& transfer, int curlCode) {
     HttpRequest& request = *transfer.request;
-    long status = 0;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
-    request._statusCode = status;
+    if (!transfer.answered) ReadAnswer(transfer);
+    const long status = request._statusCode;
     if (transfer.tooLarge) {
         request._error = fmt::format("response larger than {} bytes", transfer.maxBytes);
     } else if (request._abortRequested) {
         request._error = "aborted";
     } else if (transfer.sinkRefused) {
-        request._error = "the body could not be stored";
+        request._error = "the body could not be stored" + (transfer.sinkError.empty() ? "" : ": " + transfer.sinkError);
+    } else if (curlCode == CURLE_OPERATION_TIMEDOUT && transfer.stallSeconds > 0 &&
+               std::strstr(transfer.errorText, "too slow")) {
+        request._error = fmt::format("no byte arrived for {:g} s", transfer.stallSeconds);
     } else if (curlCode != CURLE_OK) {
         request._error = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(static_cast<CURLcode>(curlCode));
     } else if ((status < 200 || status >= 300) && !(status == 304 && transfer.conditional)) {

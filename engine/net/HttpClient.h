@@ -38,7 +38,7 @@ public:
 
 private:
     struct Transfer;
-    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* transfer);
+    static void ReadAnswer(Transfer& transfer);  // status, headers and length of the last answer
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* transfer);
     void Finish(Transfer& transfer, int curlCode);
 

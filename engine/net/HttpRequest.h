@@ -27,10 +27,13 @@ struct HttpRequestOptions {
     std::string ifModifiedSince;  // a Last-Modified date from an earlier answer: 304 when unchanged
     std::uint64_t rangeFrom = 0;  // ask for the body from this byte on (206 when granted)
     std::string ifRange;          // with rangeFrom: the tag or date the earlier part came from
+    // Asks for the body as stored, without compression (a file whose bytes and length must
+    // match); a body the server compresses all the same is unpacked.
+    bool asStored = false;
 
     // When set, body bytes go here as they arrive (on the main thread, inside the frame
-    // loop) instead of into Text(); returning false fails the request. The status and
-    // headers of the answer are known by the first call.
+    // loop) instead of into Text(); returning false or throwing fails the request. The
+    // status and headers of the answer are known by the first call.
     std::function<bool(HttpRequest&, std::string_view)> bodySink;
 };
 
@@ -53,7 +56,8 @@ public:
 
     // A header of the last answer (after redirects), by case-insensitive name; empty if absent.
     std::string Header(std::string_view name) const;
-    // Body bytes received so far, and the length the answer announced (-1: not announced).
+    // Body bytes received so far (unpacked), and the length the answer announced (-1: not
+    // announced, or the length of a compressed body).
     std::uint64_t BytesReceived() const { return _received; }
     std::int64_t ExpectedBytes() const { return _expected; }
 

@@ -1,8 +1,27 @@
 #include "engine/net/WebUrl.h"
 
-#include <cctype>
+#include <curl/curl.h>
+
+#include <memory>
 
 namespace Engine::WebUrl {
+namespace {
+
+struct UrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+struct TextDeleter {
+    void operator()(char* text) const { curl_free(text); }
+};
+using UrlText = std::unique_ptr<char, TextDeleter>;
+
+UrlText Part(CURLU* url, CURLUPart part) {
+    char* text = nullptr;
+    if (curl_url_get(url, part, &text, 0) != CURLUE_OK) return nullptr;
+    return UrlText(text);
+}
+
+}  // namespace
 
 Checked Check(std::string_view address) {
     for (unsigned char c : address)
@@ -10,17 +29,23 @@ Checked Check(std::string_view address) {
         if (c <= 0x20 || c == 0x7f) return {std::nullopt, "address contains a space or a control character"};
     const size_t colon = address.find(':');
     if (colon == std::string_view::npos || colon == 0) return {std::nullopt, "address has no scheme"};
-    std::string scheme;
-    for (char c : address.substr(0, colon)) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (scheme != "http" && scheme != "https")
-        return {std::nullopt, "scheme '" + scheme + "' is not allowed (only http and https)"};
-    std::string_view rest = address.substr(colon + 1);
-    if (rest.substr(0, 2) != "//") return {std::nullopt, "address is not absolute"};
-    std::string_view authority = rest.substr(2);
-    authority = authority.substr(0, authority.find_first_of("/?#"));
-    if (const size_t at = authority.rfind('@'); at != std::string_view::npos) authority = authority.substr(at + 1);
-    if (authority.empty() || authority[0] == ':') return {std::nullopt, "address has no host"};
-    return {scheme + std::string(address.substr(colon)), {}};
+    // libcurl reads "http:/x" as "http://x/"; the engine fetches only what was written whole.
+    if (address.substr(colon + 1, 2) != "//") return {std::nullopt, "address is not absolute"};
+
+    std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+    if (!url) return {std::nullopt, "out of memory"};
+    // Bytes outside ASCII (a Latin-1 letter in a link) are sent percent-encoded.
+    const CURLUcode rc = curl_url_set(url.get(), CURLUPART_URL, std::string(address).c_str(),
+                                      CURLU_NON_SUPPORT_SCHEME | CURLU_URLENCODE);
+    if (rc == CURLUE_NO_HOST) return {std::nullopt, "address has no host"};
+    if (rc != CURLUE_OK) return {std::nullopt, std::string("address is malformed: ") + curl_url_strerror(rc)};
+    const UrlText scheme = Part(url.get(), CURLUPART_SCHEME);
+    const std::string name = scheme ? scheme.get() : "";
+    if (name != "http" && name != "https")
+        return {std::nullopt, "scheme '" + name + "' is not allowed (only http and https)"};
+    const UrlText whole = Part(url.get(), CURLUPART_URL);
+    if (!whole) return {std::nullopt, "address has no host"};
+    return {std::string(whole.get()), {}};
 }
 
 std::string Printable(std::string_view address) {

@@ -10,7 +10,8 @@ namespace Engine {
 // refused before a connection is made.
 namespace WebUrl {
 
-// The address with its scheme in lower case, or why it is refused.
+// The address as libcurl's URL parser writes it back (scheme in lower case, bytes outside
+// ASCII percent-encoded), or why it is refused.
 struct Checked {
     std::optional<std::string> url;
     std::string reason;  // set when url is empty

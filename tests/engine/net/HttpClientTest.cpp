@@ -1,6 +1,7 @@
 #include "engine/net/HttpClient.h"
 
 #include "support/EngineFixture.h"
+#include "support/Gzip.h"
 #include "support/LocalHttpServer.h"
 #include "support/WallClockWait.h"
 
@@ -245,6 +246,13 @@ TEST_F(HttpClientTest, ARangeRequestHandsTheRestOfTheBodyToTheSinkWithItsHeaders
     EXPECT_FALSE(refused->Succeeded());
     EXPECT_THAT(refused->Error(), HasSubstr("could not be stored"));
 
+    // Nor does one that throws: the request fails with what it said, and nothing crosses libcurl.
+    options.bodySink = [](Engine::HttpRequest&, std::string_view) -> bool { throw std::runtime_error("disk on fire"); };
+    auto thrown = Fetch(server.Url("/file"), options);
+    ASSERT_TRUE(StepUntilDone(thrown));
+    EXPECT_FALSE(thrown->Succeeded());
+    EXPECT_THAT(thrown->Error(), HasSubstr("could not be stored: disk on fire"));
+
     // The body of an error answer never reaches the sink.
     bool reached = false;
     options.bodySink = [&](Engine::HttpRequest&, std::string_view) { return reached = true; };
@@ -252,6 +260,32 @@ TEST_F(HttpClientTest, ARangeRequestHandsTheRestOfTheBodyToTheSinkWithItsHeaders
     ASSERT_TRUE(StepUntilDone(missing));
     EXPECT_FALSE(missing->Succeeded());
     EXPECT_FALSE(reached);
+}
+
+TEST_F(HttpClientTest, ABodyAskedForAsStoredComesUnpackedFromAServerThatCompressesAnyway) {
+    const std::string body(50000, 'v');
+    std::string seenEncoding;
+    server.Routes().Get("/packed", [&](const httplib::Request& req, httplib::Response& res) {
+        seenEncoding = req.get_header_value("Accept-Encoding");
+        res.set_header("Content-Encoding", "gzip");
+        res.set_content(TestSupport::Gzip(body), "video/mp4");
+    });
+    Engine::HttpRequestOptions options;
+    options.asStored = true;
+    std::string received;
+    std::int64_t announced = 0;
+    options.bodySink = [&](Engine::HttpRequest& request, std::string_view bytes) {
+        announced = request.ExpectedBytes();
+        received.append(bytes);
+        return true;
+    };
+    auto request = Fetch(server.Url("/packed"), options);
+    ASSERT_TRUE(StepUntilDone(request));
+    EXPECT_TRUE(request->Succeeded()) << request->Error();
+    EXPECT_EQ(seenEncoding, "identity");
+    EXPECT_EQ(received, body);
+    EXPECT_EQ(announced, -1) << "the announced length is the packed one";
+    EXPECT_EQ(request->Header("content-encoding"), "gzip");
 }
 
 TEST_F(HttpClientTest, ValuesFromAnEarlierAnswerCannotAddHeaderLines) {

@@ -32,6 +32,8 @@ TEST(WebUrlTest, OnlyAbsoluteHttpAndHttpsAddressesPass) {
         {"http://example.com/a.mp4", "http://example.com/a.mp4"},
         {"HTTPS://example.com/a?dl=1", "https://example.com/a?dl=1"},
         {"http://user@127.0.0.1:8080/x", "http://user@127.0.0.1:8080/x"},
+        {"http://example.com/caf\xe9.mp4?dl=1", "http://example.com/caf%e9.mp4?dl=1"},
+        {"http://example.com/caf\xc3\xa9.mp4", "http://example.com/caf%c3%a9.mp4"},
         {"file:///etc/passwd", nullptr},
         {"/etc/passwd", nullptr},
         {"data:text/plain,hi", nullptr},
