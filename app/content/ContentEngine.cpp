@@ -1,5 +1,8 @@
 #include "app/content/ContentEngine.h"
 
+#include "app/content/ContentOptions.h"
+#include "engine/core/Log.h"
+
 #include "engine/net/HttpClient.h"
 #include "game/Scripts/Infrastructure/Services/CoroutineRunner/CoroutineRunnerService.h"
 #include "game/Scripts/Infrastructure/Services/DiContainer.h"
@@ -25,12 +28,15 @@ Options HeadlessOn(const std::filesystem::path& resources) {
 ContentEngine::ContentEngine(const std::filesystem::path& resources)
     : _startup(HeadlessOn(resources), Startup::Facilities::ContentTool),
       _lastFrame(std::chrono::steady_clock::now()) {
+    // The commands' own lines are their report; the engine's log lines (which the pull
+    // reads through captures) would only interleave with it.
+    Engine::Log::SetConsoleEnabled(false);
     _runner = Runtime().GetWorld().CreateObject("Infrastructure")->AddComponent<CoroutineRunnerService>();
     DiContainer::Register<ICoroutineRunnerService>(_runner);
     Engine::HttpClient::Of(Runtime());
 }
 
-std::filesystem::path ContentEngine::GameResources() { return Startup::ResourcesFolder({}); }
+std::filesystem::path GamePlaysFolder() { return Startup::ResourcesFolder({}); }
 
 void ContentEngine::Start(Engine::Routine routine) { _runner->StartCoroutine(std::move(routine)); }
 

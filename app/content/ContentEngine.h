@@ -30,9 +30,6 @@ public:
     // for a transfer to move.
     void RunUntil(const std::function<bool()>& done, double waitSeconds);
 
-    // The game's resource folder of the installed or built program.
-    static std::filesystem::path GameResources();
-
 private:
     Startup _startup;
     Scripts::Infrastructure::Services::CoroutineRunner::CoroutineRunnerService* _runner = nullptr;

@@ -18,13 +18,15 @@ void DeclarePull(CLI::App& command, PullOptions& options) {
         "SpreadsheetServiceAddress, VideoLinkHost); each level's video becomes\n"
         "Balance/Level_N.mp4. Each clip is checked before it replaces the one in the folder,\n"
         "and the folder changes only at the end of the pull. A second pull asks the server\n"
-        "only for what changed, and a broken download goes on where it stopped.");
+        "only for what changed, and a broken download goes on where it stopped. A level that\n"
+        "fails keeps its older clip; one that has none holds back the levels after it (they\n"
+        "wait, checked, in Balance/.pull for the next pull), so the folder always plays.");
     command.add_option("--config", options.config, "read the settings from FILE instead of the\ngame's resources/config.json")
         ->type_name("FILE");
     command
         .add_option("--into", options.into,
-                    "fill DIR/Balance of a resource folder (e.g. the\ngame's resources, for a release) instead of\n"
-                    "the user's data folder")
+                    "fill DIR/Balance of the resource folder DIR\n(made if missing); default: the folder this\n"
+                    "game plays, " + GamePlaysFolder().string())
         ->type_name("DIR");
     command.add_option("--jobs", options.jobs, "downloads at a time, 1 to 32 (default 4)")
         ->type_name("N")
@@ -37,12 +39,13 @@ void DeclarePull(CLI::App& command, PullOptions& options) {
 void DeclareCheck(CLI::App& command, CheckOptions& options) {
     command.description(command.get_description() + "\n\n" +
         "The clips must be numbered Level_1 to Level_N without a gap, and every clip must\n"
-        "open and decode its first and last frame with the game's video code. Prints each\n"
+        "open, read to its end and decode its first and last key frame with the game's\n"
+        "video code. Prints each\n"
         "level's duration, size, resolution, frame rate, codec and sound, with warnings for\n"
         "what will look wrong on the 1080 x 1920 portrait screen.");
     command.add_option("DIR", options.dir,
-                       "a resource folder holding Balance/, or a Balance\nfolder itself (default: the one 'pull' fills in\n"
-                       "the user's data folder)");
+                       "a resource folder holding Balance/, or a Balance\nfolder itself (default: the folder this game\nplays, " +
+                           GamePlaysFolder().string() + ")");
     command.footer("Exit status: 0 when every clip can be played (warnings allowed), 1 on any error,\n"
                    "64 for a bad command line.");
 }

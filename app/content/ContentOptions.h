@@ -9,13 +9,13 @@ namespace App::Content {
 // `pull`: fill a clip folder from the online level list.
 struct PullOptions {
     std::filesystem::path config;  // empty: the config document of the game's resource folder
-    std::filesystem::path into;    // a packed resource folder; empty: the user's data folder
+    std::filesystem::path into;    // a packed resource folder; empty: GamePlaysFolder()
     int jobs = 4;                  // downloads at a time
 };
 
 // `check`: read a clip folder as the game will.
 struct CheckOptions {
-    std::filesystem::path dir;  // a resource folder holding "Balance", or a "Balance" folder; empty: the data folder's
+    std::filesystem::path dir;  // a resource folder holding "Balance", or a "Balance" folder; empty: GamePlaysFolder()
 };
 
 // What to print instead of running a command: the help or the version.
@@ -26,6 +26,9 @@ struct HelpRequest {
 // One alternative per command. A new command adds its options here, declares them in
 // ContentOptions.cpp's command table and runs from main.cpp.
 using Command = std::variant<HelpRequest, PullOptions, CheckOptions>;
+
+// The resource folder whose Balance folder this build or installation of the game plays.
+std::filesystem::path GamePlaysFolder();
 
 // Parses the arguments after the program name; no command is a request for help. Fails
 // with std::invalid_argument whose message is one line saying what is wrong.

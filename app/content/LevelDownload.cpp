@@ -1,6 +1,9 @@
 #include "app/content/LevelDownload.h"
 
+#include "app/content/ClipChecks.h"
+#include "app/content/StoredText.h"
 #include "engine/core/AtomicFile.h"
+#include "engine/net/WebUrl.h"
 #include "engine/routines/Routine.h"
 #include "game/Scripts/Utilities/LoaderUtility.h"
 
@@ -11,14 +14,15 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <system_error>
 #include <cerrno>
-#include <cstring>
 #include <charconv>
-#include <chrono>
+#include <cstring>
+#include <system_error>
 
 namespace App::Content {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // A transfer that breaks after bringing bytes goes on from there this many times.
 constexpr int MaxResumes = 20;
@@ -50,16 +54,31 @@ bool ParseContentRange(const std::string& value, std::uint64_t& first, std::int6
 // Whether an answer may be asked for again: no answer at all, or a server-side trouble.
 bool IsTransient(long status) { return status == 0 || status == 408 || status == 429 || status >= 500; }
 
+bool IsEncoded(const Engine::HttpRequest& request) {
+    const std::string encoding = Lower(request.Header("content-encoding"));
+    return !encoding.empty() && encoding != "identity";
+}
+
+void SyncFile(const std::filesystem::path& file) {
+    if (const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 }  // namespace
 
 LevelDownload::LevelDownload(int level, std::string link, std::optional<ManifestEntry> known,
-                             std::filesystem::path stagingFolder, CheckSlots& slots)
+                             std::filesystem::path stagingFolder, PullShared& shared)
     : _level(level),
       _link(std::move(link)),
       _known(std::move(known)),
       _partFile(stagingFolder / fmt::format("Level_{}.part", level)),
       _noteFile(stagingFolder / fmt::format("Level_{}.part.json", level)),
-      _slots(slots) {
+      _waitingFile(stagingFolder / fmt::format("Level_{}.mp4", level)),
+      _waitingNote(stagingFolder / fmt::format("Level_{}.json", level)),
+      _shared(shared) {
+    ReadWaiting();
     // A part left by a broken pull goes on only if it came from the same link and can be
     // told apart from a changed file (If-Range needs a validator).
     std::error_code ec;
@@ -67,15 +86,19 @@ LevelDownload::LevelDownload(int level, std::string link, std::optional<Manifest
     if (ec) return;
     try {
         const nlohmann::json note = nlohmann::json::parse(Engine::AtomicFile::Read(_noteFile));
-        _entry.etag = note.value("etag", std::string());
-        _entry.lastModified = note.value("lastModified", std::string());
-        _total = note.value("total", std::int64_t{-1});
-        if (note.value("link", std::string()) == _link && (!_entry.etag.empty() || !_entry.lastModified.empty())) {
+        _entry.etag = GetText(note, "etag");
+        _entry.lastModified = GetText(note, "lastModified");
+        const auto total = note.find("total");
+        if (total != note.end() && total->is_number_unsigned()) _total = static_cast<std::int64_t>(total->get<std::uint64_t>());
+        if (GetText(note, "link") == _link && (!_entry.etag.empty() || !_entry.lastModified.empty()) &&
+            (_total < 0 || size <= static_cast<std::uint64_t>(_total))) {
             _partBytes = size;
             return;
         }
     } catch (const std::exception&) {
     }
+    _total = -1;
+    _entry = {};
     DropPart();
 }
 
@@ -85,23 +108,54 @@ LevelDownload::~LevelDownload() {
     ClosePart();
 }
 
+void LevelDownload::ReadWaiting() {
+    std::error_code ec;
+    const std::uint64_t size = std::filesystem::file_size(_waitingFile, ec);
+    if (!ec) {
+        try {
+            ManifestEntry entry = PullManifest::FromJson(nlohmann::json::parse(Engine::AtomicFile::Read(_waitingNote)));
+            if (entry.link == _link && entry.size == size) {
+                _waiting = std::move(entry);
+                return;
+            }
+        } catch (const std::exception&) {
+        }
+    }
+    ForgetWaiting();
+}
+
+void LevelDownload::ForgetWaiting() {
+    std::error_code ec;
+    std::filesystem::remove(_waitingFile, ec);
+    std::filesystem::remove(_waitingNote, ec);
+}
+
+bool LevelDownload::Waiting() const {
+    std::error_code ec;
+    return std::filesystem::exists(_waitingFile, ec) && std::filesystem::exists(_waitingNote, ec);
+}
+
 void LevelDownload::Stop() {
     _abort = true;
     if (_request) _request->Abort();
 }
 
-std::uint64_t LevelDownload::BytesDone() const { return _partBytes; }
+double LevelDownload::StallLeft() const {
+    return _shared.stallSeconds - std::chrono::duration<double>(Clock::now() - _lastByte).count();
+}
 
 Engine::HttpRequestOptions LevelDownload::NextRequest() {
     Engine::HttpRequestOptions options;
+    options.asStored = true;
+    options.stallSeconds = std::max(1.0, StallLeft());
     options.bodySink = [this](Engine::HttpRequest& request, std::string_view bytes) { return Receive(request, bytes); };
     if (_partBytes > 0) {
         options.rangeFrom = _partBytes;
         // A weak tag cannot vouch for bytes; the date can.
         options.ifRange = !_entry.etag.empty() && !_entry.etag.starts_with("W/") ? _entry.etag : _entry.lastModified;
-    } else if (_known) {
-        options.ifNoneMatch = _known->etag;
-        options.ifModifiedSince = _known->lastModified;
+    } else if (const std::optional<ManifestEntry>& asked = _waiting ? _waiting : _known) {
+        options.ifNoneMatch = asked->etag;
+        options.ifModifiedSince = asked->lastModified;
     }
     return options;
 }
@@ -119,6 +173,7 @@ bool LevelDownload::Receive(Engine::HttpRequest& request, std::string_view bytes
     _digest.Update(bytes);
     _partBytes += bytes.size();
     _transferred += bytes.size();
+    _lastByte = Clock::now();
     return true;
 }
 
@@ -144,11 +199,14 @@ bool LevelDownload::BeginBody(Engine::HttpRequest& request) {
         append = first > 0;
     } else {
         // The whole body, also when a range was asked for and the server chose to send all.
+        _startedOver = _startedOver || _rangeFrom > 0;
         _total = request.ExpectedBytes();
         ReadValidators(request);
+        if (_waiting) ForgetWaiting();  // the server has something else now
     }
     if (!OpenPart(append)) return false;
-    WriteResumeNote();
+    // A compressed body cannot be resumed by its bytes: it has no resume note.
+    if (!IsEncoded(request)) WriteResumeNote();
     return true;
 }
 
@@ -190,8 +248,10 @@ void LevelDownload::ReadValidators(const Engine::HttpRequest& request) {
 }
 
 void LevelDownload::WriteResumeNote() const {
-    const nlohmann::json note = {
-        {"link", _link}, {"etag", _entry.etag}, {"lastModified", _entry.lastModified}, {"total", _total}};
+    nlohmann::json note = {{"total", _total}};
+    PutText(note, "link", _link);
+    PutText(note, "etag", _entry.etag);
+    PutText(note, "lastModified", _entry.lastModified);
     // Whole or absent, but not flushed to disk: a note lost in a crash only means that a
     // later pull starts this level afresh, and a flush would hold up every transfer.
     try {
@@ -211,18 +271,27 @@ void LevelDownload::DropPart() {
 void LevelDownload::Fail(std::string why) {
     _failure = std::move(why);
     _result = Result::Failed;
+    _transferring = false;
 }
 
 Engine::Routine LevelDownload::Run() {
+    const std::string host = Engine::WebUrl::HostOf(_link);
+    if (!host.empty() && _shared.unresolvedHosts.contains(host)) {
+        Fail(fmt::format("the host name {} does not resolve (not tried again)", Engine::WebUrl::Printable(host)));
+        co_return;
+    }
+    _lastByte = Clock::now();
     int idleAttempts = 0;
     bool notModified = false;
+    bool askedWaiting = false;
     for (;;) {
         Engine::HttpRequestOptions options = NextRequest();
         _rangeFrom = options.rangeFrom;
+        askedWaiting = _rangeFrom == 0 && _waiting.has_value();
         _bodyStarted = false;
         _refusal.clear();
-        const std::uint64_t before = _partBytes;
-        bool succeeded = false;
+        const std::uint64_t before = _transferred;
+        bool succeeded = false, encoded = false, stalled = false, hostNotFound = false;
         long status = 0;
         std::string error;
         auto started = [this](const std::shared_ptr<Engine::HttpRequest>& request) { _request = request; };
@@ -231,6 +300,9 @@ Engine::Routine LevelDownload::Run() {
             notModified = request.NotModified();
             status = request.StatusCode();
             error = request.Error();
+            encoded = IsEncoded(request);
+            stalled = request.Stalled();
+            hostNotFound = request.HostNotFound();
             if (notModified) ReadValidators(request);
         };
         Engine::Routine download = Scripts::Utilities::LoaderUtility::DownloadVideo(_link, options, started, finished);
@@ -242,37 +314,48 @@ Engine::Routine LevelDownload::Run() {
             _result = Result::Stopped;
             co_return;
         }
-        if (succeeded) {
-            _transferring = false;
-            break;
-        }
+        if (succeeded) break;
         if (!_refusal.empty()) {
             DropPart();
             Fail(_refusal);
             co_return;
         }
+        if (hostNotFound) {
+            if (!host.empty()) _shared.unresolvedHosts.insert(host);
+            Fail(error);
+            co_return;
+        }
+        if (encoded) DropPart();  // a compressed body starts again from its first byte
         if (status == 416 && _rangeFrom > 0) {
             // The part no longer fits the file on the server: start again from nothing.
             DropPart();
             if (++idleAttempts < MaxIdleAttempts) continue;
         }
-        if (_partBytes > before && _resumes < MaxResumes) {
+        if (_transferred > before && _resumes < MaxResumes) {
             ++_resumes;
             continue;
         }
-        if (IsTransient(status) && ++idleAttempts < MaxIdleAttempts) continue;
+        // Every try counts against one stall limit: a silent server fails once, in time.
+        if (IsTransient(status) && !stalled && StallLeft() > 1 && ++idleAttempts < MaxIdleAttempts) continue;
         if (!IsTransient(status)) DropPart();  // an answer like 404: the part is of no use
+        if (stalled) error = fmt::format("no byte arrived for {:g} s", _shared.stallSeconds);
+        if (_startedOver)
+            error += "; the server does not resume downloads (it answered a range request with the whole file), so "
+                     "each try started again from the first byte";
         Fail(error);
         co_return;
     }
+    _transferring = false;
 
     if (notModified) {
         DropPart();
-        ManifestEntry kept = *_known;
+        // Still what the server has: the clip in the folder, or the one a stopped or
+        // held-back pull checked and left waiting.
+        ManifestEntry kept = askedWaiting ? *_waiting : *_known;
         if (!_entry.etag.empty()) kept.etag = _entry.etag;
         if (!_entry.lastModified.empty()) kept.lastModified = _entry.lastModified;
         _entry = std::move(kept);
-        _result = Result::Unchanged;
+        _result = askedWaiting ? Result::Fetched : Result::Unchanged;
         co_return;
     }
     if (!_bodyStarted && !OpenPart(false)) {  // an empty body: an empty file, refused below
@@ -281,8 +364,9 @@ Engine::Routine LevelDownload::Run() {
     }
     ClosePart();
     if (_total >= 0 && _partBytes != static_cast<std::uint64_t>(_total)) {
+        const std::uint64_t received = _partBytes;
         DropPart();
-        Fail(fmt::format("the download ended at {} of {} bytes", _partBytes, _total));
+        Fail(fmt::format("the download ended at {} of {} bytes", received, _total));
         co_return;
     }
     _entry.link = _link;
@@ -293,28 +377,33 @@ Engine::Routine LevelDownload::Run() {
         _result = Result::Unchanged;
         co_return;
     }
+    Engine::Routine check = CheckAndKeep();
+    co_await check;
+}
 
-    // The game's own video code decides whether the clip can be packed; off the main
-    // thread, so that the other downloads go on meanwhile.
-    Engine::WaitUntil slotFree{[this] { return _abort || _slots.running < _slots.limit; }};
-    co_await slotFree;
-    if (_abort) {
-        _result = Result::Stopped;
-        co_return;
-    }
-    ++_slots.running;
-    _check = std::async(std::launch::async, [file = _partFile, abort = &_abort] {
-        // On disk before it is put in place; here, where the wait holds up no transfer.
-        if (const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
-            ::fsync(fd);
-            ::close(fd);
+Engine::Routine LevelDownload::CheckAndKeep() {
+    // The game's own video code decides whether the clip can be packed, on a check worker,
+    // so that the other downloads go on meanwhile. A clip that passes waits, with its
+    // record, in the staging folder: from then on a stop does not lose it.
+    const std::string record = PullManifest::ToJson(_entry).dump();
+    _check = _shared.checks.Add([part = _partFile, waiting = _waitingFile, note = _waitingNote, resumeNote = _noteFile,
+                                 record, abort = &_abort](Engine::ClipProbe::Prober& prober) {
+        SyncFile(part);  // on disk before it is put in place; here, where the wait holds up no transfer
+        Engine::ClipProbe::Result result = prober.Run(part, abort);
+        if (!result.Playable() || abort->load()) return result;
+        try {
+            Engine::AtomicFile::Write(note, record);
+            std::filesystem::rename(part, waiting);
+            std::error_code ec;
+            std::filesystem::remove(resumeNote, ec);
+        } catch (const std::exception& e) {
+            result.error = std::string("cannot keep the checked clip: ") + e.what();
         }
-        return Engine::ClipProbe::Run(file, abort);
+        return result;
     });
     Engine::WaitUntil checked{[this] { return _check.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
     co_await checked;
     _probe = _check.get();
-    --_slots.running;
     if (_abort) {
         _result = Result::Stopped;
         co_return;
@@ -324,8 +413,7 @@ Engine::Routine LevelDownload::Run() {
         Fail("not a playable video: " + _probe.error);
         co_return;
     }
-    std::error_code ec;
-    std::filesystem::remove(_noteFile, ec);
+    _partBytes = 0;
     _result = Result::Fetched;
 }
 

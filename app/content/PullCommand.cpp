@@ -1,14 +1,16 @@
 #include "app/content/PullCommand.h"
 
+#include "app/content/ClipChecks.h"
 #include "app/content/ClipFolder.h"
+#include "app/content/ClipVerdict.h"
 #include "app/content/ContentEngine.h"
 #include "app/content/LevelDownload.h"
+#include "app/content/PlaceLevels.h"
 #include "app/content/PullManifest.h"
 #include "app/content/PullProgress.h"
 #include "app/content/Say.h"
 #include "engine/core/FileLock.h"
 #include "engine/core/Log.h"
-#include "engine/net/WebUrl.h"
 #include "game/Scripts/Config/ConfigDocument.h"
 #include "game/Scripts/Config/Settings.h"
 #include "game/Scripts/Utilities/LoaderUtility.h"
@@ -25,6 +27,7 @@
 namespace App::Content {
 namespace {
 
+namespace fs = std::filesystem;
 using Scripts::Utilities::LoaderUtility;
 using Result = LevelDownload::Result;
 
@@ -32,18 +35,37 @@ constexpr const char* StagingFolder = ".pull";
 // Between two frames while transfers run; short, so that a finished check is seen at once.
 constexpr double FrameWaitSeconds = 0.01;
 
+// Only one pull fills a folder at a time. The lock goes with the process; its file and the
+// staging folder, when empty, go with the pull on every way out.
+class PullLock {
+public:
+    explicit PullLock(const fs::path& staging) : _staging(staging), _lock(staging / "lock") {}
+    ~PullLock() {
+        _lock.Release(true);
+        std::error_code ec;
+        fs::remove(_staging, ec);  // only when empty: parts and held-back clips stay for the next pull
+    }
+    PullLock(const PullLock&) = delete;
+    PullLock& operator=(const PullLock&) = delete;
+    bool Held() const { return _lock.Held(); }
+
+private:
+    fs::path _staging;
+    Engine::FileLock _lock;
+};
+
 // What the manifest knows of a level, if its clip is still in the folder as recorded.
 std::optional<ManifestEntry> KnownClip(const PullManifest& manifest, int level, const std::string& link,
-                                       const std::filesystem::path& clipFolder) {
+                                       const fs::path& clipFolder) {
     const ManifestEntry* entry = manifest.Find(level);
     if (!entry || entry->link != link) return std::nullopt;
     std::error_code ec;
-    if (std::filesystem::file_size(clipFolder / LevelFileName(level), ec) != entry->size || ec) return std::nullopt;
+    if (fs::file_size(clipFolder / LevelFileName(level), ec) != entry->size || ec) return std::nullopt;
     return *entry;
 }
 
 // The links of the level list, through the game's loader; nothing when it failed, with
-// `why` taken from the loader's own log line.
+// `why` taken from the loader's own log line (which names the address it fetched).
 std::optional<std::vector<std::string>> FetchList(ContentEngine& engine, const std::atomic<bool>& stop, std::string& why) {
     Engine::LogCapture said;
     bool done = false;
@@ -61,37 +83,73 @@ std::optional<std::vector<std::string>> FetchList(ContentEngine& engine, const s
     return links;
 }
 
+// Why the settings file cannot be read, before the loader tries; empty when it can.
+std::string ConfigProblem(const fs::path& config) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(config, ec);
+    if (!fs::exists(status)) return fmt::format("--config {}: no such file", config.string());
+    if (!fs::is_regular_file(status)) return fmt::format("--config {}: not a regular file", config.string());
+    return {};
+}
+
+void SayStopped(std::FILE* out, const fs::path& clipFolder, const std::vector<std::unique_ptr<LevelDownload>>& levels) {
+    std::vector<int> waiting, partial;
+    for (const auto& level : levels) {
+        if (level->Waiting()) waiting.push_back(level->Level());
+        else if (level->BytesDone() > 0) partial.push_back(level->Level());
+    }
+    std::string next;
+    if (!waiting.empty())
+        next += fmt::format("; the next pull puts {} (fetched and checked, kept in {}) in place after asking the "
+                            "server whether they changed",
+                            LevelList(waiting), (clipFolder / StagingFolder).string());
+    if (!partial.empty()) next += fmt::format("; it goes on with {} where this pull stopped", LevelList(partial));
+    Say(out, fmt::format("pull: stopped; {} was not changed{}", clipFolder.string(), next));
+}
+
+void SayPlacement(std::FILE* out, const fs::path& clipFolder, const Placement& placement, int count) {
+    Say(out, fmt::format("{} of {} failed:", Counted(placement.failures.size(), "level"), count));
+    for (const std::string& failure : placement.failures) Say(out, fmt::format("  {}", failure));
+    Say(out, fmt::format("in place in {}: {}", clipFolder.string(),
+                         placement.inPlace.empty() ? "no level" : LevelList(placement.inPlace)));
+    if (!placement.keptOld.empty()) Say(out, fmt::format("{} kept the older clip", LevelList(placement.keptOld)));
+    if (placement.gap > 0 && !placement.waiting.empty())
+        Say(out, fmt::format("level {} has no older clip, so {} wait in {} (checked) for the next pull; until then the "
+                             "game plays levels 1 to {}",
+                             placement.gap, LevelList(placement.waiting), (clipFolder / StagingFolder).string(),
+                             placement.gap - 1));
+}
+
 }  // namespace
 
 int RunPull(const PullOptions& options, std::FILE* out, bool terminal, const std::atomic<bool>& stop) {
-    namespace fs = std::filesystem;
     std::error_code ec;
-    if (!options.into.empty() && !fs::is_directory(options.into, ec)) {
-        Say(out, fmt::format("pull: --into {}: no such folder", options.into.string()));
-        return Failure;
-    }
-    ContentEngine engine(ContentEngine::GameResources());
+    const fs::path into = options.into.empty() ? GamePlaysFolder() : options.into;
+    if (!options.config.empty())
+        if (const std::string problem = ConfigProblem(options.config); !problem.empty()) {
+            Say(out, fmt::format("pull: {}", problem));
+            return Failure;
+        }
+    ContentEngine engine(GamePlaysFolder());
     if (!options.config.empty()) Scripts::Config::ConfigDocument::UseFile(options.config);
     if (const std::string problem = Scripts::Config::ConfigDocument::Problem(); !problem.empty()) {
         Say(out, "pull: " + problem);
         return Failure;
     }
-    if (!options.into.empty()) LoaderUtility::SetBalanceFolder(options.into / ClipFolderName);
+    LoaderUtility::SetBalanceFolder(into / ClipFolderName);
     const fs::path clipFolder = LoaderUtility::BalanceFolder();
     const fs::path staging = clipFolder / StagingFolder;
-    fs::create_directories(staging, ec);
+    fs::create_directories(staging, ec);  // --into too, as mkdir -p would
     if (ec) {
         Say(out, fmt::format("pull: cannot make {}: {}", staging.string(), ec.message()));
         return Failure;
     }
-    // Only one pull fills a folder at a time; the lock goes with the process.
-    Engine::FileLock lock(staging / "lock");
+    PullLock lock(staging);
     if (!lock.Held()) {
         Say(out, fmt::format("pull: another pull is filling {}", clipFolder.string()));
         return Failure;
     }
 
-    const std::string listLink = Scripts::Config::Settings::ConfigUrl();
     const auto started = std::chrono::steady_clock::now();
     std::string why;
     std::optional<std::vector<std::string>> links = FetchList(engine, stop, why);
@@ -100,8 +158,8 @@ int RunPull(const PullOptions& options, std::FILE* out, bool terminal, const std
         return Interrupted;
     }
     if (!links) {
-        Say(out, fmt::format("pull: the level list could not be fetched from {}: {}; nothing was changed",
-                             Engine::WebUrl::Printable(listLink), why.empty() ? "no reason given" : why));
+        Say(out, fmt::format("pull: the level list could not be fetched: {}; nothing was changed",
+                             why.empty() ? "no reason given" : why));
         return Failure;
     }
 
@@ -110,14 +168,16 @@ int RunPull(const PullOptions& options, std::FILE* out, bool terminal, const std
     if (!manifestProblem.empty()) Say(out, "warning: " + manifestProblem);
 
     const int count = static_cast<int>(links->size());
-    CheckSlots checks{static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))};
+    // Each check takes a core while it decodes; the transfers need little.
+    ClipChecks checks(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)));
+    PullShared shared{checks, LoaderUtility::VideoStallSeconds, {}};
     std::vector<std::unique_ptr<LevelDownload>> levels;
     for (int level = 1; level <= count; ++level) {
         const std::string& link = (*links)[level - 1];
-        levels.push_back(std::make_unique<LevelDownload>(level, link, KnownClip(manifest, level, link, clipFolder), staging,
-                                                         checks));
+        levels.push_back(
+            std::make_unique<LevelDownload>(level, link, KnownClip(manifest, level, link, clipFolder), staging, shared));
     }
-    Say(out, fmt::format("{} levels in the list; filling {}", count, clipFolder.string()));
+    Say(out, fmt::format("{} in the list; filling {}", Counted(count, "level"), clipFolder.string()));
 
     PullProgress progress(out, terminal, count);
     size_t next = 0;
@@ -148,53 +208,37 @@ int RunPull(const PullOptions& options, std::FILE* out, bool terminal, const std
     progress.Close();
     if (stop) {
         for (auto& level : levels) level->Stop();
-        Say(out, fmt::format("pull: stopped; {} was not changed, and a later pull goes on where this one stopped",
-                             clipFolder.string()));
+        SayStopped(out, clipFolder, levels);
         return Interrupted;
     }
 
     // Every clip is checked: only now does the folder change, one whole file at a time.
-    std::vector<const LevelDownload*> failed;
-    int fetched = 0;
-    std::uint64_t transferred = 0;
-    for (const auto& level : levels) {
-        transferred += level->BytesTransferred();
-        switch (level->State()) {
-            case Result::Fetched:
-                try {
-                    LoaderUtility::CreateVideoInResources(level->StagedFile(), LevelName(level->Level()));
-                    manifest.Set(level->Level(), level->Entry());
-                    ++fetched;
-                } catch (const std::exception& e) {
-                    Say(out, fmt::format("level {}: cannot put it in place: {}", level->Level(), e.what()));
-                    failed.push_back(level.get());
-                }
-                break;
-            case Result::Unchanged: manifest.Set(level->Level(), level->Entry()); break;
-            default: failed.push_back(level.get()); break;
-        }
-    }
+    const Placement placement = PlaceLevels(levels, clipFolder, manifest);
     FolderProblems leftovers;
-    if (failed.empty()) leftovers = RemoveLevelsAfter(clipFolder, count, manifest);
+    if (placement.failures.empty()) leftovers = RemoveLevelsAfter(clipFolder, count, manifest);
     try {
         manifest.Write(clipFolder);
     } catch (const std::exception& e) {
         Say(out, fmt::format("warning: cannot write the manifest: {}; the next pull fetches every level again", e.what()));
     }
-    lock.Release(true);
-    fs::remove(staging, ec);  // only when empty: parts of failed levels stay for a resume
 
+    std::uint64_t transferred = 0;
+    for (const auto& level : levels) {
+        transferred += level->BytesTransferred();
+        if (level->State() == Result::Fetched)
+            for (const std::string& warning : JudgeClip(level->Probe()).warnings)
+                Say(out, fmt::format("warning: level {}: {}", level->Level(), warning));
+    }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     for (const std::string& problem : leftovers) Say(out, "error: " + problem);
-    if (!failed.empty()) {
-        Say(out, fmt::format("{} of {} levels failed; their old clips (if any) were kept:", failed.size(), count));
-        for (const LevelDownload* level : failed)
-            Say(out, fmt::format("  level {}: {} ({})", level->Level(), level->Failure(),
-                                 Engine::WebUrl::Printable(level->Link())));
+    const std::string totals = fmt::format("{} transferred; took {:.1f} s", PullProgress::Bytes(transferred), seconds);
+    if (!placement.failures.empty()) {
+        SayPlacement(out, clipFolder, placement, count);
+        Say(out, totals);
         return Failure;
     }
-    Say(out, fmt::format("all {} levels in place in {} ({} fetched, {} unchanged; {} transferred in {:.1f} s)", count,
-                         clipFolder.string(), fetched, count - fetched, PullProgress::Bytes(transferred), seconds));
+    Say(out, fmt::format("all {} in place in {} ({} fetched, {} unchanged; {})", Counted(count, "level"),
+                         clipFolder.string(), placement.fetched, count - placement.fetched, totals));
     return leftovers.empty() ? Success : Failure;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -28,6 +30,11 @@ public:
     static PullManifest Read(const std::filesystem::path& clipFolder, std::string& problem);
     // Replaces the folder's manifest whole (written beside it, then renamed).
     void Write(const std::filesystem::path& clipFolder) const;
+
+    // One entry as the manifest and the staging notes store it; FromJson fails with
+    // std::invalid_argument saying which field is wrong.
+    static nlohmann::json ToJson(const ManifestEntry& entry);
+    static ManifestEntry FromJson(const nlohmann::json& object);
 
     const ManifestEntry* Find(int level) const;
     void Set(int level, ManifestEntry entry) { _levels[level] = std::move(entry); }

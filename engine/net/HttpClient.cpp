@@ -220,8 +220,10 @@ void HttpClient::Finish(Transfer& transfer, int curlCode) {
         request._error = "the body could not be stored" + (transfer.sinkError.empty() ? "" : ": " + transfer.sinkError);
     } else if (curlCode == CURLE_OPERATION_TIMEDOUT && transfer.stallSeconds > 0 &&
                std::strstr(transfer.errorText, "too slow")) {
+        request._stalled = true;
         request._error = fmt::format("no byte arrived for {:g} s", transfer.stallSeconds);
     } else if (curlCode != CURLE_OK) {
+        request._hostNotFound = curlCode == CURLE_COULDNT_RESOLVE_HOST;
         request._error = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(static_cast<CURLcode>(curlCode));
     } else if ((status < 200 || status >= 300) && !(status == 304 && transfer.conditional)) {
         request._error = fmt::format("HTTP {}", status);

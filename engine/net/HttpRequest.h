@@ -51,6 +51,10 @@ public:
     long StatusCode() const { return _statusCode; }  // 0 while no answer came
     // Why the request failed ("HTTP 404", "Timeout was reached", ...); empty on success.
     const std::string& Error() const { return _error; }
+    // Failed because the host's name could not be resolved.
+    bool HostNotFound() const { return _hostNotFound; }
+    // Failed because no byte arrived for the request's stall limit.
+    bool Stalled() const { return _stalled; }
     const std::string& Text() const { return _body; }
     std::vector<std::uint8_t> Bytes() const { return {_body.begin(), _body.end()}; }
 
@@ -72,6 +76,8 @@ private:
     std::string _url;
     bool _done = false;
     bool _abortRequested = false;
+    bool _hostNotFound = false;
+    bool _stalled = false;
     long _statusCode = 0;
     std::string _error;
     std::string _body;

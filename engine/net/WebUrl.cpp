@@ -23,6 +23,25 @@ UrlText Part(CURLU* url, CURLUPart part) {
 
 }  // namespace
 
+namespace {
+std::unique_ptr<CURLU, UrlDeleter> Parsed(std::string_view address, CURLUcode& rc) {
+    std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+    rc = CURLUE_OUT_OF_MEMORY;
+    if (!url) return nullptr;
+    // Bytes outside ASCII (a Latin-1 letter in a link) are sent percent-encoded.
+    rc = curl_url_set(url.get(), CURLUPART_URL, std::string(address).c_str(), CURLU_NON_SUPPORT_SCHEME | CURLU_URLENCODE);
+    return rc == CURLUE_OK ? std::move(url) : nullptr;
+}
+}  // namespace
+
+std::string HostOf(std::string_view address) {
+    if (!Check(address).url) return {};
+    CURLUcode rc;
+    const auto url = Parsed(address, rc);
+    const UrlText host = url ? Part(url.get(), CURLUPART_HOST) : nullptr;
+    return host ? host.get() : "";
+}
+
 Checked Check(std::string_view address) {
     for (unsigned char c : address)
         // Spaces and control characters would end up in the request line.
@@ -32,11 +51,8 @@ Checked Check(std::string_view address) {
     // libcurl reads "http:/x" as "http://x/"; the engine fetches only what was written whole.
     if (address.substr(colon + 1, 2) != "//") return {std::nullopt, "address is not absolute"};
 
-    std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
-    if (!url) return {std::nullopt, "out of memory"};
-    // Bytes outside ASCII (a Latin-1 letter in a link) are sent percent-encoded.
-    const CURLUcode rc = curl_url_set(url.get(), CURLUPART_URL, std::string(address).c_str(),
-                                      CURLU_NON_SUPPORT_SCHEME | CURLU_URLENCODE);
+    CURLUcode rc;
+    const auto url = Parsed(address, rc);
     if (rc == CURLUE_NO_HOST) return {std::nullopt, "address has no host"};
     if (rc != CURLUE_OK) return {std::nullopt, std::string("address is malformed: ") + curl_url_strerror(rc)};
     const UrlText scheme = Part(url.get(), CURLUPART_SCHEME);

@@ -18,6 +18,9 @@ struct Checked {
 };
 Checked Check(std::string_view address);
 
+// The host an address names (lower case as given; empty when it is not a web address).
+std::string HostOf(std::string_view address);
+
 // The address for a message or a log line: control characters shown as '?'.
 std::string Printable(std::string_view address);
 

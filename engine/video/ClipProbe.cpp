@@ -5,115 +5,118 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <fstream>
 
 namespace Engine::ClipProbe {
 namespace {
 
-// A decoder of the clip's video stream, fed packet by packet from where the input stands.
-class EndFrameDecoder {
-public:
-    explicit EndFrameDecoder(Media::MediaInput& input) : _input(input) {}
-    ~EndFrameDecoder() {
-        av_frame_free(&_frame);
-        av_packet_free(&_packet);
-        avcodec_free_context(&_codec);
-    }
+// Pictures that end this much before the indexed length mean a cut file.
+constexpr double CutTolerance = 0.5;
 
-    bool Open(std::string& error) {
-        const AVCodecParameters* parameters = _input.Video()->codecpar;
-        const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
-        _codec = avcodec_alloc_context3(codec);
-        _packet = av_packet_alloc();
-        _frame = av_frame_alloc();
-        if (!_codec || !_packet || !_frame) {
-            error = "out of memory";
-            return false;
+// Whether the file's top-level "moov" box (the index) comes after its "mdat" box.
+bool IndexAfterPictures(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    bool sawPictures = false;
+    for (std::uint64_t at = 0;;) {
+        std::array<unsigned char, 16> head{};
+        in.seekg(static_cast<std::streamoff>(at));
+        if (!in.read(reinterpret_cast<char*>(head.data()), 8)) return false;
+        std::uint64_t size = (std::uint64_t{head[0]} << 24) | (head[1] << 16) | (head[2] << 8) | head[3];
+        const std::string type(reinterpret_cast<const char*>(head.data()) + 4, 4);
+        if (size == 1) {
+            if (!in.read(reinterpret_cast<char*>(head.data()) + 8, 8)) return false;
+            size = 0;
+            for (int i = 8; i < 16; ++i) size = (size << 8) | head[i];
         }
-        avcodec_parameters_to_context(_codec, parameters);
-        _codec->pkt_timebase = _input.Video()->time_base;
-        const int rc = avcodec_open2(_codec, codec, nullptr);
-        if (rc < 0) error = "cannot decode: " + Media::MediaInput::ErrorText(rc);
-        return rc >= 0;
+        if (type == "moov") return sawPictures;
+        if (type == "mdat") sawPictures = true;
+        if (size < 8) return false;  // to the end of the file, or damaged
+        at += size;
     }
-
-    // Decodes until the first frame (stopAtFirst) or to the end of the stream; the time of
-    // the last frame decoded, in seconds from the clip's start, or -1 with `error` set.
-    double Decode(bool stopAtFirst, const std::atomic<bool>* abort, std::string& error) {
-        double last = -1;
-        bool draining = false;
-        const AVStream* stream = _input.Video();
-        const int64_t start = _input.VideoStart();
-        for (;;) {
-            if (abort && abort->load(std::memory_order_relaxed)) {
-                error = "cancelled";
-                return -1;
-            }
-            int rc = avcodec_receive_frame(_codec, _frame);
-            if (rc == 0) {
-                const int64_t pts = _frame->best_effort_timestamp;
-                last = pts == AV_NOPTS_VALUE ? std::max(last, 0.0) : (pts - start) * av_q2d(stream->time_base);
-                av_frame_unref(_frame);
-                if (stopAtFirst) return last;
-                continue;
-            }
-            if (rc == AVERROR_EOF) break;
-            if (rc != AVERROR(EAGAIN)) {
-                error = "damaged picture data: " + Media::MediaInput::ErrorText(rc);
-                return -1;
-            }
-            if (draining) break;
-            rc = av_read_frame(_input.Format(), _packet);
-            if (rc == AVERROR_EOF) {
-                avcodec_send_packet(_codec, nullptr);
-                draining = true;
-                continue;
-            }
-            if (rc < 0) {
-                error = "cannot read: " + Media::MediaInput::ErrorText(rc);
-                return -1;
-            }
-            if (_packet->stream_index == _input.VideoIndex()) {
-                rc = avcodec_send_packet(_codec, _packet);
-                if (rc < 0 && rc != AVERROR(EAGAIN)) {
-                    av_packet_unref(_packet);
-                    error = "damaged picture data: " + Media::MediaInput::ErrorText(rc);
-                    return -1;
-                }
-            }
-            av_packet_unref(_packet);
-        }
-        if (last < 0) error = "no picture could be decoded";
-        return last;
-    }
-
-    // Back to the key frame before `seconds`, with the decoder emptied.
-    bool SeekTo(double seconds, std::string& error) {
-        const AVStream* stream = _input.Video();
-        const int64_t target = _input.VideoStart() + static_cast<int64_t>(seconds / av_q2d(stream->time_base));
-        const int rc = av_seek_frame(_input.Format(), _input.VideoIndex(), target, AVSEEK_FLAG_BACKWARD);
-        if (rc < 0) {
-            error = "cannot seek to the end: " + Media::MediaInput::ErrorText(rc);
-            return false;
-        }
-        avcodec_flush_buffers(_codec);
-        return true;
-    }
-
-private:
-    Media::MediaInput& _input;
-    AVCodecContext* _codec = nullptr;
-    AVPacket* _packet = nullptr;
-    AVFrame* _frame = nullptr;
-};
+}
 
 }  // namespace
 
-Result Run(const std::filesystem::path& file, const std::atomic<bool>* abort) {
+struct Prober::Buffers {
+    AVPacket* packet = av_packet_alloc();
+    AVPacket* firstKey = av_packet_alloc();
+    AVPacket* lastKey = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    ~Buffers() {
+        av_frame_free(&frame);
+        av_packet_free(&lastKey);
+        av_packet_free(&firstKey);
+        av_packet_free(&packet);
+    }
+    bool Ready() const { return packet && firstKey && lastKey && frame; }
+};
+
+namespace {
+
+struct CodecDeleter {
+    void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
+};
+using Codec = std::unique_ptr<AVCodecContext, CodecDeleter>;
+
+// A single-threaded decoder of the clip's video stream.
+Codec OpenDecoder(const Media::MediaInput& input, std::string& error) {
+    const AVCodecParameters* parameters = input.Video()->codecpar;
+    const AVCodec* decoder = avcodec_find_decoder(parameters->codec_id);
+    Codec codec(avcodec_alloc_context3(decoder));
+    if (!codec) {
+        error = "out of memory";
+        return nullptr;
+    }
+    avcodec_parameters_to_context(codec.get(), parameters);
+    codec->pkt_timebase = input.Video()->time_base;
+    codec->thread_count = 1;
+    if (const int rc = avcodec_open2(codec.get(), decoder, nullptr); rc < 0) {
+        error = "cannot decode: " + Media::MediaInput::ErrorText(rc);
+        return nullptr;
+    }
+    return codec;
+}
+
+// Decodes one key frame alone; its time in seconds from the clip's start, or -1 with
+// `error` set. A damaged frame the decoder still gives a picture for counts, as it does
+// when the game plays it.
+double DecodeAlone(AVCodecContext* codec, const AVPacket* key, AVFrame* frame, const Media::MediaInput& input,
+                   std::string& error) {
+    avcodec_flush_buffers(codec);
+    int rc = avcodec_send_packet(codec, key);
+    const int sent = rc;
+    avcodec_send_packet(codec, nullptr);
+    double time = -1;
+    while ((rc = avcodec_receive_frame(codec, frame)) == 0) {
+        const int64_t pts = frame->best_effort_timestamp;
+        if (time < 0)
+            time = pts == AV_NOPTS_VALUE ? 0.0 : (pts - input.VideoStart()) * av_q2d(input.Video()->time_base);
+        av_frame_unref(frame);
+    }
+    if (time < 0) {
+        const int why = sent < 0 ? sent : rc;
+        error = why < 0 && why != AVERROR_EOF ? "damaged picture data: " + Media::MediaInput::ErrorText(why)
+                                              : "no picture could be decoded";
+    }
+    return time;
+}
+
+}  // namespace
+
+Prober::Prober() : _buffers(std::make_unique<Buffers>()) {}
+Prober::~Prober() = default;
+
+Result Prober::Run(const std::filesystem::path& file, const std::atomic<bool>* abort) {
     Result result;
     std::error_code ec;
     result.fileBytes = std::filesystem::file_size(file, ec);
     if (ec) {
         result.error = "cannot read the file: " + ec.message();
+        return result;
+    }
+    if (!_buffers->Ready()) {
+        result.error = "out of memory";
         return result;
     }
     Media::OpenRequest request;
@@ -124,37 +127,77 @@ Result Run(const std::filesystem::path& file, const std::atomic<bool>* abort) {
     if (!input) return result;
     result.info = input->Info();
     result.codec = avcodec_get_name(input->Video()->codecpar->codec_id);
-    for (unsigned i = 0; i < input->Format()->nb_streams; ++i)
-        result.hasSound = result.hasSound || input->Format()->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO;
+    result.indexAtEnd = IndexAfterPictures(file);
+    for (unsigned i = 0; i < input->Format()->nb_streams; ++i) {
+        const AVStream* stream = input->Format()->streams[i];
+        if (stream->codecpar->codec_type != AVMEDIA_TYPE_AUDIO) continue;
+        result.hasSound = true;
+        if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+            result.soundLength = std::max(result.soundLength, stream->duration * av_q2d(stream->time_base));
+    }
 
-    EndFrameDecoder decoder(*input);
+    // Every packet, undecoded: the index promises them, a cut file cannot give them.
+    Buffers& b = *_buffers;
+    av_packet_unref(b.firstKey);
+    av_packet_unref(b.lastKey);
+    const AVStream* video = input->Video();
+    double picturesEnd = -1;
+    bool haveFirst = false, haveLast = false;
+    for (;;) {
+        if (abort && abort->load(std::memory_order_relaxed)) {
+            result.error = "cancelled";
+            return result;
+        }
+        const int rc = av_read_frame(input->Format(), b.packet);
+        if (rc == AVERROR_EOF) break;
+        if (rc < 0) {
+            result.error = "cannot read: " + Media::MediaInput::ErrorText(rc);
+            return result;
+        }
+        if (b.packet->stream_index == input->VideoIndex()) {
+            if (b.packet->flags & AV_PKT_FLAG_CORRUPT) {
+                av_packet_unref(b.packet);
+                break;  // a short read: the file ends inside this picture
+            }
+            if (b.packet->pts != AV_NOPTS_VALUE) {
+                const double time = (b.packet->pts - input->VideoStart()) * av_q2d(video->time_base);
+                result.lastFrameTime = std::max(result.lastFrameTime, time);
+                picturesEnd = std::max(picturesEnd, time + b.packet->duration * av_q2d(video->time_base));
+            }
+            if (b.packet->flags & AV_PKT_FLAG_KEY) {
+                AVPacket* keep = haveFirst ? b.lastKey : b.firstKey;
+                av_packet_unref(keep);
+                av_packet_move_ref(keep, b.packet);
+                (haveFirst ? haveLast : haveFirst) = true;
+            }
+        }
+        av_packet_unref(b.packet);
+    }
+    if (!haveFirst) {
+        result.error = "first frame: no picture in the clip";
+        return result;
+    }
+    if (result.info.length > 0 && picturesEnd < result.info.length - CutTolerance) {
+        result.error = fmt::format("last frame: the pictures end at {:.2f} s of {:.2f} s: the file is cut short",
+                                   std::max(0.0, picturesEnd), result.info.length);
+        return result;
+    }
+
     std::string error;
-    if (!decoder.Open(error)) {
+    Codec codec = OpenDecoder(*input, error);
+    if (!codec) {
         result.error = error;
         return result;
     }
-    result.firstFrameTime = decoder.Decode(true, abort, error);
+    result.firstFrameTime = DecodeAlone(codec.get(), b.firstKey, b.frame, *input, error);
     if (result.firstFrameTime < 0) {
         result.error = "first frame: " + error;
         return result;
     }
-    // The seek lands on the key frame before the last frames, so that only the final group
-    // of pictures is decoded.
-    const double frame = result.info.frameRate > 0 ? 1.0 / result.info.frameRate : 0.1;
-    if (!decoder.SeekTo(std::max(0.0, result.info.length - 2 * frame), error)) {
-        result.error = error;
-        return result;
-    }
-    result.lastFrameTime = decoder.Decode(false, abort, error);
-    if (result.lastFrameTime < 0) {
-        result.error = "last frame: " + error;
-        return result;
-    }
-    if (result.info.length > 0 && result.lastFrameTime < result.info.length - 2 * frame - 0.5) {
-        result.error = fmt::format("the pictures end at {:.2f} s of {:.2f} s: the file is cut short",
-                                   result.lastFrameTime, result.info.length);
-    }
+    if (haveLast && DecodeAlone(codec.get(), b.lastKey, b.frame, *input, error) < 0) result.error = "last key frame: " + error;
     return result;
 }
+
+Result Run(const std::filesystem::path& file, const std::atomic<bool>* abort) { return Prober().Run(file, abort); }
 
 }  // namespace Engine::ClipProbe

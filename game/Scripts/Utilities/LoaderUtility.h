@@ -38,7 +38,8 @@ public:
                                          std::function<void()> error);
     // The same GET with what `extra` adds (conditional and range headers, a body sink);
     // the loader's own limits hold whatever `extra` says: http and https only, at most
-    // MaxVideoBytes in all, no overall time-out but a stall limit. `started` gets the
+    // MaxVideoBytes in all, no overall time-out but a stall limit (a shorter one in
+    // `extra` holds, and bounds the connection too). `started` gets the
     // running request (progress, abort), `finished` the done one.
     static Engine::Routine DownloadVideo(std::string url, Engine::HttpRequestOptions extra,
                                          std::function<void(const std::shared_ptr<Engine::HttpRequest>&)> started,
