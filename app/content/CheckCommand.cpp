@@ -6,7 +6,6 @@
 #include "app/content/PullCommand.h"
 #include "app/content/Say.h"
 #include "game/Scripts/Infrastructure/Services/Balance/OfflineBalanceService.h"
-#include "game/Scripts/Utilities/LoaderUtility.h"
 
 #include <fmt/format.h>
 
@@ -42,8 +41,12 @@ std::string GameVerdict(const std::filesystem::path& root) {
 }  // namespace
 
 int RunCheck(const CheckOptions& options, std::FILE* out) {
-    const std::filesystem::path dir =
-        options.dir.empty() ? Scripts::Utilities::LoaderUtility::BalanceFolder() : options.dir;
+    const std::filesystem::path dir = options.dir.empty() ? GamePlaysFolder() : options.dir;
+    std::error_code ec;
+    if (!std::filesystem::exists(dir, ec)) {
+        Say(out, fmt::format("check: {} does not exist", dir.string()));
+        return Failure;
+    }
     const std::optional<std::filesystem::path> root = ResourceRootOf(dir);
     if (!root) {
         Say(out, fmt::format("check: {} is not a clip folder: it holds no {} folder and is not one", dir.string(),
@@ -53,19 +56,18 @@ int RunCheck(const CheckOptions& options, std::FILE* out) {
     const std::filesystem::path clipFolder = *root / ClipFolderName;
     const ClipFiles clips = ListClips(clipFolder);
     const int count = static_cast<int>(clips.levels.size() + clips.others.size());
-    Say(out, fmt::format("{}: {} clips", clipFolder.string(), count));
+    Say(out, fmt::format("{}: {}", clipFolder.string(), Counted(count, "clip")));
 
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
     Say(out, TableHeading());
+    Engine::ClipProbe::Prober prober;
     const auto probeRow = [&](const std::string& label, const std::filesystem::path& file) {
-        const Engine::ClipProbe::Result probe = Engine::ClipProbe::Run(file);
+        const Engine::ClipProbe::Result probe = prober.Run(file);
         Say(out, TableRow(label, file.filename().string(), probe));
-        if (!probe.Playable()) {
-            errors.push_back(fmt::format("{}: cannot be played: {}", file.filename().string(), probe.error));
-            return;
-        }
-        for (const std::string& warning : JudgeClip(probe).warnings)
+        const ClipVerdict verdict = JudgeClip(probe);
+        for (const std::string& error : verdict.errors) errors.push_back(fmt::format("{}: {}", file.filename().string(), error));
+        for (const std::string& warning : verdict.warnings)
             warnings.push_back(fmt::format("{}: {}", file.filename().string(), warning));
     };
     for (const auto& [level, file] : clips.levels) probeRow(std::to_string(level), file);
@@ -84,10 +86,10 @@ int RunCheck(const CheckOptions& options, std::FILE* out) {
     for (const std::string& warning : warnings) Say(out, "warning: " + warning);
     for (const std::string& error : errors) Say(out, "error: " + error);
     if (!errors.empty()) {
-        Say(out, fmt::format("{} errors: the game cannot play this folder", errors.size()));
+        Say(out, fmt::format("{}: the game cannot play this folder", Counted(errors.size(), "error")));
         return Failure;
     }
-    Say(out, fmt::format("all {} levels can be played ({} warnings)", count, warnings.size()));
+    Say(out, fmt::format("all {} can be played ({})", Counted(count, "level"), Counted(warnings.size(), "warning")));
     return Success;
 }
 

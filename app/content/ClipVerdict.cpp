@@ -10,6 +10,8 @@ namespace {
 constexpr int ScreenWidth = 1080;
 constexpr int ScreenHeight = 1920;
 constexpr std::uint64_t LargeFileBytes = 100'000'000;
+// A sound track this much shorter than the picture is worth a word.
+constexpr double SoundGapSeconds = 0.25;
 
 constexpr const char* RowFormat = "{:<6} {:<16} {:>9} {:>9} {:>12} {:>6} {:<6} {}";
 
@@ -23,6 +25,10 @@ std::string ShownSize(const Engine::VideoStreamInfo& info) {
 
 ClipVerdict JudgeClip(const Engine::ClipProbe::Result& probe) {
     ClipVerdict verdict;
+    if (!probe.Playable()) {
+        verdict.errors.push_back("cannot be played: " + probe.error);
+        return verdict;
+    }
     const auto& info = probe.info;
     const bool sideways = info.rotation == 90 || info.rotation == 270;
     const int shownWidth = sideways ? info.height : info.width;
@@ -41,6 +47,13 @@ ClipVerdict JudgeClip(const Engine::ClipProbe::Result& probe) {
             shownHeight, ScreenWidth, ScreenHeight));
     if (probe.fileBytes > LargeFileBytes)
         verdict.warnings.push_back(fmt::format("{}: a very large file for players to download", PullProgress::Bytes(probe.fileBytes)));
+    if (probe.indexAtEnd)
+        verdict.warnings.push_back("its index is at the end of the file: streamed, it plays only from servers that "
+                                   "answer range requests; move it to the front (ffmpeg -movflags +faststart)");
+    if (probe.soundLength >= 0 && probe.soundLength < info.length - SoundGapSeconds)
+        verdict.warnings.push_back(fmt::format("the sound track ends {:.1f} s before the picture: the last {:.1f} s play "
+                                               "in silence",
+                                               info.length - probe.soundLength, info.length - probe.soundLength));
     return verdict;
 }
 

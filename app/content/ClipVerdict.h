@@ -6,11 +6,13 @@
 
 namespace App::Content {
 
-// What a probed clip will look like in the game's 1080 x 1920 portrait screen.
+// Everything the content tool finds about one probed clip, for `check` and `pull` alike.
 struct ClipVerdict {
-    std::vector<std::string> warnings;  // plays, but looks wrong or costs too much
+    std::vector<std::string> errors;    // the game cannot play it to its end
+    std::vector<std::string> warnings;  // plays, but looks wrong, costs too much or streams badly
 };
 
+// The one place where a clip's findings are gathered.
 ClipVerdict JudgeClip(const Engine::ClipProbe::Result& probe);
 
 // One row of the check's table for a probed clip, and the table's heading.

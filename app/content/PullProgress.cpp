@@ -1,6 +1,7 @@
 #include "app/content/PullProgress.h"
 
 #include "app/content/LevelDownload.h"
+#include "app/content/Say.h"
 
 #include <fmt/format.h>
 #include <sys/ioctl.h>
@@ -93,7 +94,7 @@ void PullProgress::Finished(const LevelDownload& level) {
     switch (level.State()) {
         case LevelDownload::Result::Fetched:
             line = fmt::format("level {}: fetched {}{}", level.Level(), Bytes(level.Entry().size),
-                               level.Resumes() > 0 ? fmt::format(" (resumed {} times)", level.Resumes()) : "");
+                               level.Resumes() > 0 ? fmt::format(" (resumed {})", Counted(level.Resumes(), "time")) : "");
             break;
         case LevelDownload::Result::Unchanged: line = fmt::format("level {}: unchanged", level.Level()); break;
         case LevelDownload::Result::Failed: line = fmt::format("level {}: failed: {}", level.Level(), level.Failure()); break;

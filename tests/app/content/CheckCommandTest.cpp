@@ -62,7 +62,7 @@ TEST_F(CheckCommandTest, EachKindOfFolderIsReportedForWhatItIs) {
         {"a landscape clip",
          {{"Level_1.mp4", "clip_1s"}, {"Level_2.mp4", "landscape_1s"}},
          0,
-         {"96 x 64", "warning: Level_2.mp4: landscape (96 x 64)", "(1 warnings)"},
+         {"96 x 64", "warning: Level_2.mp4: landscape (96 x 64)", "(1 warning)"},
          {"error:", "Level_1.mp4: landscape"}},
         {"a phone clip turned upright",
          {{"Level_1.mp4", "rotated_90"}},
@@ -84,6 +84,44 @@ TEST_F(CheckCommandTest, EachKindOfFolderIsReportedForWhatItIs) {
     }
 }
 
+// A clip the game plays to its end passes, with a word on what may go wrong elsewhere.
+TEST_F(CheckCommandTest, AClipThatPlaysWithAFlawPassesWithAWarningOnIt) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string warning;  // empty: none
+    };
+    const std::vector<Case> cases = {
+        {"a few damaged bytes in a later picture", DamagedBytes(TestClip("clip_3s")), ""},
+        {"the index at the end", Remuxed(ContentFixture::Folder(), "clip_1s", "-c copy"), "its index is at the end of the file"},
+        {"a sound track 1 s short", Remuxed(ContentFixture::Folder(), "clip_sound_2s", "-t 1 -i '" + std::string(VL_TEST_DATA_DIR) +
+                                                                       "/clip_sound_2s.mp4' -map 0:v -map 1:a -c copy"),
+         "the sound track ends 1.0 s before the picture"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder({});
+        std::ofstream(Clips() / "Level_1.mp4", std::ios::binary) << c.bytes;
+        const Outcome check = Check(Resources());
+        EXPECT_EQ(check.exitCode, 0) << check.output;
+        if (c.warning.empty()) EXPECT_THAT(check.output, HasSubstr("(0 warnings)"));
+        else EXPECT_THAT(check.output, HasSubstr("warning: Level_1.mp4: " + c.warning));
+    }
+
+    // Over 100 MB: a clip followed by a sparse box of padding.
+    Folder({});
+    const std::filesystem::path large = Clips() / "Level_1.mp4";
+    constexpr std::uint32_t padding = 100'000'000;
+    std::string head = TestClip("clip_1s");
+    for (int shift : {24, 16, 8, 0}) head += static_cast<char>((padding >> shift) & 0xff);
+    head += "free";
+    std::ofstream(large, std::ios::binary) << head;
+    std::filesystem::resize_file(large, head.size() - 8 + padding);
+    const Outcome check = Check(Resources());
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    EXPECT_THAT(check.output, HasSubstr("100.0 MB: a very large file"));
+}
+
 TEST_F(CheckCommandTest, TheClipFolderItselfOrItsResourceFolderMayBeNamed) {
     Folder({{"Level_1.mp4", "clip_1s"}});
     EXPECT_EQ(Check(Resources()).exitCode, 0);
@@ -98,6 +136,10 @@ TEST_F(CheckCommandTest, TheClipFolderItselfOrItsResourceFolderMayBeNamed) {
     const Outcome empty = Check(Resources());
     EXPECT_EQ(empty.exitCode, 1);
     EXPECT_THAT(empty.output, HasSubstr("no clip"));
+
+    const Outcome missing = Check(Resources() / "not-made");
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_THAT(missing.output, HasSubstr("not-made does not exist"));
 }
 
 TEST_F(CheckCommandTest, AClipCutShortIsCaughtAtItsLastFrame) {

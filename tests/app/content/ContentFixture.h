@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,26 @@ inline std::string ReadFile(const std::filesystem::path& file) {
 }
 
 inline std::string TestClip(const std::string& name) { return ReadFile(std::string(VL_TEST_DATA_DIR) + "/" + name + ".mp4"); }
+
+// A test clip whose bytes are flipped at `count` places two thirds into its pictures:
+// damage inside a later picture, which the decoder conceals.
+inline std::string DamagedBytes(const std::string& clip, int count = 8) {
+    std::string bytes = clip;
+    const size_t pictures = bytes.find("mdat");
+    const size_t at = pictures + (bytes.size() - pictures) * 2 / 3;
+    for (int i = 0; i < count; ++i) bytes[at + i] = static_cast<char>(~bytes[at + i]);
+    return bytes;
+}
+
+// A test clip rewritten by the ffmpeg tool without re-encoding: `arguments` between the
+// input and the output (stream copies only, so the pictures stay the committed ones).
+inline std::string Remuxed(const std::filesystem::path& folder, const std::string& clip, const std::string& arguments) {
+    const std::filesystem::path out = folder / ("remuxed-" + clip + ".mp4");
+    const std::string input = std::string(VL_TEST_DATA_DIR) + "/" + clip + ".mp4";
+    const std::string command = "ffmpeg -v error -y -i '" + input + "' " + arguments + " '" + out.string() + "'";
+    if (std::system(command.c_str()) != 0) ADD_FAILURE() << "the ffmpeg tool failed: " << command;
+    return ReadFile(out);
+}
 
 inline std::string Sha256Of(const std::string& bytes) {
     return Engine::ToHexLower(Engine::Digest::Of("SHA256", std::string_view(bytes)));

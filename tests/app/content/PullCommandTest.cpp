@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+
 namespace ContentTests {
 namespace {
 
@@ -93,7 +95,7 @@ TEST_F(PullCommandTest, AConnectionDroppedHalfWayIsResumedByARangeRequest) {
     ASSERT_EQ(ranges.size(), 2u);
     EXPECT_EQ(ranges[0], "");
     EXPECT_EQ(ranges[1], "bytes=" + std::to_string(half) + "-");
-    EXPECT_THAT(pull.output, HasSubstr("resumed 1 times"));
+    EXPECT_THAT(pull.output, HasSubstr("resumed 1 time)"));
 }
 
 // A link that does not give a video fails its level only: the other levels are in place,
@@ -176,18 +178,67 @@ TEST_F(PullCommandTest, LevelsDroppedFromTheListGoOnlyAfterAPullInWhichEveryLeve
     EXPECT_EQ(App::Content::PullManifest::Read(Clips(), problem).Levels().size(), 2u);
 }
 
+// The folder a pull leaves is always one the game plays: a new level that fails holds
+// back the levels after it, which wait checked in the staging folder; the next pull puts
+// them in place after asking whether they changed, without fetching them again.
+TEST_F(PullCommandTest, AFailedLevelWithoutAnOlderClipHoldsBackTheLevelsAfterIt) {
+    SetClip("a", TestClip("clip_1s"));
+    SetClip("b", TestClip("clip_3s"));
+    SetClip("d", TestClip("landscape_1s"));
+    SetClip("e", TestClip("rotated_90"));
+    SetList({Link("a"), Link("b"), Link("missing"), Link("d"), Link("e")});
+
+    const Outcome failed = Pull();
+    EXPECT_EQ(failed.exitCode, 1) << failed.output;
+    EXPECT_THAT(failed.output, HasSubstr("1 level of 5 failed:"));
+    EXPECT_THAT(failed.output, HasSubstr("level 3: HTTP 404"));
+    EXPECT_THAT(failed.output, HasSubstr(": levels 1-2\n"));
+    EXPECT_THAT(failed.output, HasSubstr("level 3 has no older clip, so levels 4-5 wait"));
+    EXPECT_TRUE(std::filesystem::exists(Clips() / "Level_2.mp4"));
+    for (const char* name : {"Level_3.mp4", "Level_4.mp4", "Level_5.mp4"})
+        EXPECT_FALSE(std::filesystem::exists(Clips() / name)) << name;
+    EXPECT_EQ(ReadFile(Clips() / ".pull" / "Level_4.mp4"), TestClip("landscape_1s"));
+    const Outcome check = Check(Resources());
+    EXPECT_EQ(check.exitCode, 0) << "check and the game's start-up accept it:\n" << check.output;
+
+    SetClip("missing", TestClip("clip_1s"));
+    ForgetSeen();
+    const Outcome complete = Pull();
+    EXPECT_EQ(complete.exitCode, 0) << complete.output;
+    EXPECT_THAT(complete.output, HasSubstr("all 5 levels in place"));
+    EXPECT_EQ(ReadFile(Clips() / "Level_4.mp4"), TestClip("landscape_1s"));
+    EXPECT_EQ(ReadFile(Clips() / "Level_5.mp4"), TestClip("rotated_90"));
+    EXPECT_FALSE(std::filesystem::exists(Clips() / ".pull"));
+    for (const auto& request : Seen()) {
+        const bool fetchedNow = request.path == "/clips/missing";
+        EXPECT_EQ(request.bodyBytes > 0, fetchedNow) << request.path << " " << request.status;
+    }
+    EXPECT_EQ(Check(Resources()).exitCode, 0);
+}
+
 TEST_F(PullCommandTest, ADamagedManifestMeansEveryLevelIsFetchedWhole) {
     ServeThreeLevels();
     ASSERT_EQ(Pull().exitCode, 0);
-    std::ofstream(Clips() / "manifest.json") << "{\"levels\": [ {\"level\": ";
-    ForgetSeen();
-
-    const Outcome again = Pull();
-    EXPECT_EQ(again.exitCode, 0) << again.output;
-    EXPECT_THAT(again.output, HasSubstr("manifest.json"));
-    for (const auto& request : Seen()) EXPECT_TRUE(request.ifNoneMatch.empty()) << request.path;
-    std::string problem;
-    EXPECT_EQ(App::Content::PullManifest::Read(Clips(), problem).Levels().size(), 3u) << "written whole again";
+    const std::string whole = ReadFile(Clips() / "manifest.json");
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = whole;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    // Cut, or numbers no integer holds: read by the checked reader, never converted.
+    for (const std::string& damaged : {std::string("{\"levels\": [ {\"level\": "), replaced("\"level\": 1", "\"level\": 4.4e68"),
+                                       replaced("\"level\": 2", "\"level\": -2"),
+                                       replaced("\"size\": ", "\"size\": 5.5e26, \"x\": ")}) {
+        SCOPED_TRACE(damaged);
+        std::ofstream(Clips() / "manifest.json", std::ios::trunc) << damaged;
+        ForgetSeen();
+        const Outcome again = Pull();
+        EXPECT_EQ(again.exitCode, 0) << again.output;
+        EXPECT_THAT(again.output, HasSubstr("manifest.json"));
+        for (const auto& request : Seen()) EXPECT_TRUE(request.ifNoneMatch.empty()) << request.path;
+        std::string problem;
+        EXPECT_EQ(App::Content::PullManifest::Read(Clips(), problem).Levels().size(), 3u) << "written whole again";
+    }
 }
 
 TEST_F(PullCommandTest, TheListOrItsSettingsFailingChangesNothing) {
@@ -207,6 +258,53 @@ TEST_F(PullCommandTest, TheListOrItsSettingsFailingChangesNothing) {
 
     EXPECT_EQ(ReadFile(Clips() / "manifest.json"), manifest);
     EXPECT_EQ(ReadFile(Clips() / "Level_3.mp4"), TestClip("landscape_1s"));
+}
+
+TEST_F(PullCommandTest, WhatAMakerMeetsSaysWhatHappened) {
+    // The address a failed list names is the export address the loader fetched.
+    const std::string settings = ReadFile(config);
+    std::ofstream(config, std::ios::trunc) << "{\"ConfigUrl\": \"" << server.Url("/spreadsheets/d/GONE/edit?usp=sharing")
+                                           << "\", \"SpreadsheetServiceAddress\": \"" << server.Url("")
+                                           << "\", \"VideoLinkHost\": \"127.0.0.1\"}";
+    const Outcome gone = Pull();
+    EXPECT_EQ(gone.exitCode, 1);
+    EXPECT_THAT(gone.output, HasSubstr("could not be fetched: level list request to " +
+                                       server.Url("/spreadsheets/d/GONE/export?format=csv") + " failed: HTTP 404"));
+    EXPECT_THAT(gone.output, HasSubstr("nothing was changed"));
+    EXPECT_FALSE(std::filesystem::exists(Clips() / ".pull")) << "no lock or staging folder is left";
+
+    // A settings file that is not a file.
+    const std::filesystem::path fifo = Folder() / "settings.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    App::Content::PullOptions options;
+    options.config = fifo;
+    options.into = Resources();
+    std::FILE* sink = std::tmpfile();
+    EXPECT_EQ(App::Content::RunPull(options, sink, false, stop), 1);
+    std::rewind(sink);
+    char line[512] = {};
+    std::fgets(line, sizeof line, sink);
+    std::fclose(sink);
+    EXPECT_THAT(line, HasSubstr("not a regular file"));
+
+    // --into a folder that is not there yet is made; the report counts in words.
+    std::ofstream(config, std::ios::trunc) << settings;
+    SetClip("a", TestClip("clip_1s"));
+    SetList({Link("a")});
+    options.config = config;
+    options.into = Folder() / "new" / "release";
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* out = ::open_memstream(&text, &size);
+    EXPECT_EQ(App::Content::RunPull(options, out, false, stop), 0);
+    std::fclose(out);
+    const std::string report(text, size);
+    std::free(text);
+    EXPECT_TRUE(std::filesystem::exists(options.into / "Balance" / "Level_1.mp4")) << report;
+    EXPECT_THAT(report, HasSubstr("1 level in the list"));
+    EXPECT_THAT(report, HasSubstr("all 1 level in place"));
+    EXPECT_THAT(report, HasSubstr("; took "));
+    EXPECT_THAT(report, Not(HasSubstr("link 0")));
 }
 
 }  // namespace
