@@ -51,8 +51,11 @@ bool ParseContentRange(const std::string& value, std::uint64_t& first, std::int6
     return std::from_chars(value.data() + slash + 1, end, length).ec == std::errc();
 }
 
-// Whether an answer may be asked for again: no answer at all, or a server-side trouble.
-bool IsTransient(long status) { return status == 0 || status == 408 || status == 429 || status >= 500; }
+// Whether an answer may be asked for again: no answer at all, one whose body broke off, or
+// a server-side trouble.
+bool IsTransient(long status) {
+    return status == 0 || (status >= 200 && status < 300) || status == 408 || status == 429 || status >= 500;
+}
 
 bool IsEncoded(const Engine::HttpRequest& request) {
     const std::string encoding = Lower(request.Header("content-encoding"));
@@ -104,8 +107,12 @@ LevelDownload::LevelDownload(int level, std::string link, std::optional<Manifest
 
 LevelDownload::~LevelDownload() {
     Stop();
-    if (_check.valid()) _check.wait();
+    Settle();
     ClosePart();
+}
+
+void LevelDownload::Settle() {
+    if (_check.valid()) _check.wait();
 }
 
 void LevelDownload::ReadWaiting() {
@@ -390,8 +397,8 @@ Engine::Routine LevelDownload::CheckAndKeep() {
                                  record, abort = &_abort](Engine::ClipProbe::Prober& prober) {
         SyncFile(part);  // on disk before it is put in place; here, where the wait holds up no transfer
         Engine::ClipProbe::Result result = prober.Run(part, abort);
-        if (!result.Playable() || abort->load()) return result;
-        try {
+        if (!result.Playable()) return result;
+        try {  // the record first: a clip under its waiting name always has one
             Engine::AtomicFile::Write(note, record);
             std::filesystem::rename(part, waiting);
             std::error_code ec;

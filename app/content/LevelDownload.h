@@ -48,6 +48,9 @@ public:
     Engine::Routine Run();
     // Ends the transfer and the check at once (Ctrl-C); the part file stays for a resume.
     void Stop();
+    // Waits for a check under way to end (after Stop, at once); a clip that passed it is
+    // then waiting in the staging folder.
+    void Settle();
 
     int Level() const { return _level; }
     const std::string& Link() const { return _link; }

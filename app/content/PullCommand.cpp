@@ -208,6 +208,7 @@ int RunPull(const PullOptions& options, std::FILE* out, bool terminal, const std
     progress.Close();
     if (stop) {
         for (auto& level : levels) level->Stop();
+        for (auto& level : levels) level->Settle();
         SayStopped(out, clipFolder, levels);
         return Interrupted;
     }

@@ -102,6 +102,11 @@ TEST_P(PullInterruptTest, AStoppedPullLeavesTheEarlierFolderUntouchedAndTheNextO
                         Folder() / "data");
     ASSERT_TRUE(TestSupport::WaitFor([this] { return halfSent.load(); }, 20)) << ReadFile(Folder() / "out.txt");
     ASSERT_TRUE(TestSupport::WaitFor([this] { return Seen().size() >= 5; }, 20)) << "levels 2 and 3 arrived meanwhile";
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [this] { return std::filesystem::exists(Clips() / ".pull" / "Level_2.mp4") &&
+                        std::filesystem::exists(Clips() / ".pull" / "Level_3.mp4"); },
+        20))
+        << "and were checked";
     // The server has sent half; the stop must come after the pull has it on disk.
     const std::filesystem::path part = Clips() / ".pull" / "Level_1.part";
     ASSERT_TRUE(TestSupport::WaitFor(
@@ -120,6 +125,8 @@ TEST_P(PullInterruptTest, AStoppedPullLeavesTheEarlierFolderUntouchedAndTheNextO
     } else {
         EXPECT_EQ(exitCode, 130) << output;
         EXPECT_THAT(output, HasSubstr("was not changed"));
+        EXPECT_THAT(output, HasSubstr("the next pull puts levels 2-3 (fetched and checked"));
+        EXPECT_THAT(output, HasSubstr("it goes on with level 1 where this pull stopped"));
     }
 
     std::map<std::string, std::string> after;
@@ -130,10 +137,16 @@ TEST_P(PullInterruptTest, AStoppedPullLeavesTheEarlierFolderUntouchedAndTheNextO
     EXPECT_EQ(check.exitCode, 0) << check.output;
 
     release = true;
+    ForgetSeen();
     const Outcome resumed = Pull();
     EXPECT_EQ(resumed.exitCode, 0) << resumed.output;
     EXPECT_EQ(ReadFile(Clips() / "Level_1.mp4"), slowClip);
     EXPECT_EQ(ReadFile(Clips() / "Level_3.mp4"), TestClip("clip_1s"));
+    // Levels 2 and 3 were finished and checked before the stop: the next pull only asks.
+    for (const auto& request : Seen()) {
+        EXPECT_EQ(request.status, 304) << request.path;
+        EXPECT_EQ(request.bodyBytes, 0u) << request.path;
+    }
     std::lock_guard lock(mutex);
     ASSERT_EQ(slowRanges.size(), 2u);
     if (GetParam() != SIGKILL) {
