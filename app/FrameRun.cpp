@@ -25,6 +25,8 @@ void CatchStopSignals() {
     std::signal(SIGHUP, OnStopSignal);
 }
 
+const std::atomic<bool>& StopSignal() { return g_stopSignal; }
+
 void AddQuitHooks(Engine::Runtime& runtime, const Options& options) {
     // A signal also ends a wait for the video decoder (--fast) at once.
     if (auto* video = runtime.Find<Engine::VideoSettings>()) video->stopWaiting = &g_stopSignal;

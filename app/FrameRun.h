@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include "app/Options.h"
 
 namespace Engine {
@@ -13,6 +14,8 @@ namespace App {
 // From now on SIGINT, SIGTERM and SIGHUP (a closed terminal) ask the next frame to quit
 // cleanly. Called before start-up, so that a signal during it is not lost.
 void CatchStopSignals();
+// Set once a stop signal has come: every wait of the start-up and of the frames watches it.
+const std::atomic<bool>& StopSignal();
 
 // Quit on a caught signal, on the window's close, and after --quit-after.
 void AddQuitHooks(Engine::Runtime& runtime, const Options& options);

@@ -3,6 +3,7 @@
 #include "app/ExitCodes.h"
 #include "app/FrameRun.h"
 #include "app/Startup.h"
+#include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/InputScriptPlayer.h"
@@ -60,7 +61,9 @@ int RunProgram(const Options& options) {
     }
 
     try {
-        return RunFrames(game->Runtime().Loop(), options);
+        const int code = RunFrames(game->Runtime().Loop(), options);
+        if (auto* mixer = game->Runtime().Find<Engine::Mixer>()) mixer->EndRecording();
+        return code;
     } catch (const std::exception& e) {
         Engine::Log::Error("stopped by an error: {}", e.what());
         return FrameFailed;

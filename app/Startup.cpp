@@ -1,7 +1,7 @@
 #include "app/Startup.h"
 
+#include "app/FrameRun.h"
 #include "app/ResourceLocation.h"
-
 #include "engine/audio/Mixer.h"
 #include "engine/core/Random.h"
 #include "engine/net/Reachability.h"
@@ -49,6 +49,7 @@ void StartSound(Engine::Runtime& runtime, const Options& options) {
     Engine::MixerSettings settings;
     settings.output = options.headless ? Engine::AudioOutput::Loopback : Engine::AudioOutput::Device;
     settings.recordFile = options.audioOut;
+    settings.stopWaiting = &StopSignal();
     Engine::Mixer::Start(runtime, settings);
 }
 

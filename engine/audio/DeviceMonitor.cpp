@@ -1,7 +1,5 @@
 #include "engine/audio/DeviceMonitor.h"
 
-#include "engine/audio/QuietStderr.h"
-
 #include <SDL.h>
 
 namespace Engine {
@@ -14,7 +12,6 @@ constexpr double MostQueuedSeconds = 0.25;
 }  // namespace
 
 std::unique_ptr<DeviceMonitor> DeviceMonitor::Open(int sampleRate, std::string& error) {
-    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;

@@ -19,6 +19,9 @@ std::int16_t ToPcm(float sample) {
     return static_cast<std::int16_t>(scaled);
 }
 
+// A wait for the device that a quit signal cut short needs no warning: the run is ending.
+bool Stopping(const MixerSettings& settings) { return settings.stopWaiting && *settings.stopWaiting; }
+
 }  // namespace
 
 Mixer& Mixer::Start(Runtime& runtime, const MixerSettings& settings) {
@@ -38,18 +41,62 @@ Mixer::Mixer(FrameLoop& loop, const MixerSettings& settings) : _loop(loop), _kee
 
     std::string error;
     const bool loopback = settings.output == AudioOutput::Loopback || record;
-    if (loopback)
+    if (loopback) {
         _device = OpenAlDevice::OpenLoopback(LoopbackRate, error);
-    else if (settings.output == AudioOutput::Device)
-        _device = OpenAlDevice::OpenSystem(settings.deviceName, error);
-    if (!_device && settings.output != AudioOutput::None) Log::Warning("{}: the game plays without sound", error);
-    if (_device && loopback && settings.output == AudioOutput::Device) {
-        _monitor = DeviceMonitor::Open(LoopbackRate, error);
-        if (!_monitor) Log::Warning("no sound device ({}): the sound is only recorded", error);
+        if (!_device) Log::Warning("{}: the game plays without sound", error);
+    } else if (settings.output == AudioOutput::Device) {
+        OpenSystemDevice(settings);
     }
+    if (_device && loopback && settings.output == AudioOutput::Device) OpenMonitor(settings);
 
     _origin = loop.GetClock().UnscaledTimeSinceStart();
     _hook = loop.AddHook(FramePhase::Input, [this] { OnFrameStart(); });
+}
+
+void Mixer::OpenSystemDevice(const MixerSettings& settings) {
+    _deviceOpening = std::make_unique<DeadlineOpen<OpenAlDevice>>(
+        [name = settings.deviceName](std::string& error) { return OpenAlDevice::OpenSystem(name, error); });
+    if (!_deviceOpening->WaitFor(settings.deviceAnswerSeconds, settings.stopWaiting)) {
+        if (!Stopping(settings))
+            Log::Warning("no sound device (the sound system did not answer within {} s): the game plays without sound",
+                     settings.deviceAnswerSeconds);
+        return;
+    }
+    std::string error;
+    _device = _deviceOpening->Take(error);
+    _deviceOpening.reset();
+    if (!_device) Log::Warning("{}: the game plays without sound", error);
+}
+
+void Mixer::OpenMonitor(const MixerSettings& settings) {
+    _monitorOpening = std::make_unique<DeadlineOpen<DeviceMonitor>>(
+        [](std::string& error) { return DeviceMonitor::Open(LoopbackRate, error); });
+    if (!_monitorOpening->WaitFor(settings.deviceAnswerSeconds, settings.stopWaiting)) {
+        if (!Stopping(settings))
+            Log::Warning("no sound device (the sound system did not answer within {} s): the sound is only recorded",
+                     settings.deviceAnswerSeconds);
+        return;
+    }
+    std::string error;
+    _monitor = _monitorOpening->Take(error);
+    _monitorOpening.reset();
+    if (!_monitor) Log::Warning("no sound device ({}): the sound is only recorded", error);
+}
+
+// A device that answers after the start's deadline plays from then on; sounds already
+// playing silently stay silent.
+void Mixer::TakeLateAnswers() {
+    std::string error;
+    if (_deviceOpening && _deviceOpening->Answered()) {
+        _device = _deviceOpening->Take(error);
+        _deviceOpening.reset();
+        if (_device) Log::Info("sound device answered: the game plays with sound");
+    }
+    if (_monitorOpening && _monitorOpening->Answered()) {
+        _monitor = _monitorOpening->Take(error);
+        _monitorOpening.reset();
+        if (_monitor) Log::Info("sound device answered: the recorded sound is heard");
+    }
 }
 
 Mixer::~Mixer() {
@@ -62,10 +109,23 @@ bool Mixer::IsLoopback() const { return _device && _device->IsLoopback(); }
 
 int Mixer::SampleRate() const { return _device ? _device->SampleRate() : 0; }
 
+void Mixer::EndRecording() {
+    if (_recorder) _recorder->Close();
+}
+
 void Mixer::OnFrameStart() {
+    if (_deviceOpening || _monitorOpening) TakeLateAnswers();
     // A paused application makes no sound: by-game-time mixing leaves the pause out, so
-    // every sound goes on where it stood when the game comes back.
-    if (_loop.Paused()) _pausedSeconds += _loop.GetClock().UnscaledDeltaTime();
+    // every sound goes on where it stood when the game comes back. The record file keeps
+    // the run's clock and holds silence for the pause.
+    if (_loop.Paused()) {
+        _pausedSeconds += _loop.GetClock().UnscaledDeltaTime();
+        if (_recorder) {
+            const std::int64_t silence = std::llround(_pausedSeconds * LoopbackRate);
+            _recorder->AppendSilence(silence - _recordedSilence);
+            _recordedSilence = silence;
+        }
+    }
     const double elapsed = _loop.GetClock().UnscaledTimeSinceStart() - _origin - _pausedSeconds;
     if (!IsLoopback()) {
         _now = elapsed;

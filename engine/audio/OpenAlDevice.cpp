@@ -1,7 +1,5 @@
 #include "engine/audio/OpenAlDevice.h"
 
-#include "engine/audio/QuietStderr.h"
-
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
@@ -23,15 +21,21 @@ void QuietLibraryLog() {
     std::call_once(once, [] { setenv("ALSOFT_LOGLEVEL", "0", 0); });
 }
 
+// The library starts every system back-end it knows at its first call, and one of them
+// (a sound server's client) can wait for ever on a lock a killed client left behind. A
+// process that mixes only on the loopback device needs none of them; the choice holds for
+// the process, since the library reads it once.
+void KeepToLoopback() {
+    static std::once_flag once;
+    std::call_once(once, [] { setenv("ALSOFT_DRIVERS", "null", 1); });
+}
+
 }  // namespace
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenSystem(const std::string& name, std::string& error) {
     QuietLibraryLog();
     std::unique_ptr<OpenAlDevice> device(new OpenAlDevice());
-    {
-        QuietStderr quiet;
-        device->_device = alcOpenDevice(name.empty() ? nullptr : name.c_str());
-    }
+    device->_device = alcOpenDevice(name.empty() ? nullptr : name.c_str());
     if (!device->_device) {
         error = name.empty() ? std::string("no sound device") : "no sound device named " + name;
         return nullptr;
@@ -46,6 +50,7 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenSystem(const std::string& name, 
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenLoopback(int sampleRate, std::string& error) {
     QuietLibraryLog();
+    KeepToLoopback();
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
         error = "the sound library has no loopback device";
         return nullptr;

@@ -3,6 +3,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -33,7 +34,20 @@ WavWriter::WavWriter(const std::filesystem::path& file, int channels, int sample
     WriteHeader();
 }
 
-WavWriter::~WavWriter() { Close(); }
+WavWriter::~WavWriter() {
+    try {
+        Close();
+    } catch (const InvalidOperationError& e) {
+        Log::Error("{}", e.what());
+    }
+}
+
+void WavWriter::Fail() {
+    const std::string why = std::strerror(errno ? errno : EIO);
+    std::fclose(_file);
+    _file = nullptr;
+    throw InvalidOperationError("sound recording " + _path.string() + " stopped: " + why);
+}
 
 void WavWriter::WriteHeader() {
     const std::uint32_t dataBytes = static_cast<std::uint32_t>(_frames * _channels * 2);
@@ -50,9 +64,10 @@ void WavWriter::WriteHeader() {
     Put16(&h[34], 16);
     std::memcpy(&h[36], "data", 4);
     Put32(&h[40], dataBytes);
-    std::fseek(_file, 0, SEEK_SET);
-    std::fwrite(h.data(), 1, h.size(), _file);
-    std::fseek(_file, 0, SEEK_END);
+    errno = 0;
+    if (std::fseek(_file, 0, SEEK_SET) != 0 || std::fwrite(h.data(), 1, h.size(), _file) != h.size() ||
+        std::fseek(_file, 0, SEEK_END) != 0 || std::fflush(_file) != 0)
+        Fail();
 }
 
 void WavWriter::Append(std::span<const std::int16_t> samples) {
@@ -64,20 +79,32 @@ void WavWriter::Append(std::span<const std::int16_t> samples) {
         return;
     }
     // Little-endian samples on every platform the game runs on.
+    errno = 0;
     if (std::fwrite(samples.data(), sizeof(std::int16_t), frames * _channels, _file) !=
-        static_cast<size_t>(frames * _channels)) {
-        Log::Error("sound recording {} stopped: {}", _path.string(), std::strerror(errno));
-        Close();
-        return;
-    }
+            static_cast<size_t>(frames * _channels) ||
+        std::fflush(_file) != 0)
+        Fail();
     _frames += frames;
+}
+
+void WavWriter::AppendSilence(std::int64_t frames) {
+    constexpr std::int64_t ChunkFrames = 4096;
+    _silence.resize(static_cast<size_t>(ChunkFrames * _channels));
+    while (frames > 0) {
+        const std::int64_t count = std::min(frames, ChunkFrames);
+        Append(std::span<const std::int16_t>(_silence.data(), static_cast<size_t>(count * _channels)));
+        frames -= count;
+    }
 }
 
 void WavWriter::Close() {
     if (!_file) return;
     WriteHeader();
-    if (std::fclose(_file) != 0) Log::Error("sound recording {}: {}", _path.string(), std::strerror(errno));
+    errno = 0;
+    const int closed = std::fclose(_file);
     _file = nullptr;
+    if (closed != 0)
+        throw InvalidOperationError("sound recording " + _path.string() + ": " + std::strerror(errno ? errno : EIO));
 }
 
 }  // namespace Engine

@@ -44,18 +44,41 @@ std::vector<double> TickOnsets(const Engine::AudioClip& sound) {
 
 // Level 1's sound track ticks on every second its clock shows, and the picture waits for
 // nothing in a fast run: the recording ticks once a second from the first picture on. The
-// game is paused and silent under the 5 s interstitial at 10 s, which the recording leaves out.
-TEST(ProgramAudioOut, AFastRunRecordsTheLevelClipsSoundTrack) {
+// game is paused and silent under the 5 s interstitial at 10 s: the recording holds those
+// seconds as silence, so that it lines up with the run's clock.
+TEST(ProgramAudioOut, AFastRunRecordsTheLevelClipsSoundTrackOnTheRunsClock) {
     TestSupport::TempFolder folder;
     const auto wav = folder / "run.wav";
     const TestSupport::ProgramResult run = TestSupport::RunProgram(
         {"--fast", "--quit-after", "20", "--audio-out", wav.string(), "--prefs", (folder / "prefs.json").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    const std::vector<double> onsets = TickOnsets(*Engine::AudioClip::FromFile(wav));
+    const auto recorded = Engine::AudioClip::FromFile(wav);
+    EXPECT_NEAR(recorded->Length(), 20.0, 0.1);
+    const std::vector<double> onsets = TickOnsets(*recorded);
     ASSERT_GE(onsets.size(), 14u) << ::testing::PrintToString(onsets);
-    EXPECT_LE(onsets.size(), 16u) << "the ad's time is not in the recording";
+    EXPECT_LE(onsets.size(), 16u) << "the ad's time holds no sound";
     EXPECT_LT(onsets.front(), 1.0);
-    for (size_t i = 1; i < onsets.size(); ++i) EXPECT_NEAR(onsets[i] - onsets[i - 1], 1.0, 0.005) << i;
+    int pauses = 0;
+    for (size_t i = 1; i < onsets.size(); ++i) {
+        const double gap = onsets[i] - onsets[i - 1];
+        if (gap > 3) {
+            ++pauses;
+            EXPECT_NEAR(gap, 6.0, 0.1) << "one second of play and the ad's five";
+        } else {
+            EXPECT_NEAR(gap, 1.0, 0.005) << i;
+        }
+    }
+    EXPECT_EQ(pauses, 1) << ::testing::PrintToString(onsets);
+}
+
+// A disk that fills up while the run records: the run ends at once, not with exit code 0.
+TEST(ProgramAudioOut, AWriteThatFailsEndsTheRunWithOneLine) {
+    TestSupport::TempFolder folder;
+    const TestSupport::ProgramResult run = TestSupport::RunProgram(
+        {"--fast", "--quit-after", "3", "--audio-out", "/dev/full", "--prefs", (folder / "prefs.json").string()});
+    EXPECT_NE(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("/dev/full"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("No space left on device"), std::string::npos) << run.output;
 }
 
 TEST(ProgramAudioOut, AFileThatCannotBeWrittenStopsTheStartNamingIt) {
