@@ -44,10 +44,13 @@ void StartDisplay(Engine::Runtime& runtime, const Options& options) {
     Engine::UIModule::Start(runtime);
 }
 
-// Headless runs mix on the loopback device by game time; a window plays on the system's device.
+// Headless runs mix on the loopback device by game time; a window plays on the system's
+// device. After the display: a window that cannot open makes the run headless.
 void StartSound(Engine::Runtime& runtime, const Options& options) {
+    const Engine::Renderer* renderer = runtime.Find<Engine::Renderer>();
+    const bool windowed = renderer ? renderer->Windowed() : !options.headless;
     Engine::MixerSettings settings;
-    settings.output = options.headless ? Engine::AudioOutput::Loopback : Engine::AudioOutput::Device;
+    settings.output = windowed ? Engine::AudioOutput::Device : Engine::AudioOutput::Loopback;
     settings.recordFile = options.audioOut;
     settings.stopWaiting = &StopSignal();
     Engine::Mixer::Start(runtime, settings);
@@ -88,11 +91,11 @@ Startup::Startup(const Options& options, Facilities facilities) {
         if (!options.fast) Engine::Random::Seed(std::random_device{}());
         if (game) {
             Engine::EventPump::Of(runtime);
-            StartSound(runtime, options);
             Scripts::RegisterGameComponents();
             Scripts::LoadProjectSettingsFrom(runtime.GetResources());
             Scripts::Config::Settings::SetLevelMode(options.mode);
             StartDisplay(runtime, options);
+            StartSound(runtime, options);
             ConfigureSdks(options);
         }
     } catch (...) {

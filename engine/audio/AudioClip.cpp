@@ -1,7 +1,9 @@
 #include "engine/audio/AudioClip.h"
 
-#include "engine/audio/SoundFileDecoder.h"
+#include "engine/audio/SoundFileReader.h"
 #include "engine/core/Errors.h"
+
+#include <new>
 
 namespace Engine {
 
@@ -11,9 +13,24 @@ std::shared_ptr<AudioClip> AudioClip::LoadResource(Resources&, const std::string
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromFile(const std::filesystem::path& file, std::string name) {
-    Media::DecodedSound sound = Media::DecodeSoundFile(file);
-    return FromSamples(name.empty() ? file.stem().string() : std::move(name), std::move(sound.samples),
-                       sound.channels, sound.sampleRate);
+    if (name.empty()) name = file.stem().string();
+    try {
+        Media::SoundFileReader reader(file);
+        if (reader.StatedFrames() > StreamedAboveSeconds * reader.SampleRate()) {
+            std::shared_ptr<AudioClip> clip(new AudioClip());
+            clip->_name = std::move(name);
+            clip->_file = file;
+            clip->_streamedFrames = reader.StatedFrames();
+            clip->_channels = reader.Channels();
+            clip->_sampleRate = reader.SampleRate();
+            return clip;
+        }
+        std::vector<std::int16_t> samples = reader.ReadAll();
+        if (samples.empty()) throw InvalidOperationError("sound " + file.string() + ": no samples");
+        return FromSamples(std::move(name), std::move(samples), reader.Channels(), reader.SampleRate());
+    } catch (const std::bad_alloc&) {
+        throw InvalidOperationError("sound " + file.string() + ": too large to hold in memory");
+    }
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<std::int16_t> samples,

@@ -7,14 +7,20 @@
 namespace Engine {
 
 class Mixer;
+class SoundStream;
+namespace Media {
+class SoundFileReader;
+}
 
 // Plays a clip through the engine's mixer. Without a sound device it plays silently and
 // still reports IsPlaying for as long as the clip would be heard. A source stops when its
-// object is deactivated.
+// object is deactivated. A streamed clip is read from its file as it plays, a little ahead
+// of what is heard, topped up every frame.
 //
 // Template fields: "clip" ({ "resource": path }), "loop", "volume", "mute", "playOnAwake".
 class AudioSource : public Component {
 public:
+    AudioSource();
     ~AudioSource() override;
 
     const std::shared_ptr<const AudioClip>& Clip() const { return _clip; }
@@ -43,6 +49,7 @@ public:
 
 protected:
     void Awake() override;
+    void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -50,6 +57,9 @@ private:
     Mixer& GetMixer();
     void ApplyGain();
     void Release();
+    void PlayStreamed(Mixer& mixer);
+    void Feed();
+    bool StreamIsAudible() const;
 
     std::shared_ptr<const AudioClip> _clip;
     bool _loop = false;
@@ -62,6 +72,10 @@ private:
     // Silent mixer: playing since this mixer time (seconds).
     bool _playing = false;
     double _startedAt = 0;
+    // A streamed clip on a mixer with a device.
+    std::unique_ptr<Media::SoundFileReader> _reader;
+    std::unique_ptr<SoundStream> _stream;
+    bool _streamEnded = false;  // the file has given its last sample
 };
 
 }  // namespace Engine

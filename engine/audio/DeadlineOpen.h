@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/audio/QuietStderr.h"
+#include "engine/core/QuietStderr.h"
 
 #include <algorithm>
 #include <atomic>

@@ -2,6 +2,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/core/QuietStderr.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/EventPump.h"
 #include "engine/render/Letterbox.h"
@@ -58,7 +59,12 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::OpenWindow(const RendererSettings& settings) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // The display libraries' own lines on a display that cannot be reached would repeat the
+    // one warning below.
+    auto quiet = std::make_unique<QuietStderr>();
+    const int init = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    quiet.reset();
+    if (init != 0) {
         Log::Warning("no video: {}; running headless", SDL_GetError());
         return false;
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include <signal.h>
 
@@ -165,12 +166,22 @@ TEST(ProgramTest, TheVersionHelpAClosedTerminalAndAStaleDisplayBehave) {
     int number = 90;
     while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) ++number;
     TestSupport::RunExtras stale;
-    stale.env = {{"DISPLAY", ":" + std::to_string(number)}, {"SDL_VIDEODRIVER", ""}};
+    // Without a runtime folder either, as on a machine reached over ssh: the display
+    // libraries would say so on their own.
+    stale.env = {{"DISPLAY", ":" + std::to_string(number)}, {"SDL_VIDEODRIVER", ""}, {"XDG_RUNTIME_DIR", ""}};
     auto invisible = TestSupport::RunProgram({"--quit-after", "1"}, 30, stale);
     EXPECT_EQ(invisible.exitCode, 0) << invisible.output;
     EXPECT_NE(invisible.output.find("cannot reach the display :" + std::to_string(number) + "; running headless"),
               std::string::npos)
         << invisible.output;
+    // That one warning and nothing raw: the run goes on headless, sound on the loopback device.
+    std::istringstream lines(invisible.output);
+    int warnings = 0;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(line.rfind("[", 0), 0u) << "a line not from the game's log: " << line;
+        if (line.find("[warning]") != std::string::npos) ++warnings;
+    }
+    EXPECT_EQ(warnings, 1) << invisible.output;
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 
 namespace Engine {
 
-// Sends stderr to /dev/null until Restore (or the destructor). The sound system's client
-// libraries print their failures there by themselves while a default device is probed (on
-// a machine without a sound card, a dozen lines); the engine says what matters in one
+// Sends stderr to /dev/null until Restore (or the destructor). System libraries print their
+// failures there by themselves while they probe for a sound device or a display (on a
+// machine without a sound card, a dozen lines); the engine says what matters in one
 // warning instead. Restore may come from another thread than the one being quietened, so
 // that a probe that never returns cannot keep the program's own lines away for ever.
 class QuietStderr {
