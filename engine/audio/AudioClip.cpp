@@ -2,6 +2,7 @@
 
 #include "engine/audio/SoundFileReader.h"
 #include "engine/core/Errors.h"
+#include "engine/video/LibraryLog.h"
 
 #include <new>
 
@@ -26,6 +27,7 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::filesystem::path& file
             return clip;
         }
         std::vector<std::int16_t> samples = reader.ReadAll();
+        Media::LibraryLog::Drain();
         if (samples.empty()) throw InvalidOperationError("sound " + file.string() + ": no samples");
         return FromSamples(std::move(name), std::move(samples), reader.Channels(), reader.SampleRate());
     } catch (const std::bad_alloc&) {

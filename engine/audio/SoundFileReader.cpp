@@ -83,6 +83,8 @@ SoundFileReader::SoundFileReader(const std::filesystem::path& file, int channels
 SoundFileReader::~SoundFileReader() = default;
 
 [[noreturn]] void SoundFileReader::Fail(const std::string& why) const {
+    // What the library said about the file comes first, as warning lines of the log.
+    LibraryLog::Drain();
     throw InvalidOperationError(fmt::format("sound {}: {}", _file.string(), why));
 }
 

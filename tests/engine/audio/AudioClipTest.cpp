@@ -1,15 +1,17 @@
 #include "engine/audio/AudioClip.h"
-
 #include "engine/core/Errors.h"
+#include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <string>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -67,6 +69,25 @@ TEST(AudioClip, AFileThatIsNoSoundFailsNamingIt) {
             EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
         }
     }
+}
+
+// What the library says of a damaged file reaches the log as its warning lines, never
+// standard error on its own; the error that fails the load names the file.
+TEST(AudioClip, WhatTheLibrarySaysOfADamagedFileIsLoggedAndTheFailureNamesIt) {
+    TestSupport::TempFolder folder;
+    std::ifstream in(Sounds / "tone_stereo.ogg", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 40; ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0x55);
+    const auto damaged = folder / "damaged.ogg";
+    std::ofstream(damaged, std::ios::binary) << bytes;
+
+    Engine::LogCapture log;
+    try {
+        Engine::AudioClip::FromFile(damaged);
+    } catch (const Engine::InvalidOperationError& e) {
+        EXPECT_NE(std::string(e.what()).find("damaged.ogg"), std::string::npos) << e.what();
+    }
+    EXPECT_GE(log.CountContaining("ffmpeg ogg: "), 1) << ::testing::PrintToString(log.Texts());
 }
 
 TEST(AudioClip, AVideoFileIsNotTakenForASound) {
