@@ -38,7 +38,17 @@ void DataValue::FailAt(std::string_view key, const std::string& what) const {
 std::string DataValue::Dump() const { return _json->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
 
 DataValue DataValue::Child(const nlohmann::json& json, const std::string& step) const {
-    return DataValue(json, _file, _place + "/" + step);
+    // A key holding "/" or "~" stays one step of the pointer.
+    std::string escaped;
+    for (const char c : step) escaped += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+    return DataValue(json, _file, _place + "/" + escaped);
+}
+
+std::vector<std::pair<std::string, DataValue>> DataValue::Members() const {
+    ExpectObject();
+    std::vector<std::pair<std::string, DataValue>> members;
+    for (const auto& [key, value] : _json->items()) members.emplace_back(key, Child(value, key));
+    return members;
 }
 
 void DataValue::ExpectObject(std::string_view what) const {

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -52,6 +53,8 @@ public:
     std::optional<DataValue> Find(const char* key) const;
     // The field; fails when absent, `what` saying what it holds.
     DataValue Field(const char* key, std::string_view what = {}) const;
+    // Every field of this object, in file order; fails unless this is an object.
+    std::vector<std::pair<std::string, DataValue>> Members() const;
     // Fails unless this is an object whose fields are all among `keys`.
     void AllowOnly(std::initializer_list<const char*> keys) const;
     // Fails unless this is an object (`what` names what one is).
@@ -89,7 +92,7 @@ private:
 
     const nlohmann::json* _json;
     std::shared_ptr<const std::string> _file;
-    std::string _place;  // "" for the top
+    std::string _place;  // "" for the top; steps escaped as JSON pointers escape them
 };
 
 // A parsed data file. Every failure is a DataError naming the file.

@@ -64,29 +64,29 @@ void Preferences::Load() {
     const RegularFileRead read = ReadRegularFile(_file, MaxFileBytes);
     if (!read.content && !read.tooLarge) return StopSaving(read.problem);
 
-    std::string reason = "larger than 1 MiB";
+    std::string reason = fmt::format("{}: {}", _file.string(), read.problem);
     if (read.content) {
         std::vector<std::string> badKeys;
         try {
-            _values = PrefsDocument::Parse(*read.content, &badKeys);
+            _values = PrefsDocument::Parse(*read.content, _file.string(), &badKeys);
             if (!badKeys.empty()) KeepGoodKeys(*read.content, badKeys);
             return;
-        } catch (const PrefsFormatError& e) {
+        } catch (const DataError& e) {
             reason = e.what();
         }
     }
     _values = {};
     if (!_saving) {  // another copy owns the file and deals with it
-        Log::Error("preferences file {} is damaged ({}); started from the defaults", _file.string(), reason);
+        Log::Error("preferences file is damaged ({}); started from the defaults", reason);
         return;
     }
     try {
         const std::filesystem::path aside = AtomicFile::MoveAside(_file);
-        Log::Error("preferences file {} is damaged ({}); moved it to {} and started from the defaults", _file.string(),
-                   reason, aside.filename().string());
+        Log::Error("preferences file is damaged ({}); moved it to {} and started from the defaults", reason,
+                   aside.filename().string());
     } catch (const std::system_error& e) {
-        Log::Error("preferences file {} is damaged ({}) and could not be moved aside ({}); started from the defaults",
-                   _file.string(), reason, e.code().message());
+        Log::Error("preferences file is damaged ({}) and could not be moved aside ({}); started from the defaults", reason,
+                   e.code().message());
     }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Errors.h"
+#include "engine/core/DataFile.h"
 
 #include <map>
 #include <string>
@@ -15,15 +15,11 @@ struct PrefsDocument {
     std::map<std::string, float> floats;
 
     std::string Serialize() const;
-    // Fails with PrefsFormatError naming what is wrong. With `badKeys`, a key whose value
-    // does not read (wrong type, out of range, in both sections) is left out and named
-    // there instead; the file as a whole must still be a JSON object of sections.
-    static PrefsDocument Parse(const std::string& text, std::vector<std::string>* badKeys = nullptr);
-};
-
-class PrefsFormatError : public Error {
-public:
-    using Error::Error;
+    // Fails with a DataError naming `name` and the place of what is wrong. With `badKeys`,
+    // a key whose value does not read (wrong type, out of range, in both sections) is left
+    // out and named there instead; the file as a whole must still be a JSON object of sections.
+    static PrefsDocument Parse(const std::string& text, const std::string& name,
+                               std::vector<std::string>* badKeys = nullptr);
 };
 
 }  // namespace Engine

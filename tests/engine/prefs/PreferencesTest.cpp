@@ -96,7 +96,7 @@ TEST_F(PreferencesTest, SavesAtTheEndOfAFrameInWhichSomethingChanged) {
     Frame();
     prefs->WaitForWrites();
     EXPECT_EQ(prefs->SavesWritten(), 1) << "frames without changes write nothing";
-    EXPECT_EQ(Engine::PrefsDocument::Parse(ReadText(_file)).ints.at("Coins"), 5);
+    EXPECT_EQ(Engine::PrefsDocument::Parse(ReadText(_file), "prefs.json").ints.at("Coins"), 5);
 }
 
 TEST_F(PreferencesTest, SavesAtQuitWithoutAFrame) {
@@ -188,7 +188,7 @@ TEST_F(PreferencesTest, AKeyThatDoesNotReadIsDroppedAndTheRestKept) {
         const auto aside = DamagedCopies(_folder.Path());
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(ReadText(aside[0]), c.content);
-        const Engine::PrefsDocument onDisk = Engine::PrefsDocument::Parse(ReadText(_file));  // reads whole again
+        const Engine::PrefsDocument onDisk = Engine::PrefsDocument::Parse(ReadText(_file), "prefs.json");  // reads whole again
         EXPECT_EQ(onDisk.ints.at("Coins"), 5);
         EXPECT_EQ(onDisk.ints.count(c.badKey) + onDisk.floats.count(c.badKey), 0u);
     }
@@ -247,7 +247,7 @@ TEST_F(PreferencesTest, AFileThatCannotBeReadIsLeftAloneAndNothingIsSaved) {
     prefs->SetInt("Coins", 1);
     prefs.reset();
     std::filesystem::permissions(_file, std::filesystem::perms::owner_read);
-    EXPECT_EQ(Engine::PrefsDocument::Parse(ReadText(_file)).ints.at("Coins"), 12);
+    EXPECT_EQ(Engine::PrefsDocument::Parse(ReadText(_file), "prefs.json").ints.at("Coins"), 12);
     EXPECT_TRUE(DamagedCopies(_folder.Path()).empty());
 }
 
@@ -263,7 +263,7 @@ TEST_F(PreferencesTest, ASecondCopyOnTheSameFileSaysSoOnceAndSavesNothing) {
     second->SetInt("Coins", 99);
     Frame();
     second.reset();
-    EXPECT_EQ(Engine::PrefsDocument::Parse(ReadText(_file)).ints.at("Coins"), 1);
+    EXPECT_EQ(Engine::PrefsDocument::Parse(ReadText(_file), "prefs.json").ints.at("Coins"), 1);
 
     first.reset();  // the lock goes with the first copy
     auto third = Open();
@@ -314,7 +314,7 @@ TEST_F(PreferencesTest, AFolderThatCannotBeWrittenLogsOnceAndTheGameGoesOn) {
     prefs->WaitForWrites();
     Frame();
     EXPECT_EQ(_log.CountContaining("progress is being saved again"), 1);
-    EXPECT_EQ(Engine::PrefsDocument::Parse(ReadText(_file)).ints.at("Coins"), 10);
+    EXPECT_EQ(Engine::PrefsDocument::Parse(ReadText(_file), "prefs.json").ints.at("Coins"), 10);
 }
 
 TEST_F(PreferencesTest, AFailedSaveIsTriedOnceMoreAtQuit) {
