@@ -1,33 +1,21 @@
 #include "game/Scripts/Infrastructure/Services/Balance/LevelBalance.h"
 
-#include "engine/core/Errors.h"
-
-#include <nlohmann/json.hpp>
-
-#include <fstream>
+#include "engine/core/DataFile.h"
 
 namespace Scripts::Infrastructure::Services::Balance {
 
 std::shared_ptr<LevelBalance> LevelBalance::LoadResource(Engine::Resources&, const std::string&,
                                                          const std::filesystem::path& file) {
-    auto fail = [&](const std::string& why) -> std::shared_ptr<LevelBalance> {
-        throw Engine::InvalidOperationError(file.string() + ": " + why);
-    };
-    nlohmann::json document;
-    try {
-        std::ifstream in(file);
-        document = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        return fail(e.what());
-    }
+    const Engine::DataFile document = Engine::DataFile::Load(file);
+    const Engine::DataValue root = document.Root();
+    root.ExpectObject("an object of level settings");
     auto balance = std::make_shared<LevelBalance>();
-    if (!document.is_object()) return fail("not a JSON object");
-    auto it = document.find("levelSceneType");
-    if (it == document.end()) return balance;
-    if ((it->is_string() && *it == "Main") || (it->is_number_integer() && *it == 0))
+    const auto type = root.Find("levelSceneType");
+    if (!type) return balance;
+    if (type->Json() == "Main" || (type->Json().is_number_integer() && type->Json() == 0))
         balance->_levelSceneType = SceneLoader::LevelSceneType::Main;
     else
-        return fail("unknown levelSceneType " + it->dump());
+        type->Fail("unknown levelSceneType " + type->Dump() + " (Main or 0)");
     return balance;
 }
 

@@ -1,4 +1,5 @@
 #include "game/Scripts/Infrastructure/Initialization/Installers/BalanceInstaller.h"
+#include "engine/core/DataFile.h"
 #include "game/Scripts/Infrastructure/Services/Balance/LevelBalance.h"
 #include "game/Scripts/Infrastructure/Services/Balance/OfflineBalanceService.h"
 #include "support/BalanceFixture.h"
@@ -94,7 +95,14 @@ TEST_F(OfflineBalanceServiceTest, ALevelBalanceAssetNamesItsSceneType) {
     for (const char* path : {"Levels/A", "Levels/B"})
         EXPECT_EQ(Runtime().GetResources().Load<LevelBalance>(path)->LevelSceneType(),
                   Scripts::Infrastructure::Services::SceneLoader::LevelSceneType::Main);
-    EXPECT_THROW(Runtime().GetResources().Load<LevelBalance>("Levels/Bad"), Engine::InvalidOperationError);
+    try {
+        Runtime().GetResources().Load<LevelBalance>("Levels/Bad");
+        ADD_FAILURE() << "accepted";
+    } catch (const Engine::DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("Bad.json: /levelSceneType: unknown levelSceneType \"Arena\" (Main or 0)"),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 }  // namespace
