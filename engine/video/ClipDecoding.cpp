@@ -22,6 +22,11 @@ VideoColorMatrix MatrixOf(const AVFrame* frame) {
     }
 }
 
+// Silence that stands in for a missing stretch of sound reaches this far past the picture
+// that waits for it: more than the sound queued ahead of what is heard, so that the
+// picture moves on smoothly.
+constexpr double SilenceLeadSeconds = 0.3;
+
 // CPU seconds the calling thread has used.
 double ThreadCpuSeconds() {
     timespec t{};
@@ -130,6 +135,12 @@ ClipDecoding::Step ClipDecoding::Next(std::shared_ptr<const VideoFrame>& out, st
         }
         av_packet_unref(_packet);
     }
+}
+
+void ClipDecoding::CoverSoundGap(double pictureTime) {
+    if (!_sound || _sound->Seconds() > pictureTime) return;
+    _sound->SilenceUntil(pictureTime + SilenceLeadSeconds, _soundOut);
+    DeliverSound();
 }
 
 bool ClipDecoding::OpenCodec(std::string& error) {

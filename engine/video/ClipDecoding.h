@@ -44,6 +44,9 @@ public:
 
     // The next frame of the pass, or its end.
     Step Next(std::shared_ptr<const VideoFrame>& out, std::string& error);
+    // The next picture to show is at `pictureTime`: where the sound track ends before it
+    // (it stopped early, broke off or starts late), silence stands in, a little past it.
+    void CoverSoundGap(double pictureTime);
 
 private:
     bool OpenCodec(std::string& error);

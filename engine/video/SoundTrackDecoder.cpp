@@ -83,11 +83,14 @@ void SoundTrackDecoder::Finish(double passSeconds, std::vector<std::int16_t>& ou
     const size_t before = out.size();
     _converter.Flush(out);
     _emitted += static_cast<std::int64_t>(out.size() - before) / 2;
-    const auto pass = static_cast<std::int64_t>(std::llround(passSeconds * _converter.SampleRate()));
-    if (pass > _emitted) {
-        out.insert(out.end(), static_cast<size_t>(pass - _emitted) * 2, 0);
-        _emitted = pass;
-    }
+    SilenceUntil(passSeconds, out);
+}
+
+void SoundTrackDecoder::SilenceUntil(double seconds, std::vector<std::int16_t>& out) {
+    const auto until = static_cast<std::int64_t>(std::llround(seconds * _converter.SampleRate()));
+    if (until <= _emitted) return;
+    out.insert(out.end(), static_cast<size_t>(until - _emitted) * 2, 0);
+    _emitted = until;
 }
 
 void SoundTrackDecoder::Rewind() {

@@ -29,6 +29,12 @@ public:
     // The end of a pass: appends what the decoder still holds, then silence up to
     // `passSeconds` when the sound is shorter than the picture (so that a loop stays in step).
     void Finish(double passSeconds, std::vector<std::int16_t>& out);
+    // Where the track has no sound for the picture (it ended early, broke off or starts
+    // late): appends silence up to `seconds` of the pass. Sound that comes later for that
+    // stretch is dropped, so that what follows stays in step with the picture.
+    void SilenceUntil(double seconds, std::vector<std::int16_t>& out);
+    // Seconds of the pass appended so far.
+    double Seconds() const { return static_cast<double>(_emitted) / _converter.SampleRate(); }
     // Back to the start for the next pass.
     void Rewind();
 

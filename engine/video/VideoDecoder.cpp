@@ -44,8 +44,19 @@ struct VideoDecoder::Shared {
     bool soundEnded = false;  // the last pass's sound is all in `sound`
     std::int64_t soundLow = 0;  // frames: below this the worker reads ahead of the picture
 
+    std::uint64_t pops = 0;     // items taken so far
+
     std::int64_t SoundFrames() const { return static_cast<std::int64_t>(sound.size() - soundRead) / 2; }
     bool SoundHungry() const { return withSound && !soundEnded && SoundFrames() < soundLow; }
+    // The worker has read as far ahead of the picture as it may and the sound is running
+    // out: the next picture's time, to which the sound must reach for the clock to go on.
+    // Null while the end of a pass is queued (its sound is complete).
+    std::optional<double> SoundGapAt() const {
+        if (!SoundHungry() || queue.size() < capacity * SoundReadAhead) return std::nullopt;
+        for (const Item& item : queue)
+            if (!item.frame) return std::nullopt;
+        return queue.front().frame->Time();
+    }
 
     void Fail(std::string message) {
         std::lock_guard lock(mutex);
@@ -119,15 +130,26 @@ void VideoDecoder::Run(std::shared_ptr<Shared> shared, Source source, Options op
     }
 
     bool atEnd = false;
+    // The count of pops when the sound's gap was last looked at; NotChecked after a push.
+    constexpr std::uint64_t NotChecked = ~std::uint64_t{0};
+    std::uint64_t gapCheckedAt = NotChecked;
     for (;;) {
         {
             std::unique_lock lock(shared->mutex);
+            std::optional<double> gapAt;
             shared->workerWake.wait(lock, [&] {
-                return shared->abort || shared->rewindRequested ||
+                gapAt = gapCheckedAt == shared->pops ? std::nullopt : shared->SoundGapAt();
+                return shared->abort || shared->rewindRequested || gapAt ||
                        (!atEnd && (shared->queue.size() < shared->capacity ||
                                    (shared->SoundHungry() && shared->queue.size() < shared->capacity * SoundReadAhead)));
             });
             if (shared->abort) return;
+            if (gapAt && !shared->rewindRequested) {
+                gapCheckedAt = shared->pops;
+                lock.unlock();
+                decoding.CoverSoundGap(*gapAt);
+                continue;
+            }
             if (shared->rewindRequested) {
                 shared->rewindRequested = false;
                 generation = shared->generation;
@@ -146,6 +168,7 @@ void VideoDecoder::Run(std::shared_ptr<Shared> shared, Source source, Options op
         std::unique_lock lock(shared->mutex);
         if (shared->abort) return;
         if (generation != shared->generation) continue;  // rewound meanwhile
+        gapCheckedAt = NotChecked;
         if (step == Media::ClipDecoding::Step::Frame) {
             shared->queue.push_back(Item{std::move(frame), 0, false});
         } else {
@@ -182,6 +205,7 @@ std::optional<VideoDecoder::Item> VideoDecoder::Peek() const {
 void VideoDecoder::Pop() {
     std::lock_guard lock(_shared->mutex);
     if (!_shared->queue.empty()) _shared->queue.erase(_shared->queue.begin());
+    ++_shared->pops;
     _shared->workerWake.notify_all();
 }
 

@@ -173,6 +173,40 @@ TEST(ProgramModes, HoldingThroughLevelOneAndPressingNextWinsTheLevelAndTheSameSc
     EXPECT_TRUE(shots == second.Screenshots());
 }
 
+// Level 1 replaced by a 3 s clip whose sound track ends after its first second.
+struct ShortSoundLevel {
+    TestSupport::ResourcesCopy resources;
+    ShortSoundLevel() {
+        std::filesystem::copy_file(VL_TEST_DATA_DIR "/sound_ends_early.mp4", resources.dir / "Balance" / "Level_1.mp4",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+};
+
+TEST(ProgramModes, ALevelWhoseSoundEndsTwoSecondsBeforeItsPicturesPlaysToItsFinishFastAndInRealTime) {
+    for (const bool fast : {true, false}) {
+        ShortSoundLevel level;
+        ScriptedRun run(R"({"events": []})", {"--resources", level.resources.dir.string(), "--quit-after", "5"}, fast);
+        ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
+        EXPECT_GE(run.Lines("finish"), 1) << (fast ? "--fast" : "real time") << ":\n" << run.result.output;
+        EXPECT_EQ(run.result.output.find("[error]"), std::string::npos) << run.result.output;
+    }
+}
+
+TEST(ProgramModes, HoldingThroughALevelWhoseSoundEndsEarlyWinsIt) {
+    std::string script;
+    {
+        Layout layout;
+        const std::string hold = layout.Point<Scripts::UI::Screens::InputScreen>("HoldToPlay");
+        script = fmt::format(R"({{"events": [{{"t": 1.5, "type": "pointer_down", {}}}, {{"t": 6, "type": "pointer_up", {}}}, {}]}})",
+                             hold, hold, Tap(7, layout.Point<Scripts::UI::Screens::WinScreen>("NextButton")));
+    }
+    ShortSoundLevel level;
+    ScriptedRun run(script, {"--mode", "hold-to-play", "--resources", level.resources.dir.string(), "--quit-after", "10"});
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
+    EXPECT_EQ(run.Lines("LEVEL COMPLETED"), 1) << run.result.output;
+    EXPECT_EQ(run.Stored("CurrentLevel"), 2) << run.result.output;
+}
+
 TEST(ProgramModes, PlayThenBackOnTheStartScreenModeReturnsToTheStartScreenTheSameWayEachRun) {
     std::string script;
     {

@@ -92,6 +92,54 @@ TEST_F(VideoSoundTest, StopAndPlayStartTheSoundAgainFromTheClipsStart) {
     EXPECT_NEAR(Output().Left(Output().FirstLoud(restarted)), Ramp(0), 30);
 }
 
+// Clips of 3 s of pictures whose sound track covers only part of them (the ramp of
+// clip_sound_2s over the stretch it covers): where there is no sound, the pictures go on by
+// game time in silence, and the sound that comes is heard in step with them.
+struct PartialSoundCase {
+    const char* clip;
+    double soundFrom;  // clip seconds the sound track covers
+    double soundTo;
+};
+
+class PartialSoundTrackTest : public VideoSoundTest, public ::testing::WithParamInterface<PartialSoundCase> {};
+
+TEST_P(PartialSoundTrackTest, ThePicturesGoOnWhereThereIsNoSoundAndTheClipEnds) {
+    const PartialSoundCase& c = GetParam();
+    Engine::VideoPlayer& player = MakePlayer(c.clip);
+    player.Play();
+    Step();
+    ASSERT_TRUE(player.HasSound());
+    int steps = 0;
+    for (; events.ended == 0 && steps < 4 * 60; ++steps) {
+        Step();
+        if (steps == 2 * 60 - 1) {
+            EXPECT_NEAR(player.Time(), 2.0, 1.0 / 30 + 0.002) << "2 s in";
+        }
+    }
+    EXPECT_EQ(events.ended, 1);
+    EXPECT_NEAR(steps / 60.0, 3.0, 0.05) << "the clip ends when its pictures do";
+    EXPECT_EQ(player.Frame(), 89);
+    EXPECT_TRUE(events.errors.empty());
+
+    // The sound starts where it is due, goes on as long as the track does and then stops.
+    const TestSupport::RenderedSound out = Output();
+    const double slack = 0.02;
+    EXPECT_EQ(out.Peak(0, FramesPerStep + static_cast<std::int64_t>((c.soundFrom - slack) * Rate)), 0);
+    const std::int64_t first = out.FirstLoud();
+    EXPECT_NEAR(static_cast<double>(first - FramesPerStep) / Rate, c.soundFrom, slack);
+    EXPECT_NEAR(static_cast<double>(out.LastLoud() - FramesPerStep) / Rate, c.soundTo, slack);
+    // Half way through the sound, the ramp stands for the clip time it was rendered at.
+    gain = out.Left(first + 10) / (-0.3 * 32767);
+    const double middle = (c.soundFrom + c.soundTo) / 2;
+    EXPECT_NEAR(out.Left(FramesPerStep + static_cast<std::int64_t>(middle * Rate)), Ramp(middle - c.soundFrom),
+                0.01 * 32767);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, PartialSoundTrackTest,
+                         ::testing::Values(PartialSoundCase{"sound_ends_early", 0, 1},
+                                           PartialSoundCase{"sound_starts_late", 1, 3}),
+                         [](const auto& info) { return std::string(info.param.clip); });
+
 // Without a mixer that makes sound, a clip's sound track is not decoded and the pictures
 // keep to game time.
 class SilentVideoSoundTest : public VideoTests::VideoFixture {};
