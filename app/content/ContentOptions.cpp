@@ -42,12 +42,34 @@ void DeclareCheck(CLI::App& command, CheckOptions& options) {
         "open, read to its end and decode its first and last key frame with the game's\n"
         "video code. Prints each\n"
         "level's duration, size, resolution, frame rate, codec and sound, with warnings for\n"
-        "what will look wrong on the 1080 x 1920 portrait screen.");
+        "what will look wrong on the 1080 x 1920 portrait screen.\n\n"
+        "A product folder (one holding product.json) is checked whole: its product.json, icon,\n"
+        "JSON files and window title, and its clips laid over the default resources as its\n"
+        "build will lay them.");
     command.add_option("DIR", options.dir,
-                       "a resource folder holding Balance/, or a Balance\nfolder itself (default: the folder this game\nplays, " +
+                       "a product folder, a resource folder holding\nBalance/, or a Balance folder itself (default:\nthe folder this game plays, " +
                            GamePlaysFolder().string() + ")");
     command.footer("Exit status: 0 when every clip can be played (warnings allowed), 1 on any error,\n"
                    "64 for a bad command line.");
+}
+
+void DeclareNew(CLI::App& command, NewOptions& options) {
+    command.description(command.get_description() + "\n\n" +
+        "Writes product.json, a starter icon.svg, project_settings.json titled with the name,\n"
+        "config.json for 'pull' and an empty Balance folder, then says what to do next. A\n"
+        "file the folder leaves out comes from the default game's resources when the\n"
+        "product is built. DIR must not exist yet, or be empty.");
+    command.add_option("DIR", options.dir, "the product folder to make")->required();
+    command.add_option("--name", options.name, "the game's name, as menus and its window show it")
+        ->type_name("NAME")
+        ->required();
+    command.add_option("--id", options.id, "its reverse-domain id (default: org.example.\nand the name)")->type_name("ID");
+    command.add_option("--executable", options.executable, "its program and package name (default: from\nthe name, such as my-game)")
+        ->type_name("PROGRAM");
+    command.add_option("--summary", options.summary, "one line that says what the game is")->type_name("TEXT");
+    command.add_option("--maintainer", options.maintainer, "who answers for the package (default:\n$DEBFULLNAME <$DEBEMAIL>)")
+        ->type_name("'NAME <EMAIL>'");
+    command.footer("Exit status: 0 when the folder was made, 1 when it was not, 64 for a bad command line.");
 }
 
 // A command of the tool: `declare` adds its options; choosing it makes them the result.
@@ -65,12 +87,14 @@ void AddCommand(CLI::App& tool, Command& result, const char* name, const char* s
 
 Command ParseCommand(const std::vector<std::string>& args) {
     Command result;
-    auto tool = NewCommandLine("video-levels-content", "Fills and checks the folder of level clips that the game plays.");
+    auto tool = NewCommandLine("video-levels-content", "Starts game makers' product folders, and fills and checks the level clips a game plays.");
     tool->require_subcommand(0, 1);
     // The command table: each command's name, summary and options.
     AddCommand<PullOptions>(*tool, result, "pull",
                             "Downloads every level's video from the online level list into a clip folder.", DeclarePull);
-    AddCommand<CheckOptions>(*tool, result, "check", "Checks a clip folder as the game will read it.", DeclareCheck);
+    AddCommand<CheckOptions>(*tool, result, "check", "Checks a clip folder as the game will read it, or a whole product folder.",
+                             DeclareCheck);
+    AddCommand<NewOptions>(*tool, result, "new", "Starts a product folder: a game of the maker's own.", DeclareNew);
     tool->footer("Run 'video-levels-content COMMAND --help' for a command's options.\n\n"
                  "Exit status: 0 on success, 1 when the command failed, 64 for a bad command line,\n"
                  "130 when stopped by Ctrl-C.");

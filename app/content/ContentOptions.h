@@ -15,7 +15,18 @@ struct PullOptions {
 
 // `check`: read a clip folder as the game will.
 struct CheckOptions {
-    std::filesystem::path dir;  // a resource folder holding "Balance", or a "Balance" folder; empty: GamePlaysFolder()
+    std::filesystem::path dir;  // a product folder, a resource folder holding "Balance", or a "Balance" folder;
+                                // empty: GamePlaysFolder()
+};
+
+// `new`: start a product folder.
+struct NewOptions {
+    std::filesystem::path dir = {};  // must not exist yet, or be empty
+    std::string name = {};           // the game's name, required
+    std::string id = {};             // empty: from the name, under the placeholder domain
+    std::string executable = {};     // empty: from the name ("My Game" -> "my-game")
+    std::string summary = {};        // empty: a generic line the maker should replace
+    std::string maintainer = {};     // empty: $DEBFULLNAME <$DEBEMAIL>, else a placeholder
 };
 
 // What to print instead of running a command: the help or the version.
@@ -25,7 +36,7 @@ struct HelpRequest {
 
 // One alternative per command. A new command adds its options here, declares them in
 // ContentOptions.cpp's command table and runs from main.cpp.
-using Command = std::variant<HelpRequest, PullOptions, CheckOptions>;
+using Command = std::variant<HelpRequest, PullOptions, CheckOptions, NewOptions>;
 
 // The resource folder whose Balance folder this build or installation of the game plays.
 std::filesystem::path GamePlaysFolder();

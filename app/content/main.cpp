@@ -1,6 +1,9 @@
 #include "app/ExitCodes.h"
 #include "app/content/CheckCommand.h"
 #include "app/content/ContentOptions.h"
+#include "app/content/NewCommand.h"
+#include "app/content/ProductCheck.h"
+#include "app/content/ProductFolder.h"
 #include "app/content/PullCommand.h"
 
 #include <unistd.h>
@@ -24,7 +27,11 @@ struct RunCommand {
     int operator()(const App::Content::PullOptions& pull) const {
         return App::Content::RunPull(pull, stdout, ::isatty(STDOUT_FILENO), g_stop);
     }
-    int operator()(const App::Content::CheckOptions& check) const { return App::Content::RunCheck(check, stdout); }
+    int operator()(const App::Content::CheckOptions& check) const {
+        if (!check.dir.empty() && App::Content::IsProductFolder(check.dir)) return App::Content::RunProductCheck(check.dir, stdout);
+        return App::Content::RunCheck(check, stdout);
+    }
+    int operator()(const App::Content::NewOptions& options) const { return App::Content::RunNew(options, stdout); }
 };
 
 }  // namespace

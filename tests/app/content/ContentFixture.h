@@ -172,7 +172,7 @@ protected:
     std::map<std::string, Clip> clips;
     std::vector<SeenRequest> seen;
 
-private:
+    // What `run` writes to its report stream, and its exit code.
     template <typename Run>
     Outcome Capture(Run run) {
         char* text = nullptr;
@@ -187,6 +187,7 @@ private:
         return outcome;
     }
 
+private:
     TestSupport::TempFolder _folder;
 };
 
