@@ -98,7 +98,7 @@ function(vl_manual_page target name summary)
 endfunction()
 vl_manual_page(video-levels "${VL_PRODUCT_EXECUTABLE}" "${VL_PRODUCT_SUMMARY}")
 if(NOT VL_PRODUCT_DIR)
-  vl_manual_page(video-levels-content video-levels-content "fill and check a game's level clips and product folders")
+  vl_manual_page(video-levels-content video-levels-content "start game makers' product folders, fill and check level clips")
 endif()
 add_custom_command(OUTPUT "${_out}/changelog.gz"
   COMMAND "${VL_GZIP}" -9nkf "${_out}/changelog"
