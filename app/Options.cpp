@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/OptionChecks.h"
+#include "app/ResourceLocation.h"
 #include "sdk/Mediation/TestSettings.h"
 
 #include <CLI/CLI.hpp>
@@ -123,7 +124,7 @@ void AddGameOptions(CLI::App& parser, Options& options) {
 }
 
 std::unique_ptr<CLI::App> GameCommandLine(Options& options) {
-    auto parser = NewCommandLine("video-levels",
+    auto parser = NewCommandLine(ResourceLocation::GameProgram(),
                                  "Plays the levels of the game: each level is a video clip. Without a display,\n"
                                  "or with --headless, it runs on an off-screen canvas.");
     AddGameOptions(*parser, options);

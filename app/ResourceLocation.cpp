@@ -42,8 +42,10 @@ std::filesystem::path ResourceLocation::Find() const {
                     looked));
 }
 
+const char* ResourceLocation::GameProgram() { return VL_DATA_NAME; }
+
 ResourceLocation ResourceLocation::OfThisProgram() {
-    ResourceLocation location{.programFolder = {}, .relative = VL_RESOURCES_RELATIVE, .name = VL_DATA_NAME, .xdgDataDirs = {}};
+    ResourceLocation location{.programFolder = {}, .relative = VL_RESOURCES_RELATIVE, .name = GameProgram(), .xdgDataDirs = {}};
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) location.programFolder = exe.parent_path();

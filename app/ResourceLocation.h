@@ -26,6 +26,9 @@ struct ResourceLocation {
 
     // This program's: its folder from /proc/self/exe and the data folder it was built for.
     static ResourceLocation OfThisProgram();
+    // The game program's name in the product this build makes ("video-levels" for the
+    // sample game); its data folders are named after it.
+    static const char* GameProgram();
 };
 
 }  // namespace App
