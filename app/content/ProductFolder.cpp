@@ -39,6 +39,8 @@ const Field Fields[] = {
     {"maker", false, "", "who made the game"},
     {"maintainer", true, R"([^<>]+ <[^<>@ ]+@[^<> ]+>)", "\"Name <email@address>\""},
     {"homepage", false, R"(https?://.+)", "an http or https address"},
+    {"license", false, R"([A-Za-z0-9.+-]+( (AND|OR) [A-Za-z0-9.+-]+)*)",
+     "an SPDX licence, such as \"CC-BY-4.0\" (default \"LicenseRef-proprietary\")"},
 };
 
 bool Hidden(const fs::path& relative) {

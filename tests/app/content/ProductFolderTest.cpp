@@ -46,6 +46,7 @@ TEST(ProductFolderTest, EachFaultOfTheDescriptionIsAnErrorAtItsField) {
         {"maintainer", nullptr, "/maintainer: missing"},
         {"homepage", "ftp://studio.com", "/homepage:"},
         {"description", "Run across the sky.", "/description: repeats the summary"},
+        {"license", "my own terms", "/license: \"my own terms\" is not an SPDX licence"},
     };
     for (const Case& c : cases) {
         nlohmann::json product = GoodProduct();
