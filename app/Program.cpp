@@ -31,7 +31,7 @@ int RunProgram(const Options& options) {
     try {
         resources = Startup::ResourcesFolder(options);
     } catch (const std::runtime_error& e) {
-        Engine::Log::Error("{}", e.what());
+        Engine::Log::Error("{} (give a folder with --resources)", e.what());
         return 1;
     }
     std::error_code ec;

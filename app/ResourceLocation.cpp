@@ -38,8 +38,7 @@ std::filesystem::path ResourceLocation::Find() const {
     std::string looked;
     for (const auto& folder : folders) looked += (looked.empty() ? "" : ", ") + folder.string();
     throw std::runtime_error(
-        fmt::format("the game's resources are not installed: no {} in {} (give a folder with --resources)", Marker,
-                    looked));
+        fmt::format("the game's resources are not installed: no {} in {}", Marker, looked));
 }
 
 const char* ResourceLocation::GameProgram() { return VL_DATA_NAME; }

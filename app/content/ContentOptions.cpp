@@ -6,11 +6,22 @@
 #include <CLI/CLI.hpp>
 
 #include <memory>
+#include <stdexcept>
 
 namespace App::Content {
 namespace {
 
 constexpr int MaxJobs = 32;
+
+// The folder this game plays, for the help texts: where none is installed, the help says so
+// instead of failing.
+std::string GamePlaysFolderText() {
+    try {
+        return GamePlaysFolder().string();
+    } catch (const std::runtime_error&) {
+        return "none is installed";
+    }
+}
 
 void DeclarePull(CLI::App& command, PullOptions& options) {
     command.description(command.get_description() + "\n\n" +
@@ -26,7 +37,7 @@ void DeclarePull(CLI::App& command, PullOptions& options) {
     command
         .add_option("--into", options.into,
                     "fill DIR/Balance of the resource folder DIR\n(made if missing); default: the folder this\n"
-                    "game plays, " + GamePlaysFolder().string())
+                    "game plays, " + GamePlaysFolderText())
         ->type_name("DIR");
     command.add_option("--jobs", options.jobs, "downloads at a time, 1 to 32 (default 4)")
         ->type_name("N")
@@ -48,7 +59,7 @@ void DeclareCheck(CLI::App& command, CheckOptions& options) {
         "build will lay them.");
     command.add_option("DIR", options.dir,
                        "a product folder, a resource folder holding\nBalance/, or a Balance folder itself (default:\nthe folder this game plays, " +
-                           GamePlaysFolder().string() + ")");
+                           GamePlaysFolderText() + ")");
     command.footer("Exit status: 0 when every clip can be played (warnings allowed), 1 on any error,\n"
                    "64 for a bad command line.");
 }

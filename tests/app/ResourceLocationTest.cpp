@@ -67,7 +67,6 @@ TEST(ResourceLocationTest, NoResourcesAnywhereNamesEveryFolderLookedAt) {
         const std::string message = e.what();
         EXPECT_NE(message.find((root / "share/games/g").string()), std::string::npos) << message;
         EXPECT_NE(message.find((root / "data/games/g").string()), std::string::npos) << message;
-        EXPECT_NE(message.find("--resources"), std::string::npos) << message;
     }
 }
 
