@@ -35,9 +35,9 @@ void DataValue::FailAt(std::string_view key, const std::string& what) const {
     throw DataError(fmt::format("{}: {}/{}: {}", *_file, _place, key, what));
 }
 
-std::string DataValue::Dump() const { return _json->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+std::string DataValue::Dump() const { return _json->dump(-1, ' ', false, DataJson::error_handler_t::replace); }
 
-DataValue DataValue::Child(const nlohmann::json& json, const std::string& step) const {
+DataValue DataValue::Child(const DataJson& json, const std::string& step) const {
     // A key holding "/" or "~" stays one step of the pointer.
     std::string escaped;
     for (const char c : step) escaped += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
@@ -99,9 +99,9 @@ DataFile DataFile::Load(const std::filesystem::path& file, std::size_t maxBytes)
 }
 
 DataFile DataFile::Parse(std::string_view text, std::string name) {
-    auto json = std::make_shared<nlohmann::json>();
+    auto json = std::make_shared<DataJson>();
     try {
-        *json = nlohmann::json::parse(text);
+        *json = DataJson::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         throw DataError(fmt::format("{}: {}: not valid JSON", name, LineAndColumn(text, e.byte)));
     } catch (const nlohmann::json::exception& e) {

@@ -20,6 +20,9 @@
 
 namespace Engine {
 
+// A data file's JSON, its objects' fields in file order.
+using DataJson = nlohmann::ordered_json;
+
 // A data file that cannot be used. The message is one line: the file, the place in it
 // as a JSON pointer ("/" for the top), and what was expected there:
 // "resources/config.json: /ListTimeoutSeconds: expected a number, not \"five\"".
@@ -33,10 +36,10 @@ public:
 // outlive it.
 class DataValue {
 public:
-    DataValue(const nlohmann::json& json, std::shared_ptr<const std::string> file, std::string place)
+    DataValue(const DataJson& json, std::shared_ptr<const std::string> file, std::string place)
         : _json(&json), _file(std::move(file)), _place(std::move(place)) {}
 
-    const nlohmann::json& Json() const { return *_json; }
+    const DataJson& Json() const { return *_json; }
     const std::string& File() const { return *_file; }
     // The JSON pointer of this value, "/" for the top.
     std::string Place() const { return _place.empty() ? "/" : _place; }
@@ -88,9 +91,9 @@ public:
     std::string Dump() const;
 
 private:
-    DataValue Child(const nlohmann::json& json, const std::string& step) const;
+    DataValue Child(const DataJson& json, const std::string& step) const;
 
-    const nlohmann::json* _json;
+    const DataJson* _json;
     std::shared_ptr<const std::string> _file;
     std::string _place;  // "" for the top; steps escaped as JSON pointers escape them
 };
@@ -111,9 +114,9 @@ public:
     const std::string& Name() const { return *_name; }
 
 private:
-    DataFile(std::shared_ptr<const nlohmann::json> json, std::shared_ptr<const std::string> name)
+    DataFile(std::shared_ptr<const DataJson> json, std::shared_ptr<const std::string> name)
         : _json(std::move(json)), _name(std::move(name)) {}
-    std::shared_ptr<const nlohmann::json> _json;
+    std::shared_ptr<const DataJson> _json;
     std::shared_ptr<const std::string> _name;
 };
 
@@ -126,7 +129,7 @@ struct IsVector<std::vector<U>> : std::true_type {};
 
 template <typename T>
 T DataValue::As() const {
-    const nlohmann::json& value = *_json;
+    const DataJson& value = *_json;
     if constexpr (DataValueDetail::IsVector<T>::value) {
         T list;
         const std::size_t size = Size();

@@ -25,7 +25,7 @@ std::string Name(const std::array<std::pair<T, const char*>, N>& names, T type) 
 }
 
 template <typename T, size_t N>
-std::optional<T> From(const std::array<std::pair<T, const char*>, N>& names, const nlohmann::json& authored) {
+std::optional<T> From(const std::array<std::pair<T, const char*>, N>& names, const nlohmann::ordered_json& authored) {
     for (const auto& [value, name] : names) {
         if (authored.is_number_integer() && authored.get<long long>() == static_cast<long long>(value)) return value;
         if (authored.is_string() && authored.get<std::string>() == name) return value;
@@ -38,7 +38,7 @@ std::optional<T> From(const std::array<std::pair<T, const char*>, N>& names, con
 std::string NameOf(SoundEffectType type) { return Name(EffectNames, type); }
 std::string NameOf(MusicType type) { return Name(MusicNames, type); }
 
-std::optional<SoundEffectType> SoundEffectTypeFrom(const nlohmann::json& value) { return From(EffectNames, value); }
-std::optional<MusicType> MusicTypeFrom(const nlohmann::json& value) { return From(MusicNames, value); }
+std::optional<SoundEffectType> SoundEffectTypeFrom(const nlohmann::ordered_json& value) { return From(EffectNames, value); }
+std::optional<MusicType> MusicTypeFrom(const nlohmann::ordered_json& value) { return From(MusicNames, value); }
 
 }  // namespace Scripts::Infrastructure::Services::Audio

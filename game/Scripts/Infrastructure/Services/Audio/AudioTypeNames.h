@@ -15,7 +15,7 @@ std::string NameOf(SoundEffectType type);
 std::string NameOf(MusicType type);
 
 // An authored type: its number or its name. Empty when it is neither.
-std::optional<SoundEffectType> SoundEffectTypeFrom(const nlohmann::json& value);
-std::optional<MusicType> MusicTypeFrom(const nlohmann::json& value);
+std::optional<SoundEffectType> SoundEffectTypeFrom(const nlohmann::ordered_json& value);
+std::optional<MusicType> MusicTypeFrom(const nlohmann::ordered_json& value);
 
 }  // namespace Scripts::Infrastructure::Services::Audio
