@@ -1,5 +1,7 @@
 #include "sdk/Attribution/OutboxRecord.h"
 
+#include "engine/core/DataFile.h"
+
 #include <nlohmann/json.hpp>
 
 namespace Sdk::Attribution {
@@ -15,26 +17,22 @@ std::string OutboxRecord::ToLine() const {
 }
 
 bool OutboxRecord::FromLine(const std::string& line, OutboxRecord& record) {
-    const auto json = nlohmann::ordered_json::parse(line, nullptr, false);
-    if (!json.is_object()) return false;
-    auto text = [&](const char* key, std::string& out) {
-        if (!json.contains(key) || !json.at(key).is_string()) return false;
-        out = json.at(key).get<std::string>();
+    try {
+        const Engine::DataFile file = Engine::DataFile::Parse(line, "outbox line");
+        const Engine::DataValue json = file.Root();
+        OutboxRecord parsed;
+        parsed.sequence = json.Require<long long>("sequence");
+        parsed.eventToken = json.Require<std::string>("event_token");
+        parsed.callbackId = json.Require<std::string>("callback_id");
+        parsed.environment = json.Require<std::string>("environment");
+        parsed.createdAt = json.Require<std::string>("created_at");
+        for (const auto& [key, value] : json.Field("callback_params").Members())
+            parsed.callbackParameters.emplace_back(key, value.As<std::string>());
+        record = std::move(parsed);
         return true;
-    };
-    OutboxRecord parsed;
-    if (!json.contains("sequence") || !json.at("sequence").is_number_integer()) return false;
-    parsed.sequence = json.at("sequence").get<long long>();
-    if (!text("event_token", parsed.eventToken) || !text("callback_id", parsed.callbackId) ||
-        !text("environment", parsed.environment) || !text("created_at", parsed.createdAt))
+    } catch (const Engine::DataError&) {  // not a record: the caller counts it as damaged
         return false;
-    if (!json.contains("callback_params") || !json.at("callback_params").is_object()) return false;
-    for (const auto& [key, value] : json.at("callback_params").items()) {
-        if (!value.is_string()) return false;
-        parsed.callbackParameters.emplace_back(key, value.get<std::string>());
     }
-    record = std::move(parsed);
-    return true;
 }
 
 }  // namespace Sdk::Attribution

@@ -135,6 +135,29 @@ TEST_F(AttributionTest, UnwritableOutboxKeepsEventsInMemoryAndWritesThemOnceItCa
     EXPECT_EQ(records[1].eventToken, "second");
 }
 
+TEST(OutboxRecordTest, ALineReadsBackWithItsParametersInOrderAndAnythingElseIsNoRecord) {
+    OutboxRecord record;
+    record.sequence = 7;
+    record.eventToken = "t";
+    record.callbackParameters = {{"zeta", "1"}, {"alpha", "2"}};
+    OutboxRecord back;
+    ASSERT_TRUE(OutboxRecord::FromLine(record.ToLine(), back));
+    EXPECT_EQ(back.sequence, 7);
+    EXPECT_EQ(back.callbackParameters, record.callbackParameters);
+
+    const std::string fields = R"("event_token": "t", "callback_id": "", "environment": "sandbox", "created_at": "")";
+    for (const std::string& line : {
+             std::string(R"({"sequence": 18446744073709551615, "callback_params": {}, )") + fields + "}",
+             std::string(R"({"sequence": 1.5, "callback_params": {}, )") + fields + "}",
+             std::string(R"({"sequence": 1, "callback_params": {"k": 3}, )") + fields + "}",
+             std::string(R"({"sequence": 1, "callback_params": [], )") + fields + "}",
+             std::string(R"({"sequence": 1, "callback_params": {}})"),
+             std::string("[1]"),
+             std::string(R"({"sequence": 1e400})"),
+         })
+        EXPECT_FALSE(OutboxRecord::FromLine(line, back)) << line;
+}
+
 struct RefusedOutbox {
     const char* kind;  // "fifo", "device" or "folder"
     const char* warning;
