@@ -83,6 +83,8 @@ ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=64x64:rate=30" -f lavfi -i 
 ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=64x64:rate=30" -itsoffset 1 -f lavfi -i "aevalsrc=exprs='0.3*t-0.3':s=48000:d=2" \
   -t 3 -c:v libx264 -preset veryfast -pix_fmt yuv420p -g 30 -c:a alac -movflags +faststart -map_metadata -1 \
   -fflags +bitexact -flags:v +bitexact -flags:a +bitexact -threads 1 "$data/sound_starts_late.mp4"
+# The sound clip with its index at the end, after the pictures (larger than a read buffer).
+ffmpeg -loglevel error -y -i "$data/clip_sound_2s.mp4" -c copy -map_metadata -1 -fflags +bitexact "$data/index_at_end.mp4"
 # A damaged clip: the start of a real one, the rest overwritten with a fixed pattern.
 head -c 600 "$data/clip_1s.mp4" > "$data/corrupt.mp4"
 printf 'broken video data %.0s' {1..220} >> "$data/corrupt.mp4"

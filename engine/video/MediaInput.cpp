@@ -61,6 +61,16 @@ std::string ExplainOpenFailure(int code, const LibraryLog::Collector& said) {
     return problem.empty() ? MediaInput::ErrorText(code) : MediaInput::ErrorText(code) + " (" + problem + ")";
 }
 
+// Whether the demuxer has read past the first picture to find the clip's index: a source
+// that cannot seek back then cannot give the pictures.
+bool IndexAfterPictures(AVFormatContext* format) {
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        const AVIndexEntry* first = avformat_index_get_entry(format->streams[i], 0);
+        if (first && first->pos < avio_tell(format->pb)) return true;
+    }
+    return false;
+}
+
 // Degrees clockwise the picture is turned for display (0, 90, 180 or 270), from the
 // display matrix that phones write into their clips.
 int RotationOf(const AVStream* stream) {
@@ -88,6 +98,14 @@ int MediaInput::Interrupt(void* opaque) {
 }
 
 std::unique_ptr<MediaInput> MediaInput::Open(const OpenRequest& request, std::string& error) {
+    std::unique_ptr<MediaInput> input(new MediaInput());
+    input->_request = request;
+    if (!input->OpenSource(error)) return nullptr;
+    return input;
+}
+
+bool MediaInput::OpenSource(std::string& error) {
+    const OpenRequest& request = _request;
     LibraryLog::Install();
     // What the library says during the open belongs to this open's one error line.
     LibraryLog::Collector said;
@@ -99,27 +117,26 @@ std::unique_ptr<MediaInput> MediaInput::Open(const OpenRequest& request, std::st
         WebUrl::Checked checked = WebUrl::Check(request.address);
         if (!checked.url) {
             error = fmt::format("cannot play {}: {}", WebUrl::Printable(request.address), checked.reason);
-            return nullptr;
+            return false;
         }
         if (Reachability::Forced() == false) {  // --offline: as a device without any network
             error = fmt::format("cannot open {}: no network", WebUrl::Printable(request.address));
-            return nullptr;
+            return false;
         }
         address = *checked.url;
     }
 
-    std::unique_ptr<MediaInput> input(new MediaInput());
-    input->_abort = request.abort;
-    input->_format = avformat_alloc_context();
-    if (!input->_format) {
+    _abort = request.abort;
+    _format = avformat_alloc_context();
+    if (!_format) {
         error = "out of memory";
-        return nullptr;
+        return false;
     }
-    input->_format->interrupt_callback = {&MediaInput::Interrupt, input.get()};
+    _format->interrupt_callback = {&MediaInput::Interrupt, this};
     // The header of an MP4 names its streams fully; reading further before the first
     // frame only delays it.
-    input->_format->probesize = 1 << 20;
-    input->_format->max_analyze_duration = 500000;
+    _format->probesize = 1 << 20;
+    _format->max_analyze_duration = 500000;
 
     Options options;
     options.Set("protocol_whitelist", request.isFile ? "file" : "http,https,tcp,tls");
@@ -134,61 +151,68 @@ std::unique_ptr<MediaInput> MediaInput::Open(const OpenRequest& request, std::st
         options.Set("icy", "0");
     }
 
-    input->_opening = true;
-    input->_openDeadline = std::chrono::steady_clock::now() +
+    _opening = true;
+    _openDeadline = std::chrono::steady_clock::now() +
                            std::chrono::microseconds(Microseconds(request.openTimeoutSeconds));
-    AVFormatContext* format = input->_format;
+    AVFormatContext* format = _format;
     int rc = avformat_open_input(&format, address.c_str(), av_find_input_format(Container), &options.dict);
     if (rc < 0) {
-        input->_format = nullptr;  // freed by the failed open
+        _format = nullptr;  // freed by the failed open
         const bool aborted = request.abort && request.abort->load();
         error = aborted ? "cancelled" : fmt::format("cannot open {}: {}", request.address, ExplainOpenFailure(rc, said));
-        return nullptr;
+        return false;
     }
-    input->_format = format;
-    input->_opening = false;
+    _format = format;
+    _opening = false;
+    if (!request.isFile && !(format->pb->seekable & AVIO_SEEKABLE_NORMAL) && IndexAfterPictures(format)) {
+        error = fmt::format("cannot play {}: the server does not answer range requests and the clip's index is at "
+                            "its end, after the pictures; put the index first (as ffmpeg's -movflags +faststart "
+                            "does) or serve the clip from a server that answers range requests",
+                            request.address);
+        return false;
+    }
 
     rc = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (rc < 0) {
         error = fmt::format("cannot play {}: no video stream", request.address);
-        return nullptr;
+        return false;
     }
-    input->_videoIndex = rc;
+    _videoIndex = rc;
     AVStream* stream = format->streams[rc];
     if (request.withSound) {
         const AVCodec* soundCodec = nullptr;
         const int sound = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, rc, &soundCodec, 0);
-        if (sound >= 0 && soundCodec) input->_soundIndex = sound;
+        if (sound >= 0 && soundCodec) _soundIndex = sound;
     }
     for (unsigned i = 0; i < format->nb_streams; ++i)
-        if (static_cast<int>(i) != rc && static_cast<int>(i) != input->_soundIndex)
+        if (static_cast<int>(i) != rc && static_cast<int>(i) != _soundIndex)
             format->streams[i]->discard = AVDISCARD_ALL;
 
     const AVCodecParameters* codec = stream->codecpar;
     if (!avcodec_find_decoder(codec->codec_id)) {
         error = fmt::format("cannot play {}: unsupported video codec {}", request.address,
                             avcodec_get_name(codec->codec_id));
-        return nullptr;
+        return false;
     }
     if (codec->width <= 0 || codec->height <= 0) {
         // Some codecs (MPEG-4 Part 2 among them) tell their picture size only in the
         // stream itself: decode the start to learn it.
-        input->_opening = true;
+        _opening = true;
         rc = avformat_find_stream_info(format, nullptr);
-        input->_opening = false;
+        _opening = false;
         if (rc < 0) {
             error = request.abort && request.abort->load()
                         ? "cancelled"
                         : fmt::format("cannot play {}: {}", request.address, ExplainOpenFailure(rc, said));
-            return nullptr;
+            return false;
         }
     }
     if (codec->width <= 0 || codec->height <= 0) {
         error = fmt::format("cannot play {}: the video stream has no picture size", request.address);
-        return nullptr;
+        return false;
     }
 
-    VideoStreamInfo& info = input->_info;
+    VideoStreamInfo& info = _info;
     info.width = codec->width;
     info.height = codec->height;
     info.rotation = RotationOf(stream);
@@ -203,7 +227,7 @@ std::unique_ptr<MediaInput> MediaInput::Open(const OpenRequest& request, std::st
     else if (info.length > 0 && info.frameRate > 0)
         info.frameCount = static_cast<std::uint64_t>(std::llround(info.length * info.frameRate));
     if (info.frameRate <= 0 && info.frameCount > 0 && info.length > 0) info.frameRate = info.frameCount / info.length;
-    return input;
+    return true;
 }
 
 int64_t MediaInput::VideoStart() const {
@@ -212,12 +236,18 @@ int64_t MediaInput::VideoStart() const {
 }
 
 bool MediaInput::Rewind(std::string& error) {
-    int rc = av_seek_frame(_format, _videoIndex, VideoStart(), AVSEEK_FLAG_BACKWARD);
-    if (rc < 0) {
+    // A server that does not answer range requests can only send the clip again from its
+    // start: the source is opened anew.
+    const bool seekable = !_format->pb || (_format->pb->seekable & AVIO_SEEKABLE_NORMAL);
+    const int rc = seekable ? av_seek_frame(_format, _videoIndex, VideoStart(), AVSEEK_FLAG_BACKWARD) : AVERROR(ENOSYS);
+    if (rc >= 0) return true;
+    if (_request.isFile) {
         error = "cannot rewind: " + ErrorText(rc);
         return false;
     }
-    return true;
+    avformat_close_input(&_format);
+    _videoIndex = _soundIndex = -1;
+    return OpenSource(error);
 }
 
 MediaInput::~MediaInput() {

@@ -49,7 +49,10 @@ public:
 private:
     MediaInput() = default;
     static int Interrupt(void* self);
+    // Opens `_request` on a fresh format context.
+    bool OpenSource(std::string& error);
 
+    OpenRequest _request;
     AVFormatContext* _format = nullptr;
     int _videoIndex = -1;
     int _soundIndex = -1;

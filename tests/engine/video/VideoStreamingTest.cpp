@@ -4,6 +4,11 @@
 
 #include <gmock/gmock.h>
 
+#include <poll.h>
+
+#include <fstream>
+#include <sstream>
+
 namespace VideoTests {
 namespace {
 
@@ -25,6 +30,70 @@ protected:
 
     TestSupport::LocalHttpServer server;
     bool started = (server.Start(), true);
+};
+
+// An HTTP server that answers every request, a range request too, with the whole file and
+// a 200, as some simple servers do; it counts the requests.
+class NoRangeServer {
+public:
+    explicit NoRangeServer(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        _body = bytes.str();
+        _socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(_socket, 16);
+        socklen_t length = sizeof address;
+        ::getsockname(_socket, reinterpret_cast<sockaddr*>(&address), &length);
+        _port = ntohs(address.sin_port);
+        _thread = std::thread([this] { Serve(); });
+    }
+    ~NoRangeServer() {
+        _stopping = true;
+        _thread.join();
+        ::close(_socket);
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/clip.mp4"; }
+    int Requests() const { return _requests; }
+
+private:
+    void Serve() {
+        while (!_stopping) {
+            pollfd ready{_socket, POLLIN, 0};
+            if (::poll(&ready, 1, 20) <= 0) continue;
+            const int client = ::accept(_socket, nullptr, nullptr);
+            if (client < 0) continue;
+            std::string request;
+            char chunk[1024];
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                pollfd in{client, POLLIN, 0};
+                if (::poll(&in, 1, 1000) <= 0) break;
+                const ssize_t got = ::recv(client, chunk, sizeof chunk, 0);
+                if (got <= 0) break;
+                request.append(chunk, static_cast<size_t>(got));
+            }
+            ++_requests;
+            const std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: video/mp4\r\nContent-Length: " +
+                                       std::to_string(_body.size()) + "\r\nConnection: close\r\n\r\n" + _body;
+            for (size_t sent = 0; sent < answer.size();) {
+                const ssize_t put = ::send(client, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
+                if (put <= 0) break;
+                sent += static_cast<size_t>(put);
+            }
+            ::close(client);
+        }
+    }
+
+    std::string _body;
+    int _socket = -1;
+    int _port = 0;
+    std::atomic<bool> _stopping{false};
+    std::atomic<int> _requests{0};
+    std::thread _thread;
 };
 
 TEST_F(VideoStreamingTest, AStreamedClipPreparesThenPlaysToItsEnd) {
@@ -115,6 +184,38 @@ TEST_F(VideoStreamingTest, HostileLinksNeverOpenALocalFileOrAnotherService) {
     }
     Step();
     EXPECT_EQ(canary.Accepted(), 0);
+}
+
+TEST_F(VideoStreamingTest, FromAServerWithoutRangeRequestsAReplayOpensTheClipAgainFromItsStart) {
+    NoRangeServer noRanges(DataFile("clip_1s.mp4"));
+    Engine::VideoPlayer& player = UrlPlayer(noRanges.Url());
+    player.Play();
+    Step(61);
+    ASSERT_EQ(events.ended, 1) << (events.errors.empty() ? "" : events.errors[0]);
+    const int requests = noRanges.Requests();
+    player.Play();
+    Step();
+    EXPECT_EQ(player.Frame(), 0);
+    Step(60);
+    EXPECT_EQ(events.ended, 2);
+    EXPECT_EQ(player.Frame(), 29);
+    EXPECT_GT(noRanges.Requests(), requests);
+    EXPECT_TRUE(events.errors.empty()) << events.errors[0];
+}
+
+TEST_F(VideoStreamingTest, AClipWithItsIndexAtTheEndFromAServerWithoutRangeRequestsSaysWhyItCannotPlay) {
+    NoRangeServer noRanges(DataFile("index_at_end.mp4"));
+    Engine::VideoPlayer& player = UrlPlayer(noRanges.Url());
+    for (int opening = 1; opening <= 2; ++opening) {
+        player.Play();
+        ASSERT_TRUE(StepUntil([&] { return static_cast<int>(events.errors.size()) == opening; }, 5));
+        Step(3);
+        ASSERT_EQ(static_cast<int>(events.errors.size()), opening) << "one error an opening";
+        EXPECT_THAT(events.errors.back(), HasSubstr("does not answer range requests"));
+        EXPECT_THAT(events.errors.back(), HasSubstr("index is at its end"));
+        EXPECT_EQ(player.Frame(), -1);
+    }
+    EXPECT_EQ(events.prepared, 0);
 }
 
 TEST_F(VideoStreamingTest, AServerThatNeverAnswersEndsTheOpenWithinTheReadTimeOut) {
