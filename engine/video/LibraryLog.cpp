@@ -11,6 +11,7 @@ extern "C" {
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 namespace Engine::Media::LibraryLog {
@@ -35,9 +36,16 @@ Queue& Pending() {
 
 // What the network parts say at any level tells why an open failed; other details
 // (every atom of a file's header) are left out.
-bool WorthCollecting(const Line& line) {
-    return line.level <= AV_LOG_WARNING || line.source == "http" || line.source == "https" || line.source == "tcp" ||
-           line.source == "tls";
+bool WorthCollecting(int level, std::string_view source) {
+    return level <= AV_LOG_WARNING || source == "http" || source == "https" || source == "tcp" || source == "tls";
+}
+
+const char* SourceOf(void* context) {
+    if (!context) return "";
+    const AVClass* type = *static_cast<const AVClass* const*>(context);
+    if (!type) return "";
+    const char* name = type->item_name ? type->item_name(context) : type->class_name;
+    return name ? name : "";
 }
 
 thread_local Collector* t_collector = nullptr;
@@ -45,7 +53,10 @@ thread_local Collector* t_collector = nullptr;
 thread_local std::string t_partial;
 
 void Callback(void* context, int level, const char* format, va_list args) {
-    if (level > AV_LOG_WARNING && !t_collector) return;  // cheap: most calls end here
+    // Filtered before anything is formatted: most calls end here.
+    if (level > AV_LOG_WARNING && !t_collector) return;
+    const char* source = SourceOf(context);
+    if (t_collector && !WorthCollecting(level, source)) return;
     char text[1024];
     va_list copy;
     va_copy(copy, args);
@@ -56,9 +67,7 @@ void Callback(void* context, int level, const char* format, va_list args) {
     if (t_partial.empty() || t_partial.back() != '\n') return;
     t_partial.pop_back();
     Line line;
-    if (context)
-        if (const AVClass* type = *static_cast<const AVClass* const*>(context))
-            line.source = type->item_name ? type->item_name(context) : type->class_name;
+    line.source = source;
     line.level = level;
     line.text = std::move(t_partial);
     t_partial.clear();
@@ -69,7 +78,7 @@ void Callback(void* context, int level, const char* format, va_list args) {
 
 void Add(Line line) {
     if (t_collector) {
-        if (WorthCollecting(line)) t_collector->_lines.push_back(std::move(line));
+        t_collector->_lines.push_back(std::move(line));
         return;
     }
     Queue& queue = Pending();
