@@ -78,7 +78,7 @@ void VideoPlayer::Prepare() {
         source = {*checked.url, false};
     }
     const VideoSettings& settings = SettingsOf(*this);
-    VideoDecoder::Options options{.threads = settings.decoderThreads,
+    VideoDecoder::Options options{.threads = settings.DecoderThreadsWanted(),
                                   .busyShare = settings.decoderBusyShare,
                                   .queuedFrames = settings.queuedFrames,
                                   .readTimeoutSeconds = settings.readTimeoutSeconds,

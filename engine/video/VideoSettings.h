@@ -23,7 +23,8 @@ struct VideoSettings {
     const std::atomic<bool>* stopWaiting = nullptr;
 
     // 0: one thread, more once a clip's frames take over decoderBusyShare of the frame
-    // interval to decode on it (see DecoderThreads); any other value: that many.
+    // interval to decode on it (see DecoderThreads), but only in real-time runs; any other
+    // value: that many.
     int decoderThreads = 0;
     double decoderBusyShare = 0.6;
     int queuedFrames = 4;    // decoded frames kept ahead of the one shown
@@ -32,6 +33,11 @@ struct VideoSettings {
     // and a whole open (connect, redirects, header) after openTimeoutSeconds.
     double readTimeoutSeconds = 5;
     double openTimeoutSeconds = 15;
+
+    // The thread count a player asks its decoder for (0: chosen by cost). A stepped run has
+    // no deadline to keep, and every thread beyond the first holds frames in flight: it
+    // decodes on one unless decoderThreads says otherwise.
+    int DecoderThreadsWanted() const { return decoderThreads > 0 ? decoderThreads : waitForDecoder ? 1 : 0; }
 
     // The settings attached to `runtime`, or the defaults.
     static const VideoSettings& Of(const Runtime& runtime);
