@@ -64,6 +64,12 @@ for page in "$game" video-levels-content "$product"; do
   [ -f "$root/usr/share/man/man6/$page.6.gz" ] || fail "no manual page for $page"
 done
 
+# The product's window icon is drawn from its own icon.
+product_icon=$root/usr/share/games/$product/UI/Icons/AppIcon.png
+game_icon=$root/usr/share/games/$game/UI/Icons/AppIcon.png
+[ -f "$product_icon" ] || fail "$product has no window icon"
+if [ -f "$game_icon" ] && cmp -s "$game_icon" "$product_icon"; then fail "$product has the sample game's window icon"; fi
+
 # No path of the source tree or of a build folder is compiled into an installed program.
 for program in "$root"/usr/games/*; do
   for path in "$source_dir" "$game_build" "$product_build"; do
