@@ -107,6 +107,19 @@ run "$root/usr/games/$product" product || { cat "$scratch/product.log" >&2; fail
 product_colour=$(mean_colour "$scratch/product-shots/screenshot_0002.png")
 near_night_sky "$product_colour" || fail "$product does not show its own first clip (mean colour $product_colour)"
 
+# A won level is saved in the product's own folder only: held through its first clip (6 s;
+# the sample game's first is 35 s), the product moves on to level 2 with 100 coins.
+cat >"$scratch/hold.json" <<'HOLD'
+{"events": [{"t": 1, "type": "pointer_down", "x": 540, "y": 960}, {"t": 9.5, "type": "pointer_up", "x": 540, "y": 960}]}
+HOLD
+(cd "$scratch/elsewhere" &&
+ env -i PATH=/usr/bin:/bin HOME="$home" "$root/usr/games/$product" --headless --fast --mode hold-to-play \
+   --input-script "$scratch/hold.json" --quit-after 10 >"$scratch/won.log" 2>&1) ||
+  { cat "$scratch/won.log" >&2; fail "$product did not exit 0 when played"; }
+grep -q '"CurrentLevel": 2' "$home/.local/share/$product/prefs.json" 2>/dev/null ||
+  fail "$product did not save its won level in ~/.local/share/$product/prefs.json: $(cat "$scratch/won.log")"
+[ "$before" = "$(saves | grep " ./$game/" || true)" ] || fail "playing $product changed $game's saves"
+
 # Moved away from its data folder, the program finds it through $XDG_DATA_DIRS.
 mkdir -p "$scratch/bin"
 cp "$root/usr/games/$game" "$scratch/bin/"
