@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
 #include <signal.h>
@@ -169,6 +170,9 @@ TEST(ProgramTest, TheVersionHelpAClosedTerminalAndAStaleDisplayBehave) {
     // Without a runtime folder either, as on a machine reached over ssh: the display
     // libraries would say so on their own.
     stale.env = {{"DISPLAY", ":" + std::to_string(number)}, {"SDL_VIDEODRIVER", ""}, {"XDG_RUNTIME_DIR", ""}};
+    // The leak checker's table of suppressions is no line of the game's.
+    const char* leakOptions = std::getenv("LSAN_OPTIONS");
+    stale.env.emplace_back("LSAN_OPTIONS", std::string(leakOptions ? leakOptions : "") + ":print_suppressions=0");
     auto invisible = TestSupport::RunProgram({"--quit-after", "1"}, 30, stale);
     EXPECT_EQ(invisible.exitCode, 0) << invisible.output;
     EXPECT_NE(invisible.output.find("cannot reach the display :" + std::to_string(number) + "; running headless"),

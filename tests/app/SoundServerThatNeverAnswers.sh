@@ -12,6 +12,10 @@ stuck="$(dirname "$0")/../data/stuck-sound-server/with-stuck-jack-db.sh"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export XDG_DATA_HOME=$scratch/data
+# A windowed run ends with the device's probe still stuck inside the sound server's client
+# library, which holds what it allocated: in a sanitiser build that is no leak of the game's
+# (the other tests check those).
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 failed=0
 fail() { echo "FAILED: $*"; failed=1; }
 
