@@ -193,6 +193,8 @@ ConformReport ConformClip(const std::filesystem::path& source, const std::filesy
     report.source = Describe(*input);
     report.picture = PlanPicture(report.source, settings.fit);
 
+    std::error_code ec;
+    std::filesystem::create_directories(target.parent_path(), ec);
     const std::filesystem::path temporary = TemporaryFor(target);
     try {
         {
@@ -203,11 +205,9 @@ ConformReport ConformClip(const std::filesystem::path& source, const std::filesy
         }
         Engine::AtomicFile::Place(temporary, target);
     } catch (...) {
-        std::error_code ec;
         std::filesystem::remove(temporary, ec);
         throw;
     }
-    std::error_code ec;
     report.bytes = std::filesystem::file_size(target, ec);
     if (done) done->store(1);
     return report;

@@ -37,8 +37,11 @@ Rate OutputRate(const SourcePicture& source) {
     const double rate = double(source.rateNum) / source.rateDen;
     static constexpr std::array<Rate, 7> standard{
         {{15, 1}, {24000, 1001}, {24, 1}, {25, 1}, {30000, 1001}, {30, 1}, {20, 1}}};
+    const Rate* nearest = &standard[0];
+    const auto off = [rate](const Rate& known) { return std::abs(rate / (double(known.num) / known.den) - 1); };
     for (const Rate& known : standard)
-        if (std::abs(rate / (double(known.num) / known.den) - 1) < 0.005) return known;
+        if (off(known) < off(*nearest)) nearest = &known;
+    if (off(*nearest) < 0.005) return *nearest;
     if (rate >= MaxRate) return {MaxRate, 1};
     const AVRational fraction = av_d2q(rate, 1001);
     return {fraction.num, fraction.den};

@@ -1,5 +1,7 @@
 #pragma once
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace App::Content {
 
@@ -15,6 +17,14 @@ struct ConformSettings {
     double truePeak = -1;            // highest true peak, dBTP
     bool addSilence = false;         // give a clip without sound a silent track
     int threads = 0;                 // decoder, filter and encoder threads a clip; 0: the libraries choose
+};
+
+// `conform`: make clips fit the game, into a folder.
+struct ConformOptions {
+    std::vector<std::filesystem::path> inputs;  // clips, or folders of clips
+    std::filesystem::path into;                  // where the results go, by the sources' names
+    int jobs = 0;                                // clips at a time; 0: one a processor
+    ConformSettings settings;
 };
 
 }  // namespace App::Content

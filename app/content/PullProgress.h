@@ -1,4 +1,6 @@
 #pragma once
+#include "app/content/TerminalBars.h"
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -26,15 +28,12 @@ public:
     static std::string Bytes(std::uint64_t bytes);  // "2.0 MB"
 
 private:
-    std::string Bar(double fraction, int width) const;
-    void Erase();
-
     std::FILE* _out;
     bool _terminal;
     int _levels;
     int _finished = 0;
     std::uint64_t _finishedBytes = 0;
-    int _drawnLines = 0;
+    TerminalBars _bars;
     std::chrono::steady_clock::time_point _start;
     std::chrono::steady_clock::time_point _lastDraw{};
     std::vector<std::pair<int, std::chrono::steady_clock::time_point>> _startedAt;  // level, first seen running

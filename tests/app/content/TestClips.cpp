@@ -59,6 +59,10 @@ public:
     void Encode(AVCodecContext* codec, AVStream* stream, const AVFrame* frame) {
         LibAv::Check(avcodec_send_frame(codec, frame), "test clip: encode");
         while (avcodec_receive_packet(codec, _packet.get()) == 0) {
+            // A frame of a constant rate lasts one tick of its time base; without it the
+            // last frame would have no length.
+            if (_packet->duration == 0 && codec->codec_type == AVMEDIA_TYPE_VIDEO && codec->time_base.den == codec->framerate.num)
+                _packet->duration = 1;
             av_packet_rescale_ts(_packet.get(), codec->time_base, stream->time_base);
             _packet->stream_index = stream->index;
             LibAv::Check(av_interleaved_write_frame(_format, _packet.get()), "test clip: write");
