@@ -62,16 +62,19 @@ int RunCheck(const CheckOptions& options, std::FILE* out) {
     std::vector<std::string> warnings;
     Say(out, TableHeading());
     Engine::ClipProbe::Prober prober;
+    std::vector<std::pair<std::string, MeasuredSound>> sounds;
     const auto probeRow = [&](const std::string& label, const std::filesystem::path& file) {
         const Engine::ClipProbe::Result probe = prober.Run(file);
-        Say(out, TableRow(label, file.filename().string(), probe));
-        const ClipVerdict verdict = JudgeClip(probe);
+        ClipVerdict verdict = JudgeClip(probe);
+        const MeasuredSound& sound = sounds.emplace_back(file.filename().string(), MeasuredSound::Of(file, probe, verdict)).second;
+        Say(out, TableRow(label, file.filename().string(), probe, sound));
         for (const std::string& error : verdict.errors) errors.push_back(fmt::format("{}: {}", file.filename().string(), error));
         for (const std::string& warning : verdict.warnings)
             warnings.push_back(fmt::format("{}: {}", file.filename().string(), warning));
     };
     for (const auto& [level, file] : clips.levels) probeRow(std::to_string(level), file);
     for (const auto& file : clips.others) probeRow("-", file);
+    for (std::string& warning : JudgeLoudness(sounds)) warnings.push_back(std::move(warning));
 
     for (int level = 1; level <= count; ++level)
         if (!clips.levels.contains(level))

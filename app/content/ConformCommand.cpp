@@ -4,7 +4,7 @@
 #include "app/content/ConformClip.h"
 #include "app/content/ConformJob.h"
 #include "app/content/ConformProgress.h"
-#include "app/content/PullCommand.h"
+#include "app/ExitCodes.h"
 #include "app/content/PullProgress.h"
 #include "app/content/Say.h"
 

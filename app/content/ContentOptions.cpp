@@ -83,6 +83,49 @@ void DeclareNew(CLI::App& command, NewOptions& options) {
     command.footer("Exit status: 0 when the folder was made, 1 when it was not, 64 for a bad command line.");
 }
 
+void DeclareConform(CLI::App& command, ConformOptions& options) {
+    command.description(command.get_description() + "\n\n" +
+        "Each clip becomes what the game plays best: turned upright, cut (or padded) to the\n"
+        "1080 x 1920 portrait screen and never scaled up (a smaller portrait clip keeps its\n"
+        "size), 30 frames a second or the clip's own rate when lower, H.264 with a key frame\n"
+        "at least every 2 s, AAC stereo at 48 kHz at one loudness (EBU R128), index first.\n"
+        "The result keeps the clip's name with .mp4 (Level_3.mov becomes DIR/Level_3.mp4) and\n"
+        "replaces an older result whole once it is done; the clips themselves are only read.\n"
+        "A folder given as CLIP stands for its .mp4, .mov, .m4v and .3gp files.");
+    command.add_option("CLIP", options.inputs, "clips (MP4 or QuickTime), or folders of clips")->required()->type_name("CLIP");
+    command.add_option("--into", options.into, "the folder the results go to (made if missing),\ne.g. resources/Balance")
+        ->required()
+        ->type_name("DIR");
+    command.add_option("--jobs", options.jobs, "clips at a time, 1 to 32 (default: one a processor)")
+        ->type_name("N")
+        ->check(WholeNumber(1, MaxJobs));
+    command
+        .add_option_function<std::string>(
+            "--fit",
+            [&options](const std::string& fit) {
+                options.settings.fit = fit == "pad" ? ConformSettings::Fit::Pad : ConformSettings::Fit::Crop;
+            },
+            "a picture of another shape: 'crop' cuts it to fill\nthe screen (default), 'pad' shows it whole with\nblack bars")
+        ->type_name("crop|pad")
+        ->check(OneOf({"crop", "pad"}));
+    command.add_option("--crf", options.settings.crf, "picture quality, 0 (lossless) to 51 (worst); each 6\nhalves the size (default 21)")
+        ->type_name("N")
+        ->check(WholeNumber(0, 51));
+    command.add_option("--preset", options.settings.preset, "the encoder's speed against size (default medium)")
+        ->type_name("NAME")
+        ->check(OneOf({"ultrafast", "superfast", "veryfast", "faster", "fast", "medium", "slow", "slower", "veryslow"}));
+    command.add_option("--loudness", options.settings.loudness, "integrated loudness, -40 to -5 LUFS (default -16)")
+        ->type_name("LUFS")
+        ->check(Number({.low = -40, .high = -5, .needs = "a loudness from -40 to -5 LUFS"}));
+    command.add_option("--true-peak", options.settings.truePeak, "highest true peak, -9 to 0 dBTP (default -1)")
+        ->type_name("DBTP")
+        ->check(Number({.low = -9, .high = 0, .needs = "a true peak from -9 to 0 dBTP"}));
+    command.add_flag("--add-silence", options.settings.addSilence, "give a clip without sound a silent track");
+    command.footer("Exit status: 0 when every clip was conformed, 1 when one failed (its old result, if\n"
+                   "any, is kept), 64 for a bad command line, 130 when stopped by Ctrl-C (the clips\n"
+                   "finished by then are in place).");
+}
+
 // A command of the tool: `declare` adds its options; choosing it makes them the result.
 template <typename Options>
 void AddCommand(CLI::App& tool, Command& result, const char* name, const char* summary,
@@ -98,7 +141,7 @@ void AddCommand(CLI::App& tool, Command& result, const char* name, const char* s
 
 Command ParseCommand(const std::vector<std::string>& args) {
     Command result;
-    auto tool = NewCommandLine("video-levels-content", "Starts game makers' product folders, and fills and checks the level clips a game plays.");
+    auto tool = NewCommandLine("video-levels-content", "Starts game makers' product folders, and fills, conforms and checks the level clips a game plays.");
     tool->require_subcommand(0, 1);
     // The command table: each command's name, summary and options.
     AddCommand<PullOptions>(*tool, result, "pull",
@@ -106,6 +149,8 @@ Command ParseCommand(const std::vector<std::string>& args) {
     AddCommand<CheckOptions>(*tool, result, "check", "Checks a clip folder as the game will read it, or a whole product folder.",
                              DeclareCheck);
     AddCommand<NewOptions>(*tool, result, "new", "Starts a product folder: a game of the maker's own.", DeclareNew);
+    AddCommand<ConformOptions>(*tool, result, "conform", "Makes clips fit the game: portrait, H.264 and AAC at one loudness.",
+                               DeclareConform);
     tool->footer("Run 'video-levels-content COMMAND --help' for a command's options.\n\n"
                  "Exit status: 0 on success, 1 when the command failed, 64 for a bad command line,\n"
                  "130 when stopped by Ctrl-C.");

@@ -1,4 +1,6 @@
 #pragma once
+#include "app/content/ConformSettings.h"
+
 #include <filesystem>
 #include <string>
 #include <variant>
@@ -36,7 +38,7 @@ struct HelpRequest {
 
 // One alternative per command. A new command adds its options here, declares them in
 // ContentOptions.cpp's command table and runs from main.cpp.
-using Command = std::variant<HelpRequest, PullOptions, CheckOptions, NewOptions>;
+using Command = std::variant<HelpRequest, PullOptions, CheckOptions, NewOptions, ConformOptions>;
 
 // The resource folder whose Balance folder this build or installation of the game plays.
 std::filesystem::path GamePlaysFolder();

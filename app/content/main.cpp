@@ -1,5 +1,6 @@
 #include "app/ExitCodes.h"
 #include "app/content/CheckCommand.h"
+#include "app/content/ConformCommand.h"
 #include "app/content/ContentOptions.h"
 #include "app/content/NewCommand.h"
 #include "app/content/ProductCheck.h"
@@ -32,6 +33,9 @@ struct RunCommand {
         return App::Content::RunCheck(check, stdout);
     }
     int operator()(const App::Content::NewOptions& options) const { return App::Content::RunNew(options, stdout); }
+    int operator()(const App::Content::ConformOptions& conform) const {
+        return App::Content::RunConform(conform, stdout, ::isatty(STDOUT_FILENO), g_stop);
+    }
 };
 
 }  // namespace

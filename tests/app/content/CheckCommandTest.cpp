@@ -1,4 +1,5 @@
 #include "tests/app/content/ContentFixture.h"
+#include "tests/app/content/TestClips.h"
 
 #include <gmock/gmock.h>
 
@@ -150,6 +151,26 @@ TEST_F(CheckCommandTest, AClipCutShortIsCaughtAtItsLastFrame) {
     const Outcome check = Check(Resources());
     EXPECT_EQ(check.exitCode, 1) << check.output;
     EXPECT_THAT(check.output, HasSubstr("last frame"));
+}
+
+TEST_F(CheckCommandTest, EachClipsLoudnessAndIndexAreShownAndTheOddOnesWarned) {
+    Folder({{"Level_4.mp4", "clip_1s"}});
+    const auto tone = [](double amplitude) { return [amplitude](double t) { return amplitude * std::sin(2 * M_PI * 440 * t); }; };
+    MakeTestClip(Clips() / "Level_1.mp4", {.seconds = 1, .sound = tone(0.1)});
+    MakeTestClip(Clips() / "Level_2.mp4", {.seconds = 1, .sound = tone(0.12)});
+    MakeTestClip(Clips() / "Level_3.mp4", {.seconds = 1, .sound = tone(0.01)});
+    const Outcome check = Check(Resources());
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    EXPECT_THAT(check.output, HasSubstr("loudness index"));
+    EXPECT_THAT(check.output, HasSubstr("yes   -20.7 LUFS end"));
+    EXPECT_THAT(check.output, HasSubstr("yes   -40.7 LUFS end"));
+    EXPECT_THAT(check.output, HasSubstr("no             - first"));
+    EXPECT_THAT(check.output, HasSubstr("warning: Level_3.mp4: -40.7 LUFS is 20.0 LU quieter than the folder's median of -20.7 LUFS"));
+    for (const char* name : {"Level_1", "Level_2", "Level_3"})
+        EXPECT_THAT(check.output, HasSubstr(fmt::format("warning: {}.mp4: its index is at the end of the file", name)));
+    EXPECT_THAT(check.output, Not(HasSubstr("Level_4.mp4: its index")));
+    EXPECT_THAT(check.output, Not(HasSubstr("Level_2.mp4: -")));
+    EXPECT_THAT(check.output, HasSubstr("(4 warnings)"));
 }
 
 }  // namespace

@@ -23,6 +23,26 @@ TEST(ContentOptionsTest, CommandsReadTheirOptions) {
     EXPECT_EQ(std::get<App::Content::PullOptions>(ParseCommand({"pull"})).jobs, 4);
     EXPECT_EQ(std::get<App::Content::CheckOptions>(ParseCommand({"check", "res"})).dir, "res");
     EXPECT_TRUE(std::get<App::Content::CheckOptions>(ParseCommand({"check"})).dir.empty());
+
+    const auto conform = std::get<App::Content::ConformOptions>(
+        ParseCommand({"conform", "a.mov", "clips", "--into", "out", "--jobs", "3", "--fit", "pad", "--crf", "18",
+                      "--preset", "slow", "--loudness", "-14", "--true-peak=-2", "--add-silence"}));
+    EXPECT_EQ(conform.inputs, (std::vector<std::filesystem::path>{"a.mov", "clips"}));
+    EXPECT_EQ(conform.into, "out");
+    EXPECT_EQ(conform.jobs, 3);
+    EXPECT_EQ(conform.settings.fit, App::Content::ConformSettings::Fit::Pad);
+    EXPECT_EQ(conform.settings.crf, 18);
+    EXPECT_EQ(conform.settings.preset, "slow");
+    EXPECT_EQ(conform.settings.loudness, -14);
+    EXPECT_EQ(conform.settings.truePeak, -2);
+    EXPECT_TRUE(conform.settings.addSilence);
+    const auto defaults = std::get<App::Content::ConformOptions>(ParseCommand({"conform", "a.mp4", "--into", "out"}));
+    EXPECT_EQ(defaults.jobs, 0) << "one a processor";
+    EXPECT_EQ(defaults.settings.fit, App::Content::ConformSettings::Fit::Crop);
+    EXPECT_EQ(defaults.settings.crf, 21);
+    EXPECT_EQ(defaults.settings.loudness, -16);
+    EXPECT_EQ(defaults.settings.truePeak, -1);
+    EXPECT_FALSE(defaults.settings.addSilence);
 }
 
 TEST(ContentOptionsTest, EveryCommandHasItsHelp) {
@@ -32,7 +52,8 @@ TEST(ContentOptionsTest, EveryCommandHasItsHelp) {
     };
     for (const Case& c : {Case{{}, "Subcommands:"}, Case{{"--help"}, "Subcommands:"},
                           Case{{"pull", "--help"}, "--jobs N"}, Case{{"pull", "--jobs", "2", "-h"}, "--jobs N"},
-                          Case{{"check", "--help"}, "check [OPTIONS] [DIR]"}, Case{{"--version"}, "video-levels-content "}}) {
+                          Case{{"check", "--help"}, "check [OPTIONS] [DIR]"},
+                          Case{{"conform", "--help"}, "--loudness LUFS"}, Case{{"--version"}, "video-levels-content "}}) {
         const Command command = ParseCommand(c.args);
         ASSERT_TRUE(std::holds_alternative<App::Content::HelpRequest>(command));
         EXPECT_THAT(std::get<App::Content::HelpRequest>(command).text, HasSubstr(c.usage));
@@ -56,6 +77,13 @@ TEST(ContentOptionsTest, BadArgumentsAreRefusedWithOneLineSayingWhat) {
         {{"check", "a", "b"}, "unknown argument 'b'"},
         {{"check", "--jobs"}, "unknown argument '--jobs'"},
         {{"pull", "check"}, "unknown argument 'check'"},
+        {{"conform", "a.mp4"}, "--into is required"},
+        {{"conform", "--into", "out"}, "CLIP is required"},
+        {{"conform", "a.mp4", "--into", "out", "--fit", "stretch"}, "stretch"},
+        {{"conform", "a.mp4", "--into", "out", "--crf", "52"}, "from 0 to 51"},
+        {{"conform", "a.mp4", "--into", "out", "--loudness", "0"}, "from -40 to -5 LUFS"},
+        {{"conform", "a.mp4", "--into", "out", "--true-peak", "1"}, "from -9 to 0 dBTP"},
+        {{"conform", "a.mp4", "--into", "out", "--preset", "quick"}, "quick"},
     };
     for (const Case& c : cases) {
         try {
