@@ -140,7 +140,7 @@ private:
         while (avcodec_receive_frame(_soundDecoder.get(), _frame.get()) >= 0) {
             if (!_soundChain.graph)
                 _soundChain = LibAv::OpenSoundChain(_frame.get(), _sound->time_base,
-                                                    SoundFilters(_report.gainDb, _report.limited, _settings.truePeak),
+                                                    _report.sound.filters,
                                                     _output.SoundFrameSamples());
             FromOrigin(_frame.get(), _sound, _origin);
             LibAv::Check(av_buffersrc_add_frame(_soundChain.source, _frame.get()), "cannot filter the sound");
@@ -178,21 +178,22 @@ private:
 
 }  // namespace
 
-ConformReport ConformClip(const std::filesystem::path& source, const std::filesystem::path& target,
-                          const ConformSettings& settings, const std::atomic<bool>* stop, std::atomic<double>* done) {
+ConformReport PlanConform(const std::filesystem::path& source, const ConformSettings& settings,
+                          const std::atomic<bool>* stop) {
     ConformReport report;
     report.loudness = MeasureLoudness(source, stop);
-    if (done) done->store(MeasureShare);
-    if (report.loudness && !report.loudness->Silent()) {
-        report.gainDb = settings.loudness - report.loudness->integrated;
-        report.limited = report.loudness->truePeak + report.gainDb > settings.truePeak;
-    }
+    if (report.loudness) report.sound = PlanSound(*report.loudness, settings);
     report.silenceAdded = !report.loudness && settings.addSilence;
-
-    std::unique_ptr<MediaInput> input = LibAv::OpenClip(source, stop);
-    report.source = Describe(*input);
+    report.source = Describe(*LibAv::OpenClip(source, stop));
     report.picture = PlanPicture(report.source, settings.fit);
+    return report;
+}
 
+ConformReport ConformClip(const std::filesystem::path& source, const std::filesystem::path& target,
+                          const ConformSettings& settings, const std::atomic<bool>* stop, std::atomic<double>* done) {
+    ConformReport report = PlanConform(source, settings, stop);
+    if (done) done->store(MeasureShare);
+    std::unique_ptr<MediaInput> input = LibAv::OpenClip(source, stop);
     std::error_code ec;
     std::filesystem::create_directories(target.parent_path(), ec);
     const std::filesystem::path temporary = TemporaryFor(target);

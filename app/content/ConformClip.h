@@ -15,11 +15,15 @@ struct ConformReport {
     SourcePicture source;
     PicturePlan picture;
     std::optional<Loudness> loudness;  // the source's sound; nothing without a sound track
-    double gainDb = 0;                 // the sound's change of level
-    bool limited = false;              // a limiter holds the raised peaks down
+    SoundPlan sound;                   // what is done to it
     bool silenceAdded = false;
     std::uint64_t bytes = 0;           // the result's size
 };
+
+// What ConformClip will make of `source`: its sound measured, its picture and sound
+// planned. Fails with LibAv::Failure, or LibAv::Cancelled when `stop` is set.
+ConformReport PlanConform(const std::filesystem::path& source, const ConformSettings& settings,
+                          const std::atomic<bool>* stop = nullptr);
 
 // Makes `target` from `source` (see ConformOutput and PlanPicture): the sound measured in
 // a first pass, then brought to the settings' loudness in the second, which decodes,

@@ -1,11 +1,8 @@
 #include "app/content/ConformCommand.h"
 
 #include "app/content/ClipFolder.h"
-#include "app/content/ConformClip.h"
 #include "app/content/ConformJob.h"
-#include "app/content/ConformProgress.h"
 #include "app/ExitCodes.h"
-#include "app/content/PullProgress.h"
 #include "app/content/Say.h"
 
 #include <fmt/format.h>
@@ -13,9 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
-#include <optional>
 #include <set>
-#include <thread>
 
 namespace App::Content {
 namespace {
@@ -42,29 +37,6 @@ std::vector<fs::path> ClipsOf(const fs::path& input, std::string& problem) {
     std::sort(clips.begin(), clips.end());
     if (clips.empty()) problem = fmt::format("{}: the folder holds no clip (.mp4, .mov, .m4v, .3gp)", input.string());
     return clips;
-}
-
-std::string Rate(int num, int den) { return fmt::format("{:.4g} fps", double(num) / den); }
-
-std::string SoundSummary(const ConformReport& report, const ConformSettings& settings) {
-    if (report.silenceAdded) return "silence added";
-    if (!report.loudness) return "no sound";
-    if (report.loudness->Silent()) return "silent sound kept";
-    return fmt::format("sound {:.1f} LUFS {} {:.1f} dB to {:.0f} LUFS{}", report.loudness->integrated,
-                       report.gainDb >= 0 ? "raised" : "lowered", std::abs(report.gainDb), settings.loudness,
-                       report.limited ? ", peaks limited" : "");
-}
-
-std::string Summary(const ConformJob& job, const ConformSettings& settings) {
-    const ConformReport& report = job.report;
-    const SourcePicture& source = report.source;
-    const bool sideways = source.rotation == 90 || source.rotation == 270;
-    return fmt::format("{}: {} x {}{} at {} -> {} x {} at {}; {}; {} in {:.1f} s", job.target.filename().string(),
-                       sideways ? source.height : source.width, sideways ? source.width : source.height,
-                       source.rotation ? fmt::format(" (stored turned by {})", source.rotation) : "",
-                       source.rateNum > 0 ? Rate(source.rateNum, source.rateDen) : "an unknown rate", report.picture.width,
-                       report.picture.height, Rate(report.picture.rateNum, report.picture.rateDen),
-                       SoundSummary(report, settings), PullProgress::Bytes(report.bytes), job.seconds);
 }
 
 }  // namespace
@@ -106,41 +78,10 @@ int RunConform(const ConformOptions& options, std::FILE* out, bool terminal, con
         return Failure;
     }
 
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const int parallel = std::min(static_cast<int>(jobs.size()), options.jobs > 0 ? options.jobs : cores);
-    ConformSettings settings = options.settings;
-    // One clip alone has every processor; several share them.
-    settings.threads = parallel == 1 ? 0 : std::max(1, cores / parallel);
-    Say(out, fmt::format("conforming {} clips into {}, {} at a time", jobs.size(), options.into.string(), parallel));
-
     const auto started = std::chrono::steady_clock::now();
-    std::atomic<size_t> next{0};
-    std::vector<std::thread> workers;
-    for (int i = 0; i < parallel; ++i)
-        workers.emplace_back([&] {
-            for (size_t index; !stop && (index = next++) < jobs.size();) jobs[index]->Run(settings, stop);
-        });
-    ConformProgress progress(out, terminal);
-    std::vector<bool> reported(jobs.size(), false);
-    for (size_t finished = 0;;) {
-        size_t running = 0;
-        for (size_t i = 0; i < jobs.size(); ++i) {
-            const ConformJob::State state = jobs[i]->Current();
-            running += state == ConformJob::State::Running;
-            if (reported[i] || state == ConformJob::State::Waiting || state == ConformJob::State::Running) continue;
-            reported[i] = true;
-            ++finished;
-            if (state == ConformJob::State::Done) progress.Say(Summary(*jobs[i], settings));
-            if (state == ConformJob::State::Failed)
-                progress.Say(fmt::format("{}: failed: {}", jobs[i]->source.string(), jobs[i]->failure));
-        }
-        // After a stop no clip starts, and the running ones end within a frame.
-        if (finished == jobs.size() || (stop && running == 0)) break;
-        progress.Update(jobs, finished);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    for (std::thread& worker : workers) worker.join();
-    progress.Close();
+    const int parallel = ConformParallel(options.jobs, jobs.size());
+    Say(out, fmt::format("conforming {} clips into {}, {} at a time", jobs.size(), options.into.string(), parallel));
+    RunConformJobs(jobs, parallel, options.settings, out, terminal, stop);
     if (stop) {
         Say(out, "conform: stopped; the clips finished so far are in place, the others were left as they were");
         return Interrupted;

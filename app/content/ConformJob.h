@@ -2,8 +2,11 @@
 #include "app/content/ConformClip.h"
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace App::Content {
 
@@ -35,5 +38,14 @@ private:
     std::atomic<double> _done{0};
     std::atomic<std::int64_t> _startedAt{0};  // steady clock, nanoseconds
 };
+
+// Clips at a time for `requested` (0: one a processor this process may use), no more than `clips`.
+int ConformParallel(int requested, size_t clips);
+
+// Runs `jobs` on `parallel` worker threads, each clip with its share of the processors,
+// showing progress on `out` (bars when `terminal`) and one line a finished clip. Returns
+// once every job has ended, or within a second after `stop` (no clip starts after it).
+void RunConformJobs(const std::vector<std::unique_ptr<ConformJob>>& jobs, int parallel, const ConformSettings& settings,
+                    std::FILE* out, bool terminal, const std::atomic<bool>& stop);
 
 }  // namespace App::Content

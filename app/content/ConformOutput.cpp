@@ -53,7 +53,7 @@ ConformOutput::ConformOutput(const std::filesystem::path& file, const PicturePla
     video->time_base = av_inv_q(video->framerate);
     video->gop_size = picture.keyInterval;
     video->thread_count = settings.threads;
-    video->color_range = colours->color_range;
+    video->color_range = AVCOL_RANGE_MPEG;  // the picture filters end in limited range
     video->color_primaries = colours->color_primaries;
     video->color_trc = colours->color_trc;
     video->colorspace = colours->color_space;

@@ -12,7 +12,7 @@ namespace App::Content {
 // is moved to the front when it is finished. Fails with LibAv::Failure.
 class ConformOutput {
 public:
-    // `colours`: the source's colour description, carried over.
+    // `colours`: the source's colour primaries, transfer and matrix, carried over.
     ConformOutput(const std::filesystem::path& file, const PicturePlan& picture, const ConformSettings& settings,
                   const AVCodecParameters* colours, bool withSound);
     ~ConformOutput();

@@ -100,8 +100,12 @@ PicturePlan PlanPicture(const SourcePicture& source, ConformSettings::Fit fit) {
     // Cut before turning and scaling: both then work on fewer pixels.
     if (cutWidth != source.width || cutHeight != source.height) filters += fmt::format("crop={}:{},", cutWidth, cutHeight);
     filters += Turn(source.rotation);
+    // The scaler also makes the levels those of video (limited range), which the encoder
+    // says; without a change of size it only does that, and passes such a picture on.
     if (scaledWidth != turnedWidth || scaledHeight != turnedHeight || aspect != 1)
-        filters += fmt::format("scale={}:{},", scaledWidth, scaledHeight);
+        filters += fmt::format("scale={}:{}:out_range=tv,", scaledWidth, scaledHeight);
+    else
+        filters += "scale=out_range=tv,";
     if (plan.width != scaledWidth || plan.height != scaledHeight)
         filters += fmt::format("pad={}:{}:(ow-iw)/2:(oh-ih)/2,", plan.width, plan.height);
     plan.filters = filters + "setsar=1,format=yuv420p";
@@ -117,6 +121,16 @@ std::string SoundFilters(double gainDb, bool limit, double truePeak) {
     // The limiter works on samples: a little headroom keeps the peaks between them under too.
     if (limit) filters += fmt::format(",alimiter=limit={:.4f}:level=false", std::pow(10.0, (truePeak - 0.5) / 20));
     return filters + ",aformat=sample_fmts=fltp";
+}
+
+SoundPlan PlanSound(const Loudness& measured, const ConformSettings& settings) {
+    SoundPlan plan;
+    if (!measured.Silent()) {
+        plan.gainDb = settings.loudness - measured.integrated;
+        plan.limited = measured.truePeak + plan.gainDb > settings.truePeak;
+    }
+    plan.filters = SoundFilters(plan.gainDb, plan.limited, settings.truePeak);
+    return plan;
 }
 
 std::string SilenceFilters(double seconds) {

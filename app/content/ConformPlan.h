@@ -1,4 +1,5 @@
 #pragma once
+#include "app/content/ClipLoudness.h"
 #include "app/content/ConformSettings.h"
 
 #include <string>
@@ -36,6 +37,16 @@ std::string MeasureSoundFilters();
 // The sound chain of the result: stereo at 48 kHz, turned by `gainDb`, with a limiter
 // that holds the peaks under `truePeak` dBTP when `limit`.
 std::string SoundFilters(double gainDb, bool limit, double truePeak);
+
+// How a measured sound is brought to the settings' loudness: by one gain, with the
+// limiter only when the raised true peak would pass the settings' highest. Silence is
+// left as it is.
+struct SoundPlan {
+    double gainDb = 0;
+    bool limited = false;
+    std::string filters;  // a libavfilter chain from the decoded sound to the encoder's
+};
+SoundPlan PlanSound(const Loudness& measured, const ConformSettings& settings);
 
 // The silent track of a clip without sound, `seconds` long.
 std::string SilenceFilters(double seconds);

@@ -100,7 +100,7 @@ TEST_F(ConformClipTest, EveryKindOfClipComesOutUprightPortraitAtOneLoudnessWithI
             ASSERT_TRUE(after);
             EXPECT_NEAR(after->integrated, settings.loudness, 1.0) << "from " << report.loudness->integrated;
             EXPECT_LE(after->truePeak, settings.truePeak + 0.5);
-            EXPECT_EQ(report.limited, c.limited);
+            EXPECT_EQ(report.sound.limited, c.limited);
         } else {
             EXPECT_EQ(facts.soundCodec, "");
             EXPECT_FALSE(report.loudness);
