@@ -23,6 +23,32 @@ std::string GamePlaysFolderText() {
     }
 }
 
+// How a clip is conformed; `conform` and `pull --conform` share these options.
+void DeclareConformSettings(CLI::App& command, ConformSettings& settings) {
+    command
+        .add_option_function<std::string>(
+            "--fit",
+            [&settings](const std::string& fit) {
+                settings.fit = fit == "pad" ? ConformSettings::Fit::Pad : ConformSettings::Fit::Crop;
+            },
+            "a picture of another shape: 'crop' cuts it to fill\nthe screen (default), 'pad' shows it whole with\nblack bars")
+        ->type_name("crop|pad")
+        ->check(OneOf({"crop", "pad"}));
+    command.add_option("--crf", settings.crf, "picture quality, 0 (lossless) to 51 (worst); each 6\nhalves the size (default 21)")
+        ->type_name("N")
+        ->check(WholeNumber(0, 51));
+    command.add_option("--preset", settings.preset, "the encoder's speed against size (default medium)")
+        ->type_name("NAME")
+        ->check(OneOf({"ultrafast", "superfast", "veryfast", "faster", "fast", "medium", "slow", "slower", "veryslow"}));
+    command.add_option("--loudness", settings.loudness, "integrated loudness, -40 to -5 LUFS (default -16)")
+        ->type_name("LUFS")
+        ->check(Number({.low = -40, .high = -5, .needs = "a loudness from -40 to -5 LUFS"}));
+    command.add_option("--true-peak", settings.truePeak, "highest true peak, -9 to 0 dBTP (default -1)")
+        ->type_name("DBTP")
+        ->check(Number({.low = -9, .high = 0, .needs = "a true peak from -9 to 0 dBTP"}));
+    command.add_flag("--add-silence", settings.addSilence, "give a clip without sound a silent track");
+}
+
 void DeclarePull(CLI::App& command, PullOptions& options) {
     command.description(command.get_description() + "\n\n" +
         "The level list is the one the game's settings name (ConfigUrl,\n"
@@ -42,6 +68,10 @@ void DeclarePull(CLI::App& command, PullOptions& options) {
     command.add_option("--jobs", options.jobs, "downloads at a time, 1 to 32 (default 4)")
         ->type_name("N")
         ->check(WholeNumber(1, MaxJobs));
+    command.add_flag("--conform", options.conform,
+                     "make each new clip fit the game (as 'conform' does)\nbefore it is put in place; the options below\n"
+                     "say how");
+    DeclareConformSettings(command, options.conformSettings);
     command.footer(
         "Exit status: 0 when every level is in place, 1 when a level or the list failed (a\n"
         "summary says which and why), 64 for a bad command line, 130 when stopped by Ctrl-C.");
@@ -99,28 +129,7 @@ void DeclareConform(CLI::App& command, ConformOptions& options) {
     command.add_option("--jobs", options.jobs, "clips at a time, 1 to 32 (default: one a processor)")
         ->type_name("N")
         ->check(WholeNumber(1, MaxJobs));
-    command
-        .add_option_function<std::string>(
-            "--fit",
-            [&options](const std::string& fit) {
-                options.settings.fit = fit == "pad" ? ConformSettings::Fit::Pad : ConformSettings::Fit::Crop;
-            },
-            "a picture of another shape: 'crop' cuts it to fill\nthe screen (default), 'pad' shows it whole with\nblack bars")
-        ->type_name("crop|pad")
-        ->check(OneOf({"crop", "pad"}));
-    command.add_option("--crf", options.settings.crf, "picture quality, 0 (lossless) to 51 (worst); each 6\nhalves the size (default 21)")
-        ->type_name("N")
-        ->check(WholeNumber(0, 51));
-    command.add_option("--preset", options.settings.preset, "the encoder's speed against size (default medium)")
-        ->type_name("NAME")
-        ->check(OneOf({"ultrafast", "superfast", "veryfast", "faster", "fast", "medium", "slow", "slower", "veryslow"}));
-    command.add_option("--loudness", options.settings.loudness, "integrated loudness, -40 to -5 LUFS (default -16)")
-        ->type_name("LUFS")
-        ->check(Number({.low = -40, .high = -5, .needs = "a loudness from -40 to -5 LUFS"}));
-    command.add_option("--true-peak", options.settings.truePeak, "highest true peak, -9 to 0 dBTP (default -1)")
-        ->type_name("DBTP")
-        ->check(Number({.low = -9, .high = 0, .needs = "a true peak from -9 to 0 dBTP"}));
-    command.add_flag("--add-silence", options.settings.addSilence, "give a clip without sound a silent track");
+    DeclareConformSettings(command, options.settings);
     command.footer("Exit status: 0 when every clip was conformed, 1 when one failed (its old result, if\n"
                    "any, is kept), 64 for a bad command line, 130 when stopped by Ctrl-C (the clips\n"
                    "finished by then are in place).");

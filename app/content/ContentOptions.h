@@ -13,6 +13,8 @@ struct PullOptions {
     std::filesystem::path config;  // empty: the config document of the game's resource folder
     std::filesystem::path into;    // a packed resource folder; empty: GamePlaysFolder()
     int jobs = 4;                  // downloads at a time
+    bool conform = false;          // make each new clip fit the game before it is put in place
+    ConformSettings conformSettings;
 };
 
 // `check`: read a clip folder as the game will.

@@ -8,20 +8,37 @@
 
 namespace App::Content {
 
+ManifestEntry RecordOf(const LevelDownload& level, const PullManifest& manifest) {
+    ManifestEntry entry = level.Entry();
+    const ManifestEntry* old = manifest.Find(level.Level());
+    if (level.State() == LevelDownload::Result::Unchanged && old && !entry.placedSize) entry.placedSize = old->placedSize;
+    return entry;
+}
+
 Placement PlaceLevels(const std::vector<std::unique_ptr<LevelDownload>>& levels, const std::filesystem::path& clipFolder,
-                      PullManifest& manifest) {
+                      PullManifest& manifest, const ConformedLevels& conformed) {
     using Result = LevelDownload::Result;
     Placement placement;
     for (const auto& download : levels) {
         LevelDownload& level = *download;
         const int number = level.Level();
         std::string failure = level.State() == Result::Failed ? level.Failure() : "";
-        if (level.State() == Result::Fetched && placement.gap == 0) {
+        if (const auto why = conformed.failures.find(number); why != conformed.failures.end()) failure = why->second;
+        const auto made = conformed.files.find(number);
+        if (failure.empty() && placement.gap == 0 && (level.State() == Result::Fetched || made != conformed.files.end())) {
             try {
-                Scripts::Utilities::LoaderUtility::CreateVideoInResources(level.StagedFile(), LevelName(number));
-                level.ForgetWaiting();
-                manifest.Set(number, level.Entry());
-                ++placement.fetched;
+                ManifestEntry entry = RecordOf(level, manifest);
+                if (made != conformed.files.end()) {
+                    entry.placedSize = std::filesystem::file_size(made->second);
+                    Scripts::Utilities::LoaderUtility::CreateVideoInResources(made->second, LevelName(number));
+                } else {
+                    Scripts::Utilities::LoaderUtility::CreateVideoInResources(level.StagedFile(), LevelName(number));
+                }
+                if (level.State() == Result::Fetched) {
+                    level.ForgetWaiting();
+                    ++placement.fetched;
+                }
+                manifest.Set(number, entry);
                 placement.inPlace.push_back(number);
                 continue;
             } catch (const std::exception& e) {
@@ -30,7 +47,7 @@ Placement PlaceLevels(const std::vector<std::unique_ptr<LevelDownload>>& levels,
         }
         if (failure.empty()) {
             if (level.State() == Result::Unchanged) {
-                manifest.Set(number, level.Entry());
+                manifest.Set(number, RecordOf(level, manifest));
                 placement.inPlace.push_back(number);
             } else {
                 placement.waiting.push_back(number);

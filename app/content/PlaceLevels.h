@@ -1,5 +1,6 @@
 #pragma once
 #include "app/content/LevelDownload.h"
+#include "app/content/PullConform.h"
 #include "app/content/PullManifest.h"
 
 #include <filesystem>
@@ -22,8 +23,13 @@ struct Placement {
 // Puts the fetched clips in place, in level order and one whole file at a time, so that
 // the folder always plays: a failed level keeps its older clip, and one without an older
 // clip holds back every level after it (their checked clips wait for the next pull).
-// Records what was placed in `manifest`.
+// Records what was placed in `manifest`. A level in `conformed` has its conformed clip put
+// in place (or fails with why it could not be conformed).
 Placement PlaceLevels(const std::vector<std::unique_ptr<LevelDownload>>& levels, const std::filesystem::path& clipFolder,
-                      PullManifest& manifest);
+                      PullManifest& manifest, const ConformedLevels& conformed);
+
+// A level's record as it will be kept: a clip that the server or its digest says is
+// unchanged stays as it was placed (conformed or not).
+ManifestEntry RecordOf(const LevelDownload& level, const PullManifest& manifest);
 
 }  // namespace App::Content

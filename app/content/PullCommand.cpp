@@ -6,6 +6,7 @@
 #include "app/content/ContentEngine.h"
 #include "app/content/LevelDownload.h"
 #include "app/content/PlaceLevels.h"
+#include "app/content/PullConform.h"
 #include "app/content/PullManifest.h"
 #include "app/content/PullProgress.h"
 #include "app/content/Say.h"
@@ -60,7 +61,7 @@ std::optional<ManifestEntry> KnownClip(const PullManifest& manifest, int level, 
     const ManifestEntry* entry = manifest.Find(level);
     if (!entry || entry->link != link) return std::nullopt;
     std::error_code ec;
-    if (fs::file_size(clipFolder / LevelFileName(level), ec) != entry->size || ec) return std::nullopt;
+    if (fs::file_size(clipFolder / LevelFileName(level), ec) != entry->FolderSize() || ec) return std::nullopt;
     return *entry;
 }
 
@@ -213,8 +214,23 @@ int RunPull(const PullOptions& options, std::FILE* out, bool terminal, const std
         return Interrupted;
     }
 
+    ConformedLevels conformed;
+    if (options.conform) {
+        std::map<int, fs::path> sources;
+        for (const auto& level : levels) {
+            if (level->State() == Result::Fetched) sources[level->Level()] = level->StagedFile();
+            if (level->State() == Result::Unchanged && !RecordOf(*level, manifest).placedSize)
+                sources[level->Level()] = clipFolder / LevelFileName(level->Level());
+        }
+        if (!ConformLevels(sources, staging, options.conformSettings, out, terminal, stop, conformed)) {
+            SayStopped(out, clipFolder, levels);
+            return Interrupted;
+        }
+    }
+
     // Every clip is checked: only now does the folder change, one whole file at a time.
-    const Placement placement = PlaceLevels(levels, clipFolder, manifest);
+    const Placement placement = PlaceLevels(levels, clipFolder, manifest, conformed);
+    for (const auto& [level, file] : conformed.files) fs::remove(file, ec);  // those of levels held back
     FolderProblems leftovers;
     if (placement.failures.empty()) leftovers = RemoveLevelsAfter(clipFolder, count, manifest);
     try {
@@ -226,7 +242,8 @@ int RunPull(const PullOptions& options, std::FILE* out, bool terminal, const std
     std::uint64_t transferred = 0;
     for (const auto& level : levels) {
         transferred += level->BytesTransferred();
-        if (level->State() == Result::Fetched)
+        // A conformed clip is not the one that was probed.
+        if (level->State() == Result::Fetched && !conformed.files.contains(level->Level()))
             for (const std::string& warning : JudgeClip(level->Probe()).warnings)
                 Say(out, fmt::format("warning: level {}: {}", level->Level(), warning));
     }

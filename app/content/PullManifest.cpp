@@ -32,6 +32,7 @@ nlohmann::json PullManifest::ToJson(const ManifestEntry& entry) {
     object["sha256"] = entry.sha256;
     if (!entry.etag.empty()) PutText(object, "etag", entry.etag);
     if (!entry.lastModified.empty()) PutText(object, "lastModified", entry.lastModified);
+    if (entry.placedSize) object["placedSize"] = entry.placedSize;
     return object;
 }
 
@@ -47,6 +48,7 @@ ManifestEntry PullManifest::FromJson(const nlohmann::json& object) {
     entry.sha256 = sha->get<std::string>();
     entry.etag = GetText(object, "etag");
     entry.lastModified = GetText(object, "lastModified");
+    if (object.contains("placedSize")) entry.placedSize = WholeNumber(object, "placedSize", 1, UINT64_MAX);
     return entry;
 }
 

@@ -135,11 +135,13 @@ protected:
         int exitCode = -1;
         std::string output;
     };
-    Outcome Pull(int jobs = 4) {
+    Outcome Pull(int jobs = 4, bool conform = false) {
         App::Content::PullOptions options;
         options.config = config;
         options.into = Resources();
         options.jobs = jobs;
+        options.conform = conform;
+        options.conformSettings.preset = "veryfast";  // the tests do not look at the quality
         return Capture([&](std::FILE* out) { return App::Content::RunPull(options, out, false, stop); });
     }
     Outcome Check(const std::filesystem::path& dir) {
