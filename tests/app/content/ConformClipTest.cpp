@@ -1,5 +1,4 @@
 #include "app/content/ClipFolder.h"
-#include "app/content/ClipIndex.h"
 #include "app/content/ClipLoudness.h"
 #include "app/content/ConformClip.h"
 #include "app/content/LibAv.h"
@@ -74,7 +73,7 @@ TEST_F(ConformClipTest, EveryKindOfClipComesOutUprightPortraitAtOneLoudnessWithI
         const std::filesystem::path result = Clips() / LevelFileName(level);
         MakeTestClip(source, c.spec);
         const std::string before = ReadFile(source);
-        ASSERT_EQ(IndexPlaceOf(source), IndexPlace::End);
+        ASSERT_TRUE(ReadClipFacts(source).indexAtEnd);
 
         const ConformReport report = ConformClip(source, result, settings);
         EXPECT_EQ(ReadFile(source), before) << "the source is only read";
@@ -90,7 +89,7 @@ TEST_F(ConformClipTest, EveryKindOfClipComesOutUprightPortraitAtOneLoudnessWithI
         EXPECT_TRUE(facts.constantRate);
         EXPECT_GT(facts.longestKeyGap, 0);
         EXPECT_LE(facts.longestKeyGap, 2.0 + 1e-9);
-        EXPECT_EQ(IndexPlaceOf(result), IndexPlace::First);
+        EXPECT_FALSE(facts.indexAtEnd);
         if (c.sound) {
             EXPECT_EQ(facts.soundCodec, "aac");
             EXPECT_EQ(facts.soundRate, 48000);

@@ -1,4 +1,3 @@
-#include "app/content/ClipIndex.h"
 #include "engine/video/LibraryLog.h"
 #include "tests/app/content/ContentFixture.h"
 #include "tests/app/content/TestClips.h"
@@ -28,7 +27,7 @@ protected:
         EXPECT_EQ(wide.height, 240);
         EXPECT_FALSE(ReadClipFacts(Clips() / "Level_2.mp4").displayMatrix);
         for (const char* name : {"Level_1.mp4", "Level_2.mp4"})
-            EXPECT_EQ(App::Content::IndexPlaceOf(Clips() / name), App::Content::IndexPlace::First) << name;
+            EXPECT_FALSE(ReadClipFacts(Clips() / name).indexAtEnd) << name;
         EXPECT_FALSE(std::filesystem::exists(Clips() / ".pull")) << "nothing is left in the staging folder";
         const Outcome check = Check(Resources());
         EXPECT_EQ(check.exitCode, 0) << check.output;
@@ -56,7 +55,7 @@ TEST_F(PullConformTest, NewClipsAreConformedBeforeTheyArePutInPlaceAndStaySoAfte
 
 TEST_F(PullConformTest, AFolderPulledAsItWasIsConformedByTheNextPullWithConform) {
     ASSERT_EQ(Pull().exitCode, 0);
-    EXPECT_EQ(App::Content::IndexPlaceOf(Clips() / "Level_1.mp4"), App::Content::IndexPlace::End);
+    EXPECT_TRUE(ReadClipFacts(Clips() / "Level_1.mp4").indexAtEnd);
     const Outcome pull = Pull(4, true);
     EXPECT_EQ(pull.exitCode, 0) << pull.output;
     EXPECT_THAT(pull.output, HasSubstr("conforming 2 levels"));

@@ -1,6 +1,7 @@
 #include "tests/app/content/TestClips.h"
 
 #include "app/content/LibAv.h"
+#include "engine/video/ClipProbe.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -166,6 +167,7 @@ void MakeTestClip(const std::filesystem::path& file, const TestClipSpec& spec) {
 
 ClipFacts ReadClipFacts(const std::filesystem::path& file) {
     ClipFacts facts;
+    facts.indexAtEnd = Engine::ClipProbe::Run(file).indexAtEnd;
     AVFormatContext* format = nullptr;
     if (avformat_open_input(&format, file.c_str(), nullptr, nullptr) < 0) {
         ADD_FAILURE() << "cannot open " << file;

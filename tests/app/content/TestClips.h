@@ -36,6 +36,7 @@ struct ClipFacts {
     std::string soundCodec;     // empty without a sound track
     int soundRate = 0, soundChannels = 0;
     bool upright = false;       // red above blue in the first picture
+    bool indexAtEnd = false;    // as the game's clip probe finds it
 };
 ClipFacts ReadClipFacts(const std::filesystem::path& file);
 
