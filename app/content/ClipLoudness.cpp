@@ -41,7 +41,8 @@ private:
 }  // namespace
 
 std::optional<Loudness> MeasureLoudness(const std::filesystem::path& file, const std::atomic<bool>* stop,
-                                        std::atomic<double>* done) {
+                                        std::atomic<double>* done, const std::string& filters) {
+    const std::string measuring = filters.empty() ? MeasureSoundFilters() : filters;
     const std::unique_ptr<Engine::Media::MediaInput> input = LibAv::OpenClip(file, stop);
     AVStream* sound = input->Sound();
     if (!sound) return std::nullopt;
@@ -62,7 +63,7 @@ std::optional<Loudness> MeasureLoudness(const std::filesystem::path& file, const
     };
     const auto decode = [&] {
         while (avcodec_receive_frame(decoder.get(), frame.get()) >= 0) {
-            if (!chain.graph) chain = LibAv::OpenSoundChain(frame.get(), sound->time_base, MeasureSoundFilters(), 0);
+            if (!chain.graph) chain = LibAv::OpenSoundChain(frame.get(), sound->time_base, measuring, 0);
             frame->pts = frame->best_effort_timestamp;
             if (done && length > 0 && frame->pts != AV_NOPTS_VALUE)
                 done->store(std::min(1.0, frame->pts * av_q2d(sound->time_base) / length));

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace App::Content {
 
@@ -18,7 +19,8 @@ struct Loudness {
 // Measures the sound track of `file` (a clip the game can open). Nothing when the clip has
 // no sound track. Fails with LibAv::Failure when the file or its sound cannot be read, or
 // with LibAv::Cancelled once `stop` is set. `done`, when given, follows the fraction measured.
+// `filters`, when given, is the measuring chain (see MeasureSoundFilters).
 std::optional<Loudness> MeasureLoudness(const std::filesystem::path& file, const std::atomic<bool>* stop = nullptr,
-                                        std::atomic<double>* done = nullptr);
+                                        std::atomic<double>* done = nullptr, const std::string& filters = {});
 
 }  // namespace App::Content

@@ -31,6 +31,10 @@ std::filesystem::path TemporaryFor(const std::filesystem::path& file) {
     return temporary;
 }
 
+// Measuring passes over a limited sound, and how close to the target is close enough (LU).
+constexpr int MakeUpPasses = 2;
+constexpr double MakeUpTolerance = 0.2;
+
 // The measuring pass reads only the sound: a small part of the work.
 constexpr double MeasureShare = 0.05;
 
@@ -182,7 +186,19 @@ ConformReport PlanConform(const std::filesystem::path& source, const ConformSett
                           const std::atomic<bool>* stop) {
     ConformReport report;
     report.loudness = MeasureLoudness(source, stop);
-    if (report.loudness) report.sound = PlanSound(*report.loudness, settings);
+    if (report.loudness) {
+        report.sound = PlanSound(*report.loudness, settings);
+        // A limiter takes some loudness with the peaks: measure what comes out and make up
+        // for it (twice at most; it converges fast, as only the peaks are touched).
+        for (int pass = 0; pass < MakeUpPasses && report.sound.limited; ++pass) {
+            const std::optional<Loudness> limited =
+                MeasureLoudness(source, stop, nullptr, MeasureSoundFilters(report.sound.filters));
+            const double shortBy = settings.loudness - limited->integrated;
+            if (limited->Silent() || std::abs(shortBy) < MakeUpTolerance) break;
+            report.sound.gainDb += shortBy;
+            report.sound.filters = SoundFilters(report.sound.gainDb, true, settings.truePeak);
+        }
+    }
     report.silenceAdded = !report.loudness && settings.addSilence;
     report.source = Describe(*LibAv::OpenClip(source, stop));
     report.picture = PlanPicture(report.source, settings.fit);

@@ -113,8 +113,10 @@ PicturePlan PlanPicture(const SourcePicture& source, ConformSettings::Fit fit) {
 }
 
 std::string MeasureSoundFilters() {
-    return fmt::format("aresample={},aformat=channel_layouts=stereo,ebur128=peak=true:metadata=1", SoundRate);
+    return MeasureSoundFilters(fmt::format("aresample={},aformat=channel_layouts=stereo", SoundRate));
 }
+
+std::string MeasureSoundFilters(const std::string& filters) { return filters + ",ebur128=peak=true:metadata=1"; }
 
 std::string SoundFilters(double gainDb, bool limit, double truePeak) {
     std::string filters = fmt::format("aresample={},aformat=channel_layouts=stereo,volume={:.2f}dB", SoundRate, gainDb);

@@ -33,6 +33,8 @@ PicturePlan PlanPicture(const SourcePicture& source, ConformSettings::Fit fit);
 // The sound chain of the measuring pass: the source as the result will carry it (stereo,
 // 48 kHz), measured by EBU R128 with true peaks.
 std::string MeasureSoundFilters();
+// The sound after the chain `filters` (a SoundPlan's), measured the same way.
+std::string MeasureSoundFilters(const std::string& filters);
 
 // The sound chain of the result: stereo at 48 kHz, turned by `gainDb`, with a limiter
 // that holds the peaks under `truePeak` dBTP when `limit`.

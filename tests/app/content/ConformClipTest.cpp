@@ -65,6 +65,16 @@ TEST_F(ConformClipTest, EveryKindOfClipComesOutUprightPortraitAtOneLoudnessWithI
     cases.push_back({"quiet with sharp peaks",
                      {.sound = [](double t) { return 0.05 * std::sin(Tau * 440 * t) + (std::fmod(t, 0.5) < 2e-5 ? 0.9 : 0); }},
                      180, 320, true, true});
+    // A quiet chime and a loud tick every second, in mono: the limiter takes much of the ticks' loudness.
+    cases.push_back({"quiet with loud ticks",
+                     {.seconds = 5,
+                      .sound = [](double t) {
+                          const double tick = std::fmod(t, 1.0);
+                          return 0.08 * std::sin(Tau * 523.25 * t) * std::exp(-tick * 2) +
+                                 (tick < 0.06 ? 0.5 * std::sin(Tau * 1800 * t) * std::exp(-tick * 90) : 0);
+                      },
+                      .soundChannels = 1},
+                     180, 320, true, true});
 
     int level = 0;
     for (const Case& c : cases) {
