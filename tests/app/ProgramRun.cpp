@@ -1,14 +1,10 @@
 #include "ProgramRun.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 
 namespace TestSupport {
 
@@ -18,65 +14,32 @@ ProgramResult RunProgram(const std::vector<std::string>& args, int timeoutSecond
 }
 
 ProgramResult RunProgram(const std::vector<std::string>& args, int timeoutSeconds, RunExtras& extras) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return {};
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFds[1], STDOUT_FILENO);
-        dup2(pipeFds[1], STDERR_FILENO);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        // Never the user's own data: preferences and the analytics outbox go to a fresh folder.
-        std::string data = "/tmp/vl-program-test-data-" + std::to_string(getpid());
-        setenv("XDG_DATA_HOME", data.c_str(), 1);
-        for (const auto& [name, value] : extras.env) setenv(name.c_str(), value.c_str(), 1);
-        std::vector<char*> argv;
-        std::string program = extras.program.empty() ? VL_PROGRAM : extras.program;
-        argv.push_back(program.data());
-        std::vector<std::string> copies = args;
-        // The game's flow never depends on how the build folder was configured.
-        const bool game = extras.program.empty();
-        if (game && std::find(copies.begin(), copies.end(), "--build-type") == copies.end()) {
-            copies.insert(copies.begin(), {"--build-type", "GetVideosFromResources"});
-        }
-        for (auto& a : copies) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    ProgramResult result;
+    // Never the user's own data: preferences and the analytics outbox go to a fresh folder.
+    TempFolder data;
+    const bool game = extras.program.empty();
+    std::vector<std::string> command = {game ? std::string(VL_PROGRAM) : extras.program};
+    // The game's flow never depends on how the build folder was configured.
+    if (game && std::find(args.begin(), args.end(), "--build-type") == args.end())
+        command.insert(command.end(), {"--build-type", "GetVideosFromResources"});
+    command.insert(command.end(), args.begin(), args.end());
+    ChildProcess::Environment env = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"XDG_DATA_HOME", data.Path().string()}};
+    env.insert(env.end(), extras.env.begin(), extras.env.end());
+
+    ChildProcess child(command, env);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
-    std::chrono::steady_clock::time_point signalled{};
-    char buffer[4096];
-    for (;;) {
-        pollfd p{pipeFds[0], POLLIN, 0};
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            kill(pid, SIGKILL);
-            result.output += "\n[killed: timed out]";
-            break;
-        }
-        if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-        ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
-        if (n <= 0) break;
-        result.output.append(buffer, static_cast<size_t>(n));
-        if (extras.signal && signalled == std::chrono::steady_clock::time_point{} &&
-            result.output.find(extras.signalOn) != std::string::npos) {
-            kill(pid, extras.signal);
-            signalled = std::chrono::steady_clock::now();
-        }
-    }
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (signalled != std::chrono::steady_clock::time_point{})
+    const auto secondsLeft = [&] {
+        return std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+    };
+    ProgramResult result;
+    if (extras.signal && child.WaitForOutput(extras.signalOn, secondsLeft())) {
+        child.Signal(extras.signal);
+        const auto signalled = std::chrono::steady_clock::now();
+        result.exitCode = child.WaitOrKill(secondsLeft());
         extras.secondsToExit = std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count();
-    std::error_code ec;
-    std::filesystem::remove_all("/tmp/vl-program-test-data-" + std::to_string(pid), ec);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    } else {
+        result.exitCode = child.WaitOrKill(secondsLeft());
+    }
+    result.output = child.Output();
     return result;
 }
 

@@ -25,7 +25,7 @@ struct ResourcesCopy {
 
 struct RunExtras {
     std::string program;  // empty: the game program
-    std::vector<std::pair<std::string, std::string>> env;  // set in the child after the display is unset
+    std::vector<std::pair<std::string, std::string>> env;  // set in the child after the display is unset (empty: unset)
     int signal = 0;             // sent once the output holds `signalOn` ...
     std::string signalOn;
     double secondsToExit = -1;  // ... and how long the program took from then to its end

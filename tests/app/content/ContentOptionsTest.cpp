@@ -1,12 +1,9 @@
 #include "app/content/ContentOptions.h"
 
-#include "support/TempFolder.h"
+#include "support/ChildProcess.h"
 
 #include <gmock/gmock.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 
 namespace {
 
@@ -98,22 +95,18 @@ TEST(ContentOptionsTest, BadArgumentsAreRefusedWithOneLineSayingWhat) {
 
 TEST(ContentOptionsTest, TheProgramAnswersHelpAndBadArgumentsWithItsExitCodes) {
     struct Case {
-        const char* args;
+        std::vector<std::string> args;
         int exitCode;
         const char* output;
     };
-    for (const Case& c : {Case{"--help", 0, "Subcommands:"}, Case{"--version", 0, "video-levels-content 0"},
-                          Case{"pull --help", 0, "Exit status"}, Case{"check --help", 0, "1080 x 1920"},
-                          Case{"pull --jobs 0", 64, "--jobs"}}) {
-        const std::string command = std::string(VL_CONTENT_PROGRAM) + " " + c.args + " 2>&1";
-        std::FILE* pipe = ::popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string output;
-        char buffer[512];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-        const int status = ::pclose(pipe);
-        EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << c.args;
-        EXPECT_THAT(output, HasSubstr(c.output)) << c.args;
+    for (const Case& c : {Case{{"--help"}, 0, "Subcommands:"}, Case{{"--version"}, 0, "video-levels-content 0"},
+                          Case{{"pull", "--help"}, 0, "Exit status"}, Case{{"check", "--help"}, 0, "1080 x 1920"},
+                          Case{{"pull", "--jobs", "0"}, 64, "--jobs"}}) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), VL_CONTENT_PROGRAM);
+        TestSupport::ChildProcess program(args);
+        EXPECT_EQ(program.WaitOrKill(30), c.exitCode) << args.back();
+        EXPECT_THAT(program.Output(), HasSubstr(c.output)) << args.back();
     }
 }
 

@@ -1,56 +1,24 @@
 #include "tests/app/content/ContentFixture.h"
+#include "support/ChildProcess.h"
 #include "support/WallClockWait.h"
 
 #include <gmock/gmock.h>
 
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace ContentTests {
 namespace {
 
 using ::testing::HasSubstr;
 
-// The content program as a process of its own, so that it can be killed.
-class ContentProcess {
-public:
-    ContentProcess(const std::vector<std::string>& args, const std::filesystem::path& output,
-                   const std::filesystem::path& dataHome) {
-        _pid = ::fork();
-        if (_pid == 0) {
-            const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(fd, STDOUT_FILENO);
-            ::dup2(fd, STDERR_FILENO);
-            ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-            std::vector<std::string> copies = args;
-            std::vector<char*> argv{const_cast<char*>(VL_CONTENT_PROGRAM)};
-            for (auto& arg : copies) argv.push_back(arg.data());
-            argv.push_back(nullptr);
-            ::execv(VL_CONTENT_PROGRAM, argv.data());
-            ::_exit(127);
-        }
-    }
-    ~ContentProcess() {
-        if (_pid > 0 && !_ended) {
-            ::kill(_pid, SIGKILL);
-            ::waitpid(_pid, nullptr, 0);
-        }
-    }
-    void Signal(int signal) { ::kill(_pid, signal); }
-    // The exit code (128 + signal when killed), or -1 if it is still running after `seconds`.
-    int Wait(double seconds) {
-        int status = 0;
-        const bool ended = TestSupport::WaitFor([&] { return ::waitpid(_pid, &status, WNOHANG) == _pid; }, seconds);
-        if (!ended) return -1;
-        _ended = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-
-private:
-    pid_t _pid = -1;
-    bool _ended = false;
-};
+// The content program as a process of its own, so that it can be killed; its output goes
+// to `output`, its data folder is `dataHome`.
+TestSupport::ChildProcess ContentProcess(std::vector<std::string> args, const std::filesystem::path& output,
+                                         const std::filesystem::path& dataHome) {
+    args.insert(args.begin(), VL_CONTENT_PROGRAM);
+    return TestSupport::ChildProcess(args, {{"XDG_DATA_HOME", dataHome.string()}}, TestSupport::ChildProcess::Output::ToFile,
+                                     output);
+}
 
 // A pull of changed clips is stopped while level 1 is half-way through; the folder of the
 // earlier pull must be as it was, and the game must still be able to read it.
@@ -98,8 +66,8 @@ TEST_P(PullInterruptTest, AStoppedPullLeavesTheEarlierFolderUntouchedAndTheNextO
     SetClip("b", TestClip("clip_1s"));
     SetClip("c", TestClip("clip_1s"));
     SetList({server.Url("/slow/clip?dl=0"), Link("b"), Link("c")});
-    ContentProcess pull({"pull", "--config", config.string(), "--into", Resources().string()}, Folder() / "out.txt",
-                        Folder() / "data");
+    TestSupport::ChildProcess pull = ContentProcess({"pull", "--config", config.string(), "--into", Resources().string()}, Folder() / "out.txt",
+                                                    Folder() / "data");
     ASSERT_TRUE(TestSupport::WaitFor([this] { return halfSent.load(); }, 20)) << ReadFile(Folder() / "out.txt");
     ASSERT_TRUE(TestSupport::WaitFor([this] { return Seen().size() >= 5; }, 20)) << "levels 2 and 3 arrived meanwhile";
     ASSERT_TRUE(TestSupport::WaitFor(
@@ -118,7 +86,7 @@ TEST_P(PullInterruptTest, AStoppedPullLeavesTheEarlierFolderUntouchedAndTheNextO
         << ReadFile(Folder() / "out.txt");
 
     pull.Signal(GetParam());
-    const int exitCode = pull.Wait(10);
+    const int exitCode = pull.Wait(10).value_or(-1);
     const std::string output = ReadFile(Folder() / "out.txt");
     if (GetParam() == SIGKILL) {
         EXPECT_EQ(exitCode, 128 + SIGKILL);

@@ -4,56 +4,23 @@
 #include "engine/loop/Clock.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/prefs/Preferences.h"
+#include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdio>
-#include <sys/wait.h>
+#include <string>
+
 #include <unistd.h>
 
 namespace {
 
-// The child's confirmed numbers arrive on a pipe; Kill() ends it without warning.
-class WriterChild {
-public:
-    explicit WriterChild(const std::filesystem::path& file) {
-        int fds[2];
-        if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
-        _pid = ::fork();
-        if (_pid == 0) {
-            ::dup2(fds[1], STDOUT_FILENO);
-            ::close(fds[0]);
-            ::close(fds[1]);
-            ::execl(VL_PREFS_WRITER_CHILD, VL_PREFS_WRITER_CHILD, file.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        _out = ::fdopen(fds[0], "r");
-    }
-    ~WriterChild() {
-        if (_pid > 0) Kill();
-        if (_out) std::fclose(_out);
-    }
-
-    // The next number the child has confirmed on disk; -1 if it ended.
-    int NextConfirmed() {
-        int n = -1;
-        return std::fscanf(_out, "%d", &n) == 1 ? n : -1;
-    }
-
-    void Kill() {
-        ::kill(_pid, SIGKILL);
-        int status = 0;
-        ::waitpid(_pid, &status, 0);
-        _pid = -1;
-    }
-
-private:
-    pid_t _pid = -1;
-    FILE* _out = nullptr;
-};
+// The next number the child has confirmed on disk; -1 if it ended.
+int NextConfirmed(TestSupport::ChildProcess& child) {
+    const auto line = child.NextLine(30);
+    return line ? std::stoi(*line) : -1;
+}
 
 TEST(PreferencesDurability, AKilledWriterLeavesTheOldOrTheNewCompleteFile) {
     Engine::Log::SetConsoleEnabled(false);
@@ -69,15 +36,16 @@ TEST(PreferencesDurability, AKilledWriterLeavesTheOldOrTheNewCompleteFile) {
     for (int round = 0; round < Rounds; ++round) {
         int confirmed = -1;
         {
-            WriterChild child(file);
+            TestSupport::ChildProcess child({VL_PREFS_WRITER_CHILD, file.string()});
             // Vary both how long the child runs and where inside a write the kill lands.
             const int waitFor = 1 + round % 4;
             for (int i = 0; i < waitFor; ++i) {
-                confirmed = child.NextConfirmed();
+                confirmed = NextConfirmed(child);
                 ASSERT_GT(confirmed, 0) << "the child stopped on its own";
             }
             ::usleep(static_cast<useconds_t>((round * 397) % 3000));
-            child.Kill();
+            child.Signal(SIGKILL);
+            ASSERT_TRUE(child.Wait(10));
         }
         for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
             if (entry.path().filename().string().rfind("prefs.json.tmp-", 0) == 0) {
