@@ -1,38 +1,25 @@
 #include "app/FrameRun.h"
 
+#include "app/StopSignals.h"
+
 #include "engine/loop/Drivers.h"
 #include "engine/platform/EventPump.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/video/VideoSettings.h"
 
-#include <atomic>
-#include <csignal>
-
 namespace App {
 namespace {
-
-std::atomic<bool> g_stopSignal{false};
-
-void OnStopSignal(int) { g_stopSignal = true; }
 
 constexpr float FastFrameSeconds = 1.0f / 60.0f;
 
 }  // namespace
 
-void CatchStopSignals() {
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
-    std::signal(SIGHUP, OnStopSignal);
-}
-
-const std::atomic<bool>& StopSignal() { return g_stopSignal; }
-
 void AddQuitHooks(Engine::Runtime& runtime, const Options& options) {
     // A signal also ends a wait for the video decoder (--fast) at once.
-    if (auto* video = runtime.Find<Engine::VideoSettings>()) video->stopWaiting = &g_stopSignal;
+    if (auto* video = runtime.Find<Engine::VideoSettings>()) video->stopWaiting = &StopRequested();
     Engine::FrameLoop& loop = runtime.Loop();
     loop.AddHook(Engine::FramePhase::Input, [&loop] {
-        if (g_stopSignal) loop.RequestQuit(0);
+        if (StopRequested()) loop.RequestQuit(0);
     });
     Engine::EventPump::Of(runtime).QuitRequested.Add([&loop] { loop.RequestQuit(0); });
     if (options.quitAfter) {
@@ -44,6 +31,7 @@ void AddQuitHooks(Engine::Runtime& runtime, const Options& options) {
 }
 
 int RunFrames(Engine::FrameLoop& loop, const Options& options) {
+    StopCleanlyOnSignal();
     if (options.fast) {
         Engine::ManualDriver driver(loop, FastFrameSeconds);
         while (!loop.QuitRequested()) driver.Step();

@@ -3,6 +3,7 @@
 #include "app/ExitCodes.h"
 #include "app/FrameRun.h"
 #include "app/Startup.h"
+#include "app/StopSignals.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -27,12 +28,13 @@ std::optional<Engine::InputScript> LoadInputScript(const Options& options) {
 }  // namespace
 
 int RunProgram(const Options& options) {
+    CatchStopSignals();
     std::filesystem::path resources;
     try {
         resources = Startup::ResourcesFolder(options);
     } catch (const std::runtime_error& e) {
         Engine::Log::Error("{} (give a folder with --resources)", e.what());
-        return 1;
+        return Failure;
     }
     std::error_code ec;
     if (!std::filesystem::is_directory(resources, ec)) {
@@ -46,8 +48,6 @@ int RunProgram(const Options& options) {
         Engine::Log::Error("input script {}", e.what());
         return BadArguments;
     }
-
-    CatchStopSignals();
 
     std::unique_ptr<Startup> game;
     try {

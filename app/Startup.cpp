@@ -1,7 +1,7 @@
 #include "app/Startup.h"
 
-#include "app/FrameRun.h"
 #include "app/ResourceLocation.h"
+#include "app/StopSignals.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/Random.h"
 #include "engine/net/Reachability.h"
@@ -52,7 +52,7 @@ void StartSound(Engine::Runtime& runtime, const Options& options) {
     Engine::MixerSettings settings;
     settings.output = windowed ? Engine::AudioOutput::Device : Engine::AudioOutput::Loopback;
     settings.recordFile = options.audioOut;
-    settings.stopWaiting = &StopSignal();
+    settings.stopWaiting = &StopRequested();
     Engine::Mixer::Start(runtime, settings);
 }
 

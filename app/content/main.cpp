@@ -1,4 +1,5 @@
 #include "app/ExitCodes.h"
+#include "app/StopSignals.h"
 #include "app/content/CheckCommand.h"
 #include "app/content/ConformCommand.h"
 #include "app/content/ContentOptions.h"
@@ -9,15 +10,10 @@
 
 #include <unistd.h>
 
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <stdexcept>
 
 namespace {
-
-std::atomic<bool> g_stop{false};
-void OnStop(int) { g_stop = true; }
 
 // Runs the chosen command; every alternative of Command has its line here.
 struct RunCommand {
@@ -26,7 +22,9 @@ struct RunCommand {
         return App::Success;
     }
     int operator()(const App::Content::PullOptions& pull) const {
-        return App::Content::RunPull(pull, stdout, ::isatty(STDOUT_FILENO), g_stop);
+        // The pull looks at the request and leaves the folder as it was.
+        App::StopCleanlyOnSignal();
+        return App::Content::RunPull(pull, stdout, ::isatty(STDOUT_FILENO), App::StopRequested());
     }
     int operator()(const App::Content::CheckOptions& check) const {
         if (!check.dir.empty() && App::Content::IsProductFolder(check.dir)) return App::Content::RunProductCheck(check.dir, stdout);
@@ -48,9 +46,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "video-levels-content: %s\n", e.what());
         return App::BadArguments;
     }
-    std::signal(SIGINT, OnStop);
-    std::signal(SIGTERM, OnStop);
-    std::signal(SIGHUP, OnStop);
+    App::CatchStopSignals();
     try {
         return std::visit(RunCommand{}, command);
     } catch (const std::exception& e) {

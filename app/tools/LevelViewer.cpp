@@ -6,6 +6,7 @@
 #include "app/LevelTour.h"
 #include "app/Options.h"
 #include "app/Startup.h"
+#include "app/StopSignals.h"
 #include "engine/camera/ColliderView.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"

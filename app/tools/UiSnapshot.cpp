@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/ExitCodes.h"
 #include "app/Startup.h"
+#include "app/StopSignals.h"
 #include "app/tools/GameScreenShots.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Drivers.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     parser->add_option("OUTDIR", out, "the folder to write the pictures into (made if missing)")->required();
     parser->add_option("RESOURCES", options.resources, "the game's resource folder (default: the one built or installed)");
     if (const auto exitCode = App::ReadCommandLine(*parser, argc, argv)) return *exitCode;
+    App::CatchStopSignals();
     options.headless = true;
     // The pictures need no level list from the network, whatever the build.
     options.buildType = Scripts::Config::BuildType::GetVideosFromResources;

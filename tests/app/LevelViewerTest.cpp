@@ -1,12 +1,18 @@
 #include "ProgramRun.h"
+#include "support/ChildProcess.h"
 #include "support/TempFolder.h"
+#include "support/WallClockWait.h"
 
 #include <SDL_image.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -84,6 +90,40 @@ TEST(LevelViewer, AnUnknownSceneIsOneErrorLineAndAFailure) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find("NoSuchLevel"), std::string::npos) << run.output;
     EXPECT_EQ(TestSupport::RunProgram({"--scene"}, 30, viewer).exitCode, 64);
+}
+
+// Whether the process has a handler of its own for `signal` (its start-up has caught it).
+bool Catches(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+}
+
+// A stop signal during start-up ends the viewer within a second, whatever start-up does; it
+// comes while a scene of 120,000 colliders loads, which takes seconds, longer than the
+// second a starting program is given to reach its frames.
+TEST(LevelViewer, SIGTERMWhileALargeSceneLoadsEndsItThen) {
+    TestSupport::ResourcesCopy resources;
+    {
+        nlohmann::json scene = nlohmann::json::parse(std::ifstream(resources.dir / "Scenes" / "Level.json"));
+        nlohmann::json posts = {{"name", "Posts"}, {"children", nlohmann::json::array()}};
+        for (int i = 0; i < 120000; ++i)
+            posts["children"].push_back(
+                {{"name", "Post" + std::to_string(i)},
+                 {"position", {i % 100, 0.6, 20 + i / 100}},
+                 {"components", {{{"type", "Collider"}, {"shape", "box"}, {"size", {0.25, 1.2, 0.25}}}}}});
+        scene["objects"].push_back(posts);
+        std::ofstream(resources.dir / "Scenes" / "Large.json") << scene;
+    }
+    TestSupport::TempFolder data;
+    TestSupport::ChildProcess viewer({VL_LEVEL_VIEWER, "--headless", "--fast", "--quit-after", "1", "--resources",
+                                      resources.dir.string(), "--scene", "Large"},
+                                     {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"XDG_DATA_HOME", data.Path().string()}});
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return Catches(viewer.Pid(), SIGTERM); }, 30)) << viewer.Output();
+    viewer.Signal(SIGTERM);
+    EXPECT_EQ(viewer.WaitOrKill(60), 128 + SIGTERM) << viewer.Output();
+    EXPECT_EQ(viewer.Output().find("level tour"), std::string::npos) << "the scene loaded before the stop: " << viewer.Output();
 }
 
 }  // namespace
