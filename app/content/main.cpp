@@ -32,7 +32,9 @@ struct RunCommand {
     }
     int operator()(const App::Content::NewOptions& options) const { return App::Content::RunNew(options, stdout); }
     int operator()(const App::Content::ConformOptions& conform) const {
-        return App::Content::RunConform(conform, stdout, ::isatty(STDOUT_FILENO), g_stop);
+        // The conform looks at the request and leaves no half-written clip.
+        App::StopCleanlyOnSignal();
+        return App::Content::RunConform(conform, stdout, ::isatty(STDOUT_FILENO), App::StopRequested());
     }
 };
 
