@@ -399,7 +399,9 @@ Engine::Routine LevelDownload::CheckAndKeep() {
         Engine::ClipProbe::Result result = prober.Run(part, abort);
         if (!result.Playable()) return result;
         try {  // the record first: a clip under its waiting name always has one
-            Engine::AtomicFile::Write(note, record);
+            // Unsynced: a waiting clip lost in a crash is only fetched again; the clip
+            // itself is on disk before it is put in place.
+            Engine::AtomicFile::Write(note, record, 0644, Engine::AtomicFile::Durability::Unsynced);
             std::filesystem::rename(part, waiting);
             std::error_code ec;
             std::filesystem::remove(resumeNote, ec);

@@ -1,5 +1,7 @@
 #include "engine/core/AtomicFile.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include <fcntl.h>
@@ -106,15 +108,29 @@ void Write(const std::filesystem::path& file, std::string_view content, unsigned
     if (synced) SyncFolder(folder);
 }
 
-void Place(const std::filesystem::path& finished, const std::filesystem::path& file) {
-    const std::filesystem::path folder = EnsureFolderOf(file);
-    {
-        Fd fd(::open(finished.c_str(), O_RDONLY | O_CLOEXEC));
-        if (fd.Get() < 0) Fail("cannot open", finished);
-        if (::fsync(fd.Get()) != 0) Fail("cannot flush", finished);
+void Place(const std::filesystem::path& finished, const std::filesystem::path& file) { PlaceAll({{finished, file}}); }
+
+void PlaceAll(const std::vector<std::pair<std::filesystem::path, std::filesystem::path>>& moves) {
+    std::vector<std::filesystem::path> folders;
+    const auto flushFolders = [&] {
+        for (const std::filesystem::path& folder : folders) SyncFolder(folder);
+    };
+    for (const auto& [finished, file] : moves) {
+        const std::filesystem::path folder = EnsureFolderOf(file);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+        try {
+            {
+                Fd fd(::open(finished.c_str(), O_RDONLY | O_CLOEXEC));
+                if (fd.Get() < 0) Fail("cannot open", finished);
+                if (::fsync(fd.Get()) != 0) Fail("cannot flush", finished);
+            }
+            if (::rename(finished.c_str(), file.c_str()) != 0) Fail("cannot replace", file);
+        } catch (const std::system_error&) {
+            flushFolders();  // what is in place stays there
+            throw;
+        }
     }
-    if (::rename(finished.c_str(), file.c_str()) != 0) Fail("cannot replace", file);
-    SyncFolder(folder);
+    flushFolders();
 }
 
 void RemoveLeftTemporaries(const std::filesystem::path& file) {

@@ -2,6 +2,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Engine::AtomicFile {
 
@@ -22,6 +24,12 @@ void Write(const std::filesystem::path& file, std::string_view content, unsigned
 // flushes it to disk, renames it, then flushes the folder. Creates the folder if needed.
 // Fails with std::system_error.
 void Place(const std::filesystem::path& finished, const std::filesystem::path& file);
+// Places several finished files of the same file system as Place does, in the order
+// given, each flushed before its rename, with one flush of each folder at the end (a
+// batch of clips costs one folder flush, not one a clip; a file flushed beforehand costs
+// next to nothing here). Fails with std::system_error
+// at the first that cannot be placed; those before it are in place.
+void PlaceAll(const std::vector<std::pair<std::filesystem::path, std::filesystem::path>>& moves);
 
 // Removes the temporary files that Write left beside `file` when its process died mid-way.
 // Only while no other process can be writing `file` (holding its lock).

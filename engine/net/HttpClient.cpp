@@ -20,6 +20,7 @@ namespace Engine {
 
 struct HttpClient::Transfer {
     std::shared_ptr<HttpRequest> request;
+    HttpClient* client = nullptr;
     CURL* easy = nullptr;
     std::size_t maxBytes = 0;
     bool tooLarge = false;
@@ -54,6 +55,7 @@ void InitCurl() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 long Milliseconds(double seconds) { return static_cast<long>(seconds * 1000); }
+constexpr int MaxReadsPerPump = 16;
 
 // A value from an earlier answer may only become a header if it cannot end the line.
 bool IsSafeHeaderValue(const std::string& value) {
@@ -126,6 +128,7 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpR
 
     auto transfer = std::make_unique<Transfer>();
     transfer->request = request;
+    transfer->client = this;
     transfer->maxBytes = options.maxResponseBytes;
     transfer->sink = options.bodySink;
     transfer->stallSeconds = options.stallSeconds;
@@ -158,6 +161,7 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpR
     // Decoding stays on either way, so the cap and the sink see unpacked bytes.
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, options.asStored ? "identity" : "");
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "video-levels");
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClient::OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
@@ -195,6 +199,7 @@ std::size_t HttpClient::OnBody(char* data, std::size_t size, std::size_t count, 
         return 0;  // ends the transfer with a write error
     }
     request._received += bytes;
+    transfer->client->_bodyBytes += bytes;
     // The body of an error answer is never handed on.
     if (request._statusCode < 200 || request._statusCode >= 300) return bytes;
     // Nothing may be thrown through libcurl: a throw ends the request instead.
@@ -253,8 +258,14 @@ void HttpClient::Pump() {
         it = (*it)->request->_abortRequested ? finish(it, CURLE_ABORTED_BY_CALLBACK) : std::next(it);
 
     if (!_running.empty()) {
+        // libcurl reads one buffer a transfer a call: more calls while bytes keep coming,
+        // so that a frame moves a fast transfer on by more than one buffer.
         int active = 0;
-        curl_multi_perform(multi, &active);
+        for (int call = 0; call < MaxReadsPerPump; ++call) {
+            const std::uint64_t before = _bodyBytes;
+            curl_multi_perform(multi, &active);
+            if (_bodyBytes == before) break;
+        }
         int left = 0;
         while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
             if (message->msg != CURLMSG_DONE) continue;

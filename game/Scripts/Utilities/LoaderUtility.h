@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Scripts::Utilities {
@@ -55,6 +56,9 @@ public:
     // Moves a finished file on the same file system into place as BalanceFolder()/<fileName>.mp4,
     // durably and replacing the old one at once; the name is checked as above.
     static void CreateVideoInResources(const std::filesystem::path& videoFile, const std::string& fileName);
+    // The same for several finished files, in the order given, with one folder flush for
+    // all; the names are checked first, and nothing is moved when one is unsafe.
+    static void CreateVideosInResources(const std::vector<std::pair<std::filesystem::path, std::string>>& videoFiles);
     // Deletes every file directly inside that folder (sub-folders stay).
     static void DeleteAllFilesInBalanceDirectory();
 

@@ -32,7 +32,13 @@ void LoaderUtility::CreateVideoInResources(const std::vector<std::uint8_t>& vide
 }
 
 void LoaderUtility::CreateVideoInResources(const std::filesystem::path& videoFile, const std::string& fileName) {
-    Engine::AtomicFile::Place(videoFile, TargetFile(fileName));
+    CreateVideosInResources({{videoFile, fileName}});
+}
+
+void LoaderUtility::CreateVideosInResources(const std::vector<std::pair<std::filesystem::path, std::string>>& videoFiles) {
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> moves;
+    for (const auto& [file, name] : videoFiles) moves.emplace_back(file, TargetFile(name));
+    Engine::AtomicFile::PlaceAll(moves);
 }
 
 void LoaderUtility::DeleteAllFilesInBalanceDirectory() {
