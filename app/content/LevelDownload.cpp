@@ -62,11 +62,15 @@ bool IsEncoded(const Engine::HttpRequest& request) {
     return !encoding.empty() && encoding != "identity";
 }
 
-void SyncFile(const std::filesystem::path& file) {
-    if (const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+// The file's bytes on disk; false when they could not be written there.
+bool SyncFile(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fdatasync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return synced;
 }
 
 }  // namespace
@@ -395,9 +399,13 @@ Engine::Routine LevelDownload::CheckAndKeep() {
     const std::string record = PullManifest::ToJson(_entry).dump();
     _check = _shared.checks.Add([part = _partFile, waiting = _waitingFile, note = _waitingNote, resumeNote = _noteFile,
                                  record, abort = &_abort](Engine::ClipProbe::Prober& prober) {
-        SyncFile(part);  // on disk before it is put in place; here, where the wait holds up no transfer
         Engine::ClipProbe::Result result = prober.Run(part, abort);
         if (!result.Playable()) return result;
+        // On disk before it waits (placing it relies on that); here, where the wait holds up no transfer.
+        if (!SyncFile(part)) {
+            result.error = "cannot write the clip to disk: " + std::string(std::strerror(errno));
+            return result;
+        }
         try {  // the record first: a clip under its waiting name always has one
             // Unsynced: a waiting clip lost in a crash is only fetched again; the clip
             // itself is on disk before it is put in place.

@@ -110,7 +110,7 @@ void Write(const std::filesystem::path& file, std::string_view content, unsigned
 
 void Place(const std::filesystem::path& finished, const std::filesystem::path& file) { PlaceAll({{finished, file}}); }
 
-void PlaceAll(const std::vector<std::pair<std::filesystem::path, std::filesystem::path>>& moves) {
+void PlaceAll(const std::vector<std::pair<std::filesystem::path, std::filesystem::path>>& moves, bool flushed) {
     std::vector<std::filesystem::path> folders;
     const auto flushFolders = [&] {
         for (const std::filesystem::path& folder : folders) SyncFolder(folder);
@@ -119,10 +119,11 @@ void PlaceAll(const std::vector<std::pair<std::filesystem::path, std::filesystem
         const std::filesystem::path folder = EnsureFolderOf(file);
         if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
         try {
-            {
+            if (!flushed) {
                 Fd fd(::open(finished.c_str(), O_RDONLY | O_CLOEXEC));
                 if (fd.Get() < 0) Fail("cannot open", finished);
-                if (::fsync(fd.Get()) != 0) Fail("cannot flush", finished);
+                // Its bytes and length; what else changed (times, a rename) need not wait.
+                if (::fdatasync(fd.Get()) != 0) Fail("cannot flush", finished);
             }
             if (::rename(finished.c_str(), file.c_str()) != 0) Fail("cannot replace", file);
         } catch (const std::system_error&) {

@@ -29,7 +29,9 @@ void Place(const std::filesystem::path& finished, const std::filesystem::path& f
 // batch of clips costs one folder flush, not one a clip; a file flushed beforehand costs
 // next to nothing here). Fails with std::system_error
 // at the first that cannot be placed; those before it are in place.
-void PlaceAll(const std::vector<std::pair<std::filesystem::path, std::filesystem::path>>& moves);
+// `flushed`: the caller has flushed every file's bytes already (off this thread, say), so
+// only the renames and the folders remain.
+void PlaceAll(const std::vector<std::pair<std::filesystem::path, std::filesystem::path>>& moves, bool flushed = false);
 
 // Removes the temporary files that Write left beside `file` when its process died mid-way.
 // Only while no other process can be writing `file` (holding its lock).

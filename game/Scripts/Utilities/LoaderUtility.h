@@ -58,7 +58,9 @@ public:
     static void CreateVideoInResources(const std::filesystem::path& videoFile, const std::string& fileName);
     // The same for several finished files, in the order given, with one folder flush for
     // all; the names are checked first, and nothing is moved when one is unsafe.
-    static void CreateVideosInResources(const std::vector<std::pair<std::filesystem::path, std::string>>& videoFiles);
+    // `flushed`: the caller has flushed the files' bytes to disk already.
+    static void CreateVideosInResources(const std::vector<std::pair<std::filesystem::path, std::string>>& videoFiles,
+                                        bool flushed = false);
     // Deletes every file directly inside that folder (sub-folders stay).
     static void DeleteAllFilesInBalanceDirectory();
 
