@@ -6,10 +6,9 @@
 #include "app/content/ProductFolder.h"
 #include "app/content/Say.h"
 #include "engine/core/AtomicFile.h"
+#include "engine/core/DataFile.h"
 
 #include <fmt/format.h>
-
-#include <nlohmann/json.hpp>
 
 #include <cctype>
 #include <cstdlib>
@@ -57,7 +56,7 @@ int RunNew(const NewOptions& options, std::FILE* out) {
                                    : !Env("DEBEMAIL").empty()
                                        ? fmt::format("{} <{}>", Env("DEBFULLNAME").empty() ? options.name + " developers" : Env("DEBFULLNAME"), Env("DEBEMAIL"))
                                        : options.name + " developers <maintainer@example.org>";
-    nlohmann::ordered_json product = {
+    Engine::DataJson product = {
         {"id", options.id.empty() ? IdFor(options.name) : options.id},
         {"name", options.name},
         {"executable", options.executable.empty() ? ExecutableFor(options.name) : options.executable},
@@ -67,7 +66,7 @@ int RunNew(const NewOptions& options, std::FILE* out) {
         {"maintainer", maintainer},
     };
     // The same rules as `check` and the build: refuse what they would.
-    const Findings findings = JudgeProduct(nlohmann::json::parse(product.dump()));
+    const Findings findings = JudgeProduct(product);
     if (!findings.errors.empty()) {
         for (const std::string& error : findings.errors) Say(out, fmt::format("new: {}: {}", ProductFileName, error));
         Say(out, "new: nothing written; give the field as an option (see new --help)");
@@ -75,7 +74,7 @@ int RunNew(const NewOptions& options, std::FILE* out) {
     }
 
     const fs::path resources = GamePlaysFolder();
-    nlohmann::ordered_json settings = nlohmann::ordered_json::parse(Engine::AtomicFile::Read(resources / "project_settings.json"));
+    Engine::DataJson settings = Engine::DataFile::Load(resources / "project_settings.json").Root().Json();
     settings["AppName"] = options.name;
 
     Engine::AtomicFile::Write(options.dir / ProductFileName, product.dump(2) + "\n");

@@ -1,31 +1,28 @@
 #include "app/content/ProductCheck.h"
 
-#include "app/content/CheckCommand.h"
 #include "app/ExitCodes.h"
+#include "app/content/CheckCommand.h"
 #include "app/content/ClipFolder.h"
 #include "app/content/ContentOptions.h"
 #include "app/content/ProductFolder.h"
 #include "app/content/Say.h"
 #include "engine/core/AtomicFile.h"
+#include "engine/core/DataFile.h"
 
 #include <fmt/format.h>
 #include <unistd.h>
-
-#include <nlohmann/json.hpp>
 
 namespace App::Content {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A JSON file's document, or the reason it is not one.
-std::optional<nlohmann::json> ReadJson(const fs::path& file, std::string& problem) {
+// A data file, or the reason it cannot be used.
+std::optional<Engine::DataFile> Load(const fs::path& file, std::string& problem) {
     try {
-        return nlohmann::json::parse(Engine::AtomicFile::Read(file));
-    } catch (const nlohmann::json::parse_error& e) {
-        problem = fmt::format("{}: not valid JSON: {}", file.string(), e.what());
-    } catch (const std::system_error& e) {
-        problem = fmt::format("{}: cannot be read: {}", file.string(), e.code().message());
+        return Engine::DataFile::Load(file);
+    } catch (const Engine::DataError& e) {
+        problem = e.what();
     }
     return std::nullopt;
 }
@@ -59,13 +56,10 @@ void JudgeFiles(const fs::path& dir, const std::string& name, Findings& findings
         if (start.find("<svg") == std::string::npos)
             findings.errors.push_back(fmt::format("{}: not an SVG picture", icon.string()));
     }
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-        const fs::path relative = entry.path().lexically_relative(dir);
-        if (entry.path().extension() != ".json" || relative.string().starts_with(".") ||
-            relative.string().find("/.") != std::string::npos || relative == ProductFileName)
-            continue;
+    for (const fs::path& file : ProductFiles(dir)) {
         std::string problem;
-        if (!ReadJson(entry.path(), problem)) findings.errors.push_back(problem);
+        if (file.extension() == ".json" && file != ProductFileName && !Load(dir / file, problem))
+            findings.errors.push_back(problem);
     }
     const fs::path settings = dir / "project_settings.json";
     if (!fs::exists(settings, ec)) {
@@ -74,9 +68,10 @@ void JudgeFiles(const fs::path& dir, const std::string& name, Findings& findings
         return;
     }
     std::string problem;
-    if (const auto document = ReadJson(settings, problem); document && document->is_object()) {
-        const auto appName = document->find("AppName");
-        if (appName == document->end() || !appName->is_string() || appName->get<std::string>() != name)
+    if (const auto document = Load(settings, problem); document && document->Root().IsObject()) {
+        const Engine::DataJson& json = document->Root().Json();
+        const auto appName = json.find("AppName");
+        if (appName == json.end() || !appName->is_string() || appName->get<std::string>() != name)
             findings.warnings.push_back(
                 fmt::format("{}: /AppName is not \"{}\": the window's title differs from the menu's", settings.string(), name));
     }
@@ -87,15 +82,16 @@ void JudgeFiles(const fs::path& dir, const std::string& name, Findings& findings
 int RunProductCheck(const fs::path& dir, std::FILE* out) {
     Findings findings;
     std::string problem;
-    const std::optional<nlohmann::json> product = ReadJson(dir / ProductFileName, problem);
+    const std::optional<Engine::DataFile> product = Load(dir / ProductFileName, problem);
     std::string name;
     if (!product) {
         findings.errors.push_back(problem);
     } else {
-        Findings described = JudgeProduct(*product);
+        const Engine::DataJson& json = product->Root().Json();
+        Findings described = JudgeProduct(json);
         for (auto& error : described.errors) findings.errors.push_back(fmt::format("{}: {}", ProductFileName, error));
         for (auto& warning : described.warnings) findings.warnings.push_back(fmt::format("{}: {}", ProductFileName, warning));
-        if (product->is_object() && product->value("name", nlohmann::json()).is_string()) name = (*product)["name"];
+        if (json.is_object() && json.contains("name") && json["name"].is_string()) name = json["name"];
     }
     Say(out, fmt::format("{}: product {}", dir.string(), name.empty() ? "without a name" : "\"" + name + "\""));
     JudgeFiles(dir, name, findings);

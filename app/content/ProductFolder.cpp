@@ -43,22 +43,6 @@ const Field Fields[] = {
      "an SPDX licence, such as \"CC-BY-4.0\" (default \"LicenseRef-proprietary\")"},
 };
 
-bool Hidden(const fs::path& relative) {
-    for (const auto& part : relative)
-        if (part.string().starts_with(".")) return true;
-    return false;
-}
-
-// The files under `root` (relative paths), hidden ones left out.
-std::vector<fs::path> FilesUnder(const fs::path& root) {
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        const fs::path relative = entry.path().lexically_relative(root);
-        if (!Hidden(relative) && !entry.is_directory()) files.push_back(relative);
-    }
-    return files;
-}
-
 void Link(const fs::path& target, const fs::path& link) {
     fs::create_directories(link.parent_path());
     fs::create_symlink(fs::absolute(target), link);
@@ -66,12 +50,24 @@ void Link(const fs::path& target, const fs::path& link) {
 
 }  // namespace
 
+std::vector<fs::path> ProductFiles(const fs::path& dir) {
+    std::vector<fs::path> files;
+    for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
+        if (it->path().filename().string().starts_with(".")) {
+            if (it->is_directory()) it.disable_recursion_pending();
+            continue;
+        }
+        if (!it->is_directory()) files.push_back(it->path().lexically_relative(dir));
+    }
+    return files;
+}
+
 bool IsProductFolder(const fs::path& dir) {
     std::error_code ec;
     return fs::is_regular_file(dir / ProductFileName, ec);
 }
 
-Findings JudgeProduct(const nlohmann::json& product) {
+Findings JudgeProduct(const Engine::DataJson& product) {
     Findings findings;
     if (!product.is_object()) {
         findings.errors.push_back("/: a JSON object is expected");
@@ -92,7 +88,10 @@ Findings JudgeProduct(const nlohmann::json& product) {
         if (!oneLine || (*field.pattern && !std::regex_match(value, std::regex(field.pattern))))
             findings.errors.push_back(fmt::format("/{}: \"{}\" is not {}", field.key, value, field.expected));
     }
-    const auto text = [&](const char* key) { return product.value(key, nlohmann::json()).is_string() ? product[key].get<std::string>() : ""; };
+    const auto text = [&](const char* key) {
+        const auto it = product.find(key);
+        return it != product.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
     if (IsSampleGameProgram(text("executable")))
         findings.errors.push_back(fmt::format(
             "/executable: \"{}\" is the sample game's program: the two could not be installed side by side",
@@ -146,13 +145,13 @@ bool IsSampleGameProgram(std::string_view executable) {
 void LayOver(const fs::path& defaults, const fs::path& product, const fs::path& into) {
     std::set<fs::path> replaced;
     bool ownLevels = false;
-    for (const fs::path& file : FilesUnder(product)) {
+    for (const fs::path& file : ProductFiles(product)) {
         if (file == ProductFileName || file == ProductIconName) continue;
         replaced.insert(file);
         if (*file.begin() == ClipFolderName) ownLevels = true;
         Link(product / file, into / file);
     }
-    for (const fs::path& file : FilesUnder(defaults)) {
+    for (const fs::path& file : ProductFiles(defaults)) {
         if (replaced.contains(file) || (ownLevels && *file.begin() == ClipFolderName)) continue;
         Link(defaults / file, into / file);
     }

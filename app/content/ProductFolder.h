@@ -1,5 +1,5 @@
 #pragma once
-#include <nlohmann/json.hpp>
+#include "engine/core/DataFile.h"
 
 #include <filesystem>
 #include <string>
@@ -26,7 +26,7 @@ struct Findings {
 
 // What is wrong with a product description (product.json's document); each finding
 // starts with the field's JSON pointer ("/id: ...").
-Findings JudgeProduct(const nlohmann::json& product);
+Findings JudgeProduct(const Engine::DataJson& product);
 
 // The program name a product called `name` gets by default: "Night Lights!" -> "night-lights".
 std::string ExecutableFor(std::string_view name);
@@ -36,9 +36,13 @@ std::string IdFor(std::string_view name);
 // The program names of the sample game's own package, which a product cannot take.
 bool IsSampleGameProgram(std::string_view executable);
 
+// The files of a product folder as paths relative to it, hidden ones (the content tool's
+// work folders) left out.
+std::vector<std::filesystem::path> ProductFiles(const std::filesystem::path& dir);
+
 // Lays `product` over `defaults` into the empty folder `into`, as links: every default
 // file, except those the product replaces (all of Balance/ when the product has one).
-// Hidden files, product.json and icon.svg stay out. Fails with std::filesystem_error.
+// Hidden files, product.json and icon.svg stay out. Fails with std::filesystem::filesystem_error.
 void LayOver(const std::filesystem::path& defaults, const std::filesystem::path& product,
              const std::filesystem::path& into);
 

@@ -92,7 +92,7 @@ TEST_F(ProductCommandsTest, EachFaultOfAProductFolderIsNamed) {
     };
     const std::vector<Case> cases = {
         {"broken product.json", [](const fs::path& p) { std::ofstream(p / "product.json") << "{\"id\": "; }, 1,
-         "product.json: not valid JSON"},
+         "product.json: line 1, column 8: not valid JSON"},
         {"sample game's program",
          [](const fs::path& p) {
              nlohmann::json product = ReadJson(p / "product.json");
@@ -104,7 +104,7 @@ TEST_F(ProductCommandsTest, EachFaultOfAProductFolderIsNamed) {
         {"icon not SVG", [](const fs::path& p) { std::ofstream(p / "icon.svg") << "\x89PNG"; }, 1,
          "icon.svg: not an SVG picture"},
         {"broken settings", [](const fs::path& p) { std::ofstream(p / "project_settings.json") << "{"; }, 1,
-         "project_settings.json: not valid JSON"},
+         "project_settings.json: line 1, column 2: not valid JSON"},
         {"broken clip", [](const fs::path& p) { std::ofstream(p / "Balance" / "Level_2.mp4") << "not a video"; }, 1,
          "Level_2.mp4: cannot be played"},
         {"another title",

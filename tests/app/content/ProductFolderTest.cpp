@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 using App::Content::JudgeProduct;
 using ::testing::HasSubstr;
 
-nlohmann::json GoodProduct() {
+Engine::DataJson GoodProduct() {
     return {{"id", "com.studio.SkyRunner"},     {"name", "Sky Runner"},
             {"executable", "sky-runner"},       {"version", "1.2.0"},
             {"summary", "Run across the sky"},  {"maintainer", "Studio <games@studio.com>"}};
@@ -29,7 +29,7 @@ TEST(ProductFolderTest, AGoodDescriptionHasNoFindings) {
 TEST(ProductFolderTest, EachFaultOfTheDescriptionIsAnErrorAtItsField) {
     struct Case {
         const char* key;
-        nlohmann::json value;  // null: the field is left out
+        Engine::DataJson value;  // null: the field is left out
         const char* expected;
     };
     const std::vector<Case> cases = {
@@ -49,18 +49,18 @@ TEST(ProductFolderTest, EachFaultOfTheDescriptionIsAnErrorAtItsField) {
         {"license", "my own terms", "/license: \"my own terms\" is not an SPDX licence"},
     };
     for (const Case& c : cases) {
-        nlohmann::json product = GoodProduct();
+        Engine::DataJson product = GoodProduct();
         if (c.value.is_null()) product.erase(c.key);
         else product[c.key] = c.value;
         const App::Content::Findings findings = JudgeProduct(product);
         ASSERT_FALSE(findings.errors.empty()) << c.key << " = " << c.value;
         EXPECT_THAT(findings.errors.front(), HasSubstr(c.expected)) << c.key;
     }
-    EXPECT_THAT(JudgeProduct(nlohmann::json::array()).errors, ::testing::ElementsAre("/: a JSON object is expected"));
+    EXPECT_THAT(JudgeProduct(Engine::DataJson::array()).errors, ::testing::ElementsAre("/: a JSON object is expected"));
 }
 
 TEST(ProductFolderTest, PlaceholdersAreWarnings) {
-    nlohmann::json product = GoodProduct();
+    Engine::DataJson product = GoodProduct();
     product["id"] = "org.example.SkyRunner";
     product["maintainer"] = "Sky Runner developers <maintainer@example.org>";
     const App::Content::Findings findings = JudgeProduct(product);
@@ -82,7 +82,7 @@ TEST(ProductFolderTest, NamesBecomeProgramNamesAndIdsTheBuildAccepts) {
                                            {"!!!", "game", "org.example.Game"}}) {
         EXPECT_EQ(App::Content::ExecutableFor(c.name), c.executable) << c.name;
         EXPECT_EQ(App::Content::IdFor(c.name), c.id) << c.name;
-        nlohmann::json product = GoodProduct();
+        Engine::DataJson product = GoodProduct();
         product["executable"] = App::Content::ExecutableFor(c.name);
         product["id"] = "com.studio." + App::Content::IdFor(c.name).substr(std::string("org.example.").size());
         EXPECT_TRUE(JudgeProduct(product).errors.empty()) << c.name;
