@@ -53,17 +53,13 @@ std::unique_ptr<SceneObject> TemplateBuilder::BuildNode(const DataValue& node, S
         if (!nested) ref->Fail(fmt::format("no template '{}'", path));
         _nested.push_back(nested);
         auto object = BuildNode(nested->Root(), nullptr, depth + 1);
-        if (const auto name = node.Find("name"); name && name->Json().is_string()) object->SetName(name->As<std::string>());
-        if (const auto active = node.Find("active"); active && active->Json().is_boolean())
-            object->SetActive(active->As<bool>());
+        if (const auto name = node.Find("name")) object->SetName(name->As<std::string>());
+        if (const auto active = node.Find("active")) object->SetActive(active->As<bool>());
         return object;
     }
 
     std::string name = "Object";
-    if (const auto n = node.Find("name")) {
-        if (!n->Json().is_string()) n->Fail("expected text");
-        name = n->As<std::string>();
-    }
+    if (const auto n = node.Find("name")) name = n->As<std::string>();
     auto object = std::make_unique<SceneObject>(_world, name);
     SceneObject* root = templateRoot ? templateRoot : object.get();
 

@@ -91,6 +91,7 @@ TEST_F(TemplateTest, ErrorsNameTheFileAndThePlace) {
     WriteResource("Bad/NumberBeyondJson.json", R"({ "components": [ { "type": "Linker", "count": 1e400 } ] })");
     WriteResource("Bad/HugeCount.json", R"({ "components": [ { "type": "Linker", "count": 18446744073709551615 } ] })");
     WriteResource("Bad/Escape.json", R"({ "children": [ { "template": "../../outside" } ] })");
+    WriteResource("Bad/NestedName.json", R"({ "children": [ { "template": "Bad/HugeCount", "name": 3 } ] })");
 
     struct Case {
         const char* path;
@@ -105,6 +106,7 @@ TEST_F(TemplateTest, ErrorsNameTheFileAndThePlace) {
         {"Bad/NumberBeyondJson", "NumberBeyondJson.json", "number overflow parsing '1e400'"},
         {"Bad/HugeCount", "HugeCount.json", "/components/0/count: 18446744073709551615 is out of range"},
         {"Bad/Escape", "Escape.json", "/children/0/template: resource path leaves the resource folder"},
+        {"Bad/NestedName", "NestedName.json", "/children/0/name: expected a text, not 3"},
     };
     for (const auto& c : cases) {
         const std::string error = ErrorOf(c.path);
