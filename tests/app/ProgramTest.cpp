@@ -74,6 +74,8 @@ TEST(ProgramTest, AGapInThePackedClipsStopsStartUpNamingTheMissingLevel) {
     EXPECT_EQ(CountLines(result.output), 1) << result.output;
 }
 
+// Start-up reads only the names of the packed clips; a clip is opened when its level is
+// entered, here the stored level 2, which start-up enters.
 TEST(ProgramTest, PackedClipsThatCannotBePlayedStopStartUpWithOneLineSayingWhy) {
     struct Case {
         const char* name;
@@ -93,7 +95,10 @@ TEST(ProgramTest, PackedClipsThatCannotBePlayedStopStartUpWithOneLineSayingWhy) 
         SCOPED_TRACE(c.name);
         ResourcesCopy copy;
         c.damage(copy.dir / "Balance");
-        auto result = RunProgram({"--headless", "--fast", "--quit-after", "1", "--resources", copy.dir.string()});
+        TestSupport::TempFolder folder;
+        std::ofstream(folder / "prefs.json") << R"({"ints": {"CurrentLevel": 2}})";
+        auto result = RunProgram({"--headless", "--fast", "--quit-after", "1", "--resources", copy.dir.string(),
+                                  "--prefs", (folder / "prefs.json").string()});
         EXPECT_EQ(result.exitCode, 1);
         for (const std::string& words : c.says) EXPECT_NE(result.output.find(words), std::string::npos) << result.output;
         EXPECT_EQ(result.output.find("@ 0x"), std::string::npos) << result.output;

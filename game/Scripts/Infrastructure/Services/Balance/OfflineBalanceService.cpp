@@ -5,17 +5,22 @@
 
 #include <fmt/format.h>
 
+#include <string>
+#include <unordered_set>
+
 namespace Scripts::Infrastructure::Services::Balance {
 
 void OfflineBalanceService::Load() {
-    Engine::Resources& resources = Engine::Runtime::Current().GetResources();
-    const int count = static_cast<int>(resources.LoadAll<Engine::VideoClip>(BalancePath).size());
+    const Engine::Resources& resources = Engine::Runtime::Current().GetResources();
+    // Only the names are read here; each clip is opened when its level is entered.
+    const std::vector<std::string> names = resources.List(BalancePath, Engine::VideoClip::Extension);
+    const std::unordered_set<std::string> clips(names.begin(), names.end());
+    const int count = static_cast<int>(clips.size());
     std::vector<std::shared_ptr<Game::Videos::VideoData>> levels(count);
     for (int i = 1; i <= count; ++i) {
-        const std::string path = fmt::format("{}/{}", BalancePath, fmt::format("Level_{0}", i));
-        std::shared_ptr<Engine::VideoClip> clip = resources.Load<Engine::VideoClip>(path);
-        if (!clip) throw Engine::NullReferenceError(fmt::format("Level {0} balance not found", i));
-        levels[i - 1] = std::make_shared<Game::Videos::OfflineVideoData>(std::move(clip));
+        std::string path = fmt::format("{}/{}", BalancePath, fmt::format("Level_{0}", i));
+        if (!clips.contains(path)) throw Engine::NullReferenceError(fmt::format("Level {0} balance not found", i));
+        levels[i - 1] = std::make_shared<Game::Videos::OfflineVideoData>(std::move(path));
     }
     _levelsCount = count;
     _videoVideoData = std::move(levels);

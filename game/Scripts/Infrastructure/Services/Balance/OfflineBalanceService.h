@@ -14,9 +14,10 @@ public:
     static constexpr const char* BalancePath = "Balance";
     static constexpr const char* LevelBalancePattern = "Level_{0}";
 
-    // Reads the packed clips. Every clip in the folder counts as a level, so a gap in the
-    // numbering or a clip of another name fails with a null-reference error
-    // "Level {0} balance not found" for the first number without a clip.
+    // Lists the packed clips by name (each is opened when its level is entered). Every clip
+    // in the folder counts as a level, so a gap in the numbering or a clip of another name
+    // fails with a null-reference error "Level {0} balance not found" for the first number
+    // without a clip.
     void Load();
 
     // The same object for a level on every call; an index-out-of-range error outside

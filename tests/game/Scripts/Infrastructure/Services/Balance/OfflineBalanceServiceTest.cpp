@@ -32,6 +32,24 @@ TEST_F(OfflineBalanceServiceTest, ThreeNumberedClipsAreThreeLevelsInOrder) {
     EXPECT_EQ(service.GetLevelBalance(2), service.GetLevelBalance(2)) << "the same object every time";
 }
 
+TEST_F(OfflineBalanceServiceTest, TheListOpensNoClipAClipIsOpenedWhenItsLevelAsksForIt) {
+    PackClip("clip_1s", "Balance/Level_1");
+    PackClip("corrupt", "Balance/Level_2");  // no playable video: found out only when asked for
+    OfflineBalanceService service;
+    service.Load();
+    EXPECT_EQ(service.LevelsCount(), 2);
+    auto level1 = std::dynamic_pointer_cast<OfflineVideoData>(service.GetLevelBalance(1));
+    auto level2 = std::dynamic_pointer_cast<OfflineVideoData>(service.GetLevelBalance(2));
+    ASSERT_TRUE(level1 && level2);
+    EXPECT_EQ(level1->VideoClip()->FrameCount(), 30u);
+    try {
+        level2->VideoClip();
+        ADD_FAILURE() << "a damaged clip loaded";
+    } catch (const Engine::InvalidOperationError& e) {
+        EXPECT_NE(std::string(e.what()).find("Level_2.mp4"), std::string::npos) << e.what();
+    }
+}
+
 TEST_F(OfflineBalanceServiceTest, AGapOrAnotherNameFailsWithTheFirstMissingNumber) {
     struct Case {
         std::vector<std::string> clips;
