@@ -204,9 +204,13 @@ std::optional<VideoDecoder::Item> VideoDecoder::Peek() const {
 
 void VideoDecoder::Pop() {
     std::lock_guard lock(_shared->mutex);
-    if (!_shared->queue.empty()) _shared->queue.erase(_shared->queue.begin());
-    ++_shared->pops;
-    _shared->workerWake.notify_all();
+    Shared& s = *_shared;
+    if (!s.queue.empty()) s.queue.erase(s.queue.begin());
+    ++s.pops;
+    // The worker refills the queue once half of it is taken, not after every frame: one
+    // hand-over between the threads for several frames. Reading ahead for a sound track
+    // that lags, it is told of every frame taken.
+    if (s.queue.size() <= s.capacity / 2 || s.queue.size() >= s.capacity) s.workerWake.notify_all();
 }
 
 template <typename Ready>
@@ -244,7 +248,7 @@ std::int64_t VideoDecoder::TakeSound(std::int16_t* out, std::int64_t frames) {
         s.sound.erase(s.sound.begin(), s.sound.begin() + static_cast<std::ptrdiff_t>(s.soundRead));
         s.soundRead = 0;
     }
-    s.workerWake.notify_all();
+    if (s.SoundHungry()) s.workerWake.notify_all();  // it reads ahead only while the sound runs low
     return taken;
 }
 
