@@ -122,6 +122,7 @@ public:
     // Of the ended child: user and system time, and the time from its start to its end.
     double CpuSeconds() const { return TestSupport::CpuSeconds(_usage); }
     double WallSeconds() const { return std::chrono::duration<double>(_end - _start).count(); }
+    double PeakMiB() const { return _usage.ru_maxrss / 1024.0; }  // the largest resident set
 
 private:
     using Clock = std::chrono::steady_clock;
