@@ -149,14 +149,17 @@ struct ScriptedRun {
     }
 };
 
+// A script that holds the hold-to-play area from 1.5 s to `release` and presses NEXT a
+// second later.
+std::string HoldThenNext(double release) {
+    Layout layout;
+    const std::string hold = layout.Point<Scripts::UI::Screens::InputScreen>("HoldToPlay");
+    return fmt::format(R"({{"events": [{{"t": 1.5, "type": "pointer_down", {}}}, {{"t": {}, "type": "pointer_up", {}}}, {}]}})",
+                       hold, release, hold, Tap(release + 1, layout.Point<Scripts::UI::Screens::WinScreen>("NextButton")));
+}
+
 TEST(ProgramModes, HoldingThroughLevelOneAndPressingNextWinsTheLevelAndTheSameScriptRepeatsExactly) {
-    std::string script;
-    {
-        Layout layout;
-        const std::string hold = layout.Point<Scripts::UI::Screens::InputScreen>("HoldToPlay");
-        script = fmt::format(R"({{"events": [{{"t": 1.5, "type": "pointer_down", {}}}, {{"t": 38, "type": "pointer_up", {}}}, {}]}})",
-                             hold, hold, Tap(39, layout.Point<Scripts::UI::Screens::WinScreen>("NextButton")));
-    }
+    const std::string script = HoldThenNext(38);
     const std::vector<std::string> args{"--mode", "hold-to-play", "--quit-after", "60", "--screenshot-every", "5"};
     ScriptedRun first(script, args);
     ASSERT_EQ(first.result.exitCode, 0) << first.result.output;
@@ -193,13 +196,7 @@ TEST(ProgramModes, ALevelWhoseSoundEndsTwoSecondsBeforeItsPicturesPlaysToItsFini
 }
 
 TEST(ProgramModes, HoldingThroughALevelWhoseSoundEndsEarlyWinsIt) {
-    std::string script;
-    {
-        Layout layout;
-        const std::string hold = layout.Point<Scripts::UI::Screens::InputScreen>("HoldToPlay");
-        script = fmt::format(R"({{"events": [{{"t": 1.5, "type": "pointer_down", {}}}, {{"t": 6, "type": "pointer_up", {}}}, {}]}})",
-                             hold, hold, Tap(7, layout.Point<Scripts::UI::Screens::WinScreen>("NextButton")));
-    }
+    const std::string script = HoldThenNext(6);
     ShortSoundLevel level;
     ScriptedRun run(script, {"--mode", "hold-to-play", "--resources", level.resources.dir.string(), "--quit-after", "10"});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.output;

@@ -54,20 +54,26 @@ private:
     std::thread _thread;
 };
 
+// A listening TCP socket on 127.0.0.1 at a free port; sets `port`.
+inline int ListenOnLoopback(int& port) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(socket, 16);
+    socklen_t length = sizeof address;
+    ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    return socket;
+}
+
 // A TCP port on 127.0.0.1 that accepts connections and never answers; it counts them.
 // As a canary it shows that nothing connected.
 class SilentListener {
 public:
     SilentListener() {
-        _socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(_socket, 16);
-        socklen_t length = sizeof address;
-        ::getsockname(_socket, reinterpret_cast<sockaddr*>(&address), &length);
-        _port = ntohs(address.sin_port);
+        _socket = ListenOnLoopback(_port);
         _thread = std::thread([this] {
             for (;;) {
                 const int client = ::accept(_socket, nullptr, nullptr);
