@@ -279,13 +279,9 @@ TEST_F(PullCommandTest, WhatAMakerMeetsSaysWhatHappened) {
     App::Content::PullOptions options;
     options.config = fifo;
     options.into = Resources();
-    std::FILE* sink = std::tmpfile();
-    EXPECT_EQ(App::Content::RunPull(options, sink, false, stop), 1);
-    std::rewind(sink);
-    char line[512] = {};
-    std::fgets(line, sizeof line, sink);
-    std::fclose(sink);
-    EXPECT_THAT(line, HasSubstr("not a regular file"));
+    const Outcome fromFifo = Capture([&](std::FILE* out) { return App::Content::RunPull(options, out, false, stop); });
+    EXPECT_EQ(fromFifo.exitCode, 1);
+    EXPECT_THAT(fromFifo.output, HasSubstr("not a regular file"));
 
     // --into a folder that is not there yet is made; the report counts in words.
     std::ofstream(config, std::ios::trunc) << settings;
@@ -293,13 +289,9 @@ TEST_F(PullCommandTest, WhatAMakerMeetsSaysWhatHappened) {
     SetList({Link("a")});
     options.config = config;
     options.into = Folder() / "new" / "release";
-    char* text = nullptr;
-    size_t size = 0;
-    std::FILE* out = ::open_memstream(&text, &size);
-    EXPECT_EQ(App::Content::RunPull(options, out, false, stop), 0);
-    std::fclose(out);
-    const std::string report(text, size);
-    std::free(text);
+    const Outcome made = Capture([&](std::FILE* out) { return App::Content::RunPull(options, out, false, stop); });
+    EXPECT_EQ(made.exitCode, 0) << made.output;
+    const std::string& report = made.output;
     EXPECT_TRUE(std::filesystem::exists(options.into / "Balance" / "Level_1.mp4")) << report;
     EXPECT_THAT(report, HasSubstr("1 level in the list"));
     EXPECT_THAT(report, HasSubstr("all 1 level in place"));

@@ -75,15 +75,7 @@ TEST_F(PullServersTest, HeaderAndLinkBytesThatAreNotUtf8AreKeptAndAskedWithAgain
 class RangelessServer {
 public:
     RangelessServer(std::string body, int cuts) : _body(std::move(body)), _cuts(cuts) {
-        _socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(_socket, 16);
-        socklen_t length = sizeof address;
-        ::getsockname(_socket, reinterpret_cast<sockaddr*>(&address), &length);
-        _port = ntohs(address.sin_port);
+        _socket = TestSupport::ListenOnLoopback(_port);
         _thread = std::thread([this] {
             for (int client; (client = ::accept(_socket, nullptr, nullptr)) >= 0; ::close(client)) Answer(client);
         });
