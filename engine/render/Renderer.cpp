@@ -119,9 +119,25 @@ void Renderer::SetIcon(const std::filesystem::path& file) {
 }
 
 bool Renderer::SetFullScreen(bool on) {
-    if (!_window) return false;
-    if (on != FullScreen() && SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    if (!_window || on == FullScreen()) return FullScreen();
+    // The window is moved and sized to the screen first, and given its place back after:
+    // without a window manager nothing else does, and some GL drivers draw at the old size
+    // into a window that full screen alone resized.
+    SDL_Rect screen;
+    if (on) {
+        SDL_GetWindowPosition(_window, &_windowed.x, &_windowed.y);
+        SDL_GetWindowSize(_window, &_windowed.w, &_windowed.h);
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(_window)), &screen) == 0) {
+            SDL_SetWindowPosition(_window, screen.x, screen.y);
+            SDL_SetWindowSize(_window, screen.w, screen.h);
+        }
+    }
+    if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         Log::Warning("cannot {} full screen: {}", on ? "go" : "leave", SDL_GetError());
+    if (!on && _windowed.w > 0) {
+        SDL_SetWindowSize(_window, _windowed.w, _windowed.h);
+        SDL_SetWindowPosition(_window, _windowed.x, _windowed.y);
+    }
     _exposed = true;
     return FullScreen();
 }

@@ -126,6 +126,7 @@ private:
     std::uint64_t _lastPrint = 0;  // fingerprint of the picture last presented
     long long _presented = 0;
     bool _exposed = false;  // the window system needs the picture again
+    SDL_Rect _windowed{};  // where the window was before it went full screen
 
     std::filesystem::path _shotFolder;
     double _shotEvery = 0;

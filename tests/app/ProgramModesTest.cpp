@@ -13,6 +13,7 @@
 #include "game/Scripts/UI/System/UISystem.h"
 #include "support/LocalHttpServer.h"
 #include "support/TempFolder.h"
+#include "support/WindowedOnly.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -269,6 +270,36 @@ TEST(ProgramModes, AHoldReleasedWhileTheConnectionIsLostLeavesTheRetriedLevelPau
     EXPECT_EQ(run.Lines("LEVEL COMPLETED"), 0) << log;
     EXPECT_EQ(run.Stored("Coins"), 30) << log;
     EXPECT_EQ(run.Stored("CurrentLevel"), 1) << log;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgramWindowed, F11FromAnInputScriptGoesFullScreenKeepsItInThePreferencesAndATapStillLandsOnPlay) {
+    VL_REQUIRE_DISPLAY_OR_SKIP();
+    std::string script;
+    {
+        Layout layout;
+        script = fmt::format(
+            R"({{"events": [{{"t": 0.5, "type": "key_down", "key": "f11"}}, {{"t": 0.6, "type": "key_up", "key": "f11"}}, {}]}})",
+            Tap(1.5, layout.Point<Scripts::UI::Screens::StartScreen>("PlayButton")));
+    }
+    TestSupport::TempFolder folder;
+    std::ofstream(folder / "script.json") << script;
+    TestSupport::RunExtras windowed;
+    windowed.env = {{"DISPLAY", std::getenv("DISPLAY")}};
+    // In real time: --fast would run it headless.
+    const auto result = RunProgram({"--mode", "start-screen", "--ad-fill-chance", "0", "--quit-after", "4",
+                                    "--input-script", (folder / "script.json").string(), "--prefs",
+                                    (folder / "prefs.json").string()},
+                                   60, windowed);
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.output.find("running headless"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("] ready\n"), std::string::npos) << "the tap on play opened the video\n" << result.output;
+    const auto prefs = nlohmann::json::parse(ReadFile(folder / "prefs.json"), nullptr, false);
+    ASSERT_TRUE(prefs.is_object()) << ReadFile(folder / "prefs.json") << result.output;
+    EXPECT_EQ(prefs["ints"].value("FullScreen", -1), 1);
 }
 
 }  // namespace
