@@ -10,6 +10,14 @@
 namespace Engine {
 namespace {
 
+using Key = InputScriptEvent::Key;
+constexpr std::pair<const char*, Key> KeyNames[] = {
+    {"escape", Key::Escape}, {"space", Key::Space}, {"enter", Key::Enter}, {"tab", Key::Tab},
+    {"shift_tab", Key::ShiftTab}, {"up", Key::Up}, {"down", Key::Down}, {"left", Key::Left},
+    {"right", Key::Right}, {"f11", Key::F11},
+};
+constexpr const char* KeyList = "escape, space, enter, tab, shift_tab, up, down, left, right or f11";
+
 using Type = InputScriptEvent::Type;
 using Key = InputScriptEvent::Key;
 
@@ -75,10 +83,10 @@ private:
         return json.get<float>();
     }
     Key ReadKey() const {
-        const DataValue key = _event.Field("key", "escape or space");
-        if (key.Json() == "escape") return Key::Escape;
-        if (key.Json() == "space") return Key::Space;
-        key.Fail(fmt::format("unknown key {} (escape or space)", key.Dump()));
+        const DataValue key = _event.Field("key", KeyList);
+        for (const auto& [name, value] : KeyNames)
+            if (key.Json() == name) return value;
+        key.Fail(fmt::format("unknown key {} ({})", key.Dump(), KeyList));
     }
     void Allow(std::initializer_list<const char*> keys) const {
         for (const auto& [key, value] : _event.Json().items()) {

@@ -13,12 +13,13 @@ namespace Engine {
 //   {"events": [{"t": 1.0, "type": "pointer_down", "x": 540, "y": 960},
 //               {"t": 41.0, "type": "key_down", "key": "escape"}]}
 // t is seconds of unscaled game time since start, in order; x and y are canvas pixels
-// with the origin at the top left. Keys: "escape" (the back key) and "space".
+// with the origin at the top left. Keys: "escape" (the back key), "space", "enter", "tab",
+// "shift_tab", "up", "down", "left", "right" (the focus keys), "f11" (full screen).
 // "network_down" and "network_up" (no other fields) take the device's network away and
 // give it back, as a phone losing and finding its connection.
 struct InputScriptEvent {
     enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, NetworkDown, NetworkUp };
-    enum class Key { None, Escape, Space };
+    enum class Key { None, Escape, Space, Enter, Tab, ShiftTab, Up, Down, Left, Right, F11 };
 
     double time = 0;  // seconds of unscaled game time since start
     Type type = Type::PointerDown;
