@@ -96,7 +96,7 @@ void Painter::StrokeRoundedRect(const RectF& rect, float radius, float thickness
     const float r = std::clamp(radius, 0.0f, std::min(rect.w, rect.h) / 2);
     const float t = std::min(thickness, std::min(rect.w, rect.h) / 2);
     // The outer and the inner edge, point for point round the same corner centres.
-    constexpr int Steps = 8;  // per corner
+    constexpr int Steps = 16;  // per corner
     const Vec2 centres[4] = {{rect.x + rect.w - r, rect.y + r},
                              {rect.x + rect.w - r, rect.y + rect.h - r},
                              {rect.x + r, rect.y + rect.h - r},

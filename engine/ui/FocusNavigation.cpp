@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusTarget.h"
 #include "engine/ui/HandlerLookup.h"
+#include "engine/ui/Image.h"
 
 #include <algorithm>
 
@@ -268,10 +269,18 @@ std::optional<RectF> FocusNavigation::OutlineRect() {
     return RectF{r.x - grow, r.y - grow, r.w + 2 * grow, r.h + 2 * grow};
 }
 
+float FocusNavigation::OutlineRadius() const {
+    const int at = IndexOfFocused();
+    // Round where the control is round: its own image's corners, grown with the outline.
+    const Image* image = at < 0 ? nullptr : _candidates[at].component->Object().GetComponent<Image>();
+    const float corner = image && image->CornerRadius() > 0 ? image->CornerRadius() : 28;
+    return corner + OutlineGap + DarkBand + BrightBand;
+}
+
 void FocusNavigation::Draw(Painter& painter) {
     const std::optional<RectF> outer = OutlineRect();
     if (!outer) return;
-    const float radius = std::min(36.0f, std::min(outer->w, outer->h) / 2);
+    const float radius = std::min(OutlineRadius(), std::min(outer->w, outer->h) / 2);
     painter.StrokeRoundedRect(*outer, radius, DarkBand, OutlineDark);
     const RectF inner{outer->x + DarkBand, outer->y + DarkBand, outer->w - 2 * DarkBand, outer->h - 2 * DarkBand};
     painter.StrokeRoundedRect(inner, std::max(0.0f, radius - DarkBand), BrightBand, OutlineBright);

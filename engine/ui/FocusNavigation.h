@@ -82,6 +82,7 @@ private:
     // when it did.
     bool Settle();
     int IndexOfFocused() const;
+    float OutlineRadius() const;  // design pixels
     void Draw(Painter& painter);
 
     Runtime& _runtime;
