@@ -18,10 +18,21 @@ H=960
 encode=(-c:v libx264 -preset slow -profile:v main -pix_fmt yuv420p -crf 32 -maxrate 220k -bufsize 440k
         -g 60 -movflags +faststart -an -map_metadata -1 -fflags +bitexact -flags:v +bitexact -threads 1)
 
+# Where the caption ("Level N") and the clock go: the top of each as a fraction of the
+# picture's height, and their font sizes in clip pixels. The clips are shown twice their size
+# on the 1080 x 1920 canvas, where these bands are clear of every control of the screens shown
+# over a level's video, on a phone and in a window (a test lays the screens out and checks).
+caption_top=0.30
+caption_size=64
+clock_top=0.62
+clock_size=36
+
 label() {  # the drawtext filter for "Level N" and the running time, if a font is there
   if [ -n "$font" ] && [ -f "$font" ]; then
-    printf ",drawtext=fontfile=%s:text='Level %s':fontsize=64:fontcolor=white:borderw=4:x=(w-tw)/2:y=h/6" "$font" "$1"
-    printf ",drawtext=fontfile=%s:text='%%{pts\\:hms}':fontsize=36:fontcolor=white:borderw=3:x=(w-tw)/2:y=h-h/6" "$font"
+    printf ",drawtext=fontfile=%s:text='Level %s':fontsize=%s:fontcolor=white:borderw=4:x=(w-tw)/2:y=h*%s" \
+      "$font" "$1" "$caption_size" "$caption_top"
+    printf ",drawtext=fontfile=%s:text='%%{pts\\:hms}':fontsize=%s:fontcolor=white:borderw=3:x=(w-tw)/2:y=h*%s" \
+      "$font" "$clock_size" "$clock_top"
   fi
 }
 

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Slider.h"
 #include "game/Scripts/Data/Progress.h"
 #include "game/Scripts/UI/Animator/StandardPopupAnimator.h"
 #include "game/Scripts/UI/Popups/SettingsPopup.h"
@@ -15,7 +16,10 @@
 #include "game/Scripts/UI/Screens/TapToStartScreen.h"
 #include "game/Scripts/UI/Screens/WinScreen.h"
 
+#include <fstream>
 #include <functional>
+#include <regex>
+#include <sstream>
 
 namespace GameTests {
 namespace {
@@ -155,6 +159,83 @@ TEST_F(LayoutTest, TheHoldHintAndTheRestartButtonShareTheScreenWithoutOverlappin
     pointer->Press({540, 1000});
     Step();
     EXPECT_EQ(downs, 1);
+}
+
+// A number the sample-clip script sets at the start of a line ("name=0.34").
+float ScriptValue(const std::string& script, const std::string& name) {
+    std::smatch match;
+    if (!std::regex_search(script, match, std::regex("(^|\n)" + name + "=([0-9.]+)")))
+        throw std::runtime_error(name + " is not set in tools/make_sample_clips.sh");
+    return std::stof(match[2]);
+}
+
+// The clips are 540 x 960, shown twice as large on the canvas; each caption is centred,
+// and no wider than this on the canvas.
+constexpr float ClipScale = 2, CaptionWidth = 640;
+
+// Adds the sliders under `object` (a progress bar shows no sprite, so Collect leaves it out).
+void CollectSliders(Engine::SceneObject& object, std::vector<Control>& controls) {
+    if (!object.ActiveInHierarchy()) return;
+    if (object.GetComponent<Engine::Slider>())
+        controls.push_back({&object, &object, object.GetComponent<Engine::UIRect>()->ScreenRect()});
+    for (int i = 0; i < object.ChildCount(); ++i) CollectSliders(*object.Child(i), controls);
+}
+
+TEST_F(LayoutTest, TheSampleClipsCaptionAndClockLieWhereNoControlOfAScreenOverTheVideoIs) {
+    std::ifstream in(VL_RESOURCES_DIR "/../tools/make_sample_clips.sh");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string script = text.str();
+    auto box = [&](const char* top, const char* size) {
+        // A line of text is at most 1.2 times its font size tall.
+        return Engine::RectF{(1080 - CaptionWidth) / 2, ScriptValue(script, top) * 1920,
+                             CaptionWidth, ScriptValue(script, size) * ClipScale * 1.2f};
+    };
+    const Engine::RectF caption = box("caption_top", "caption_size");
+    const Engine::RectF clock = box("clock_top", "clock_size");
+    EXPECT_FALSE(Overlap(caption, clock));
+    // The screens shown over a level's video. The start screen is never: its own background
+    // covers the whole canvas.
+    auto& start = Window<StartScreen>();
+    start.Open();
+    Step();
+    const auto* background = start.Object().GetComponent<Engine::Image>();
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->GetColor().a, 1);
+    const Engine::RectF whole = start.Object().GetComponent<Engine::UIRect>()->ScreenRect();
+    EXPECT_TRUE(whole.x <= 0 && whole.y <= 0 && whole.w >= 1080 && whole.h >= 1920);
+    start.ForceClose();
+    const std::vector<LayoutCase> cases = {
+        {"game", []() -> AnyWindow& { Window<GameScreen>().Open(); return Window<GameScreen>(); }},
+        {"level", []() -> AnyWindow& {
+             auto& level = Window<LevelScreen>();
+             level.Open(128);
+             level.EnableRestartButton();
+             return level;
+         }},
+        {"input", []() -> AnyWindow& { Window<InputScreen>().Open(); return Window<InputScreen>(); }},
+    };
+    // On a phone with a status bar and a home indicator, and in a window (all of it safe).
+    for (const bool phone : {true, false}) {
+        if (!phone) Engine::Display::Of(Runtime()).OverrideSafeArea(std::nullopt);
+        for (const LayoutCase& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.name << (phone ? " on a phone" : " in a window"));
+            AnyWindow& window = c.open();
+            Step();
+            std::vector<Control> controls;
+            Collect(*window.Object().Find("Content"), controls);
+            CollectSliders(*window.Object().Find("Content"), controls);
+            ASSERT_FALSE(controls.empty());
+            for (const Control& control : controls) {
+                const Engine::RectF& r = control.rect;
+                EXPECT_FALSE(Overlap(control.rect, caption))
+                    << control.object->Name() << " covers the caption: " << r.y << ".." << r.y + r.h;
+                EXPECT_FALSE(Overlap(control.rect, clock))
+                    << control.object->Name() << " covers the clock: " << r.y << ".." << r.y + r.h;
+            }
+            window.ForceClose();
+        }
+    }
 }
 
 }  // namespace
