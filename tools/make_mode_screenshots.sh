@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Remakes docs/mode-*.png: one picture of each game mode, taken by the program itself
-# (headless, --fast, --screenshot-dir) with scripted input. No --safe-area: the whole canvas is
+# (headless, --fast, --screenshot-dir) with scripted input, two of them with the keyboard's
+# focus outline. No --safe-area: the whole canvas is
 # safe, as in a window, so the pictures show the controls where a click finds them. Needs a
 # release build.
 set -euo pipefail
@@ -20,8 +21,15 @@ shot() {
 }
 
 shot endless '{"events": []}' 3 mode-endless
-# Held for two seconds, then let go: the video waits under the hint.
+# Held for two seconds, then let go: the video waits under the hint. Then Tab twice (the first
+# only shows the focus): RESTART is outlined.
 shot hold-to-play '{"events": [{"t": 1, "type": "pointer_down", "x": 540, "y": 1300},
-                               {"t": 3, "type": "pointer_up", "x": 540, "y": 1300}]}' 4 mode-hold-to-play
-shot start-screen '{"events": []}' 2 mode-start-screen
+                               {"t": 3, "type": "pointer_up", "x": 540, "y": 1300},
+                               {"t": 3.2, "type": "key_down", "key": "tab"}, {"t": 3.3, "type": "key_up", "key": "tab"},
+                               {"t": 3.5, "type": "key_down", "key": "tab"}, {"t": 3.6, "type": "key_up", "key": "tab"}]}' \
+  4 mode-hold-to-play
+# The down arrow twice: the focus shows on the gear, then moves to PLAY.
+shot start-screen '{"events": [{"t": 0.5, "type": "key_down", "key": "down"}, {"t": 0.6, "type": "key_up", "key": "down"},
+                               {"t": 0.8, "type": "key_down", "key": "down"}, {"t": 0.9, "type": "key_up", "key": "down"}]}' \
+  2 mode-start-screen
 echo "docs/mode-endless.png, docs/mode-hold-to-play.png, docs/mode-start-screen.png"
