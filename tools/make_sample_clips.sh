@@ -12,11 +12,15 @@ mkdir -p "$balance" "$data"
 font=$(fc-match -f '%{file}' 'DejaVu Sans:bold' 2>/dev/null || true)
 
 # Portrait, 30 frames a second, small bitrate; moov first so that a clip streams. One
-# encoder thread and bit-exact muxing: every run writes the same bytes.
+# encoder thread and bit-exact muxing: every run writes the same bytes. No macroblock tree:
+# its floating-point sums are rounded differently by each CPU's vector instructions, which
+# changed the encoder's choices from one machine to the next; without it every CPU with
+# SSSE3 or later writes the same bytes.
 W=540
 H=960
 encode=(-c:v libx264 -preset slow -profile:v main -pix_fmt yuv420p -crf 32 -maxrate 220k -bufsize 440k
-        -g 60 -movflags +faststart -an -map_metadata -1 -fflags +bitexact -flags:v +bitexact -threads 1)
+        -g 60 -x264-params mbtree=0 -movflags +faststart -an -map_metadata -1 -fflags +bitexact -flags:v +bitexact
+        -threads 1)
 
 # Where the caption ("Level N") and the clock go: the top of each as a fraction of the
 # picture's height, and their font sizes in clip pixels. The clips are shown twice their size
@@ -60,8 +64,8 @@ level 5 6 "cellauto=size=135x240:rate=30:rule=110:seed=7,scale=${W}:${H}:flags=n
   "0.06*(2*gte(sin(2*PI*110*t),0)-1)*exp(-mod(t,0.5)*4)"  # a pulse bass
 
 # Tiny clips for the tests: 64x64 at 30 frames a second.
-tiny=(-c:v libx264 -preset veryfast -pix_fmt yuv420p -g 30 -movflags +faststart -an -map_metadata -1 -fflags +bitexact -flags:v +bitexact
-      -threads 1)
+tiny=(-c:v libx264 -preset veryfast -pix_fmt yuv420p -g 30 -x264-params mbtree=0 -movflags +faststart -an -map_metadata -1
+      -fflags +bitexact -flags:v +bitexact -threads 1)
 ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=64x64:rate=30" -t 1 "${tiny[@]}" "$data/clip_1s.mp4"
 ffmpeg -loglevel error -y -f lavfi -i "mandelbrot=size=64x64:rate=30" -t 3 "${tiny[@]}" "$data/clip_3s.mp4"
 # A landscape clip, which the content tool's check warns about.
@@ -84,7 +88,7 @@ ffmpeg -loglevel error -y -f lavfi -i "sine=frequency=440:duration=1" -c:a aac -
 # A clip with a sound track: a ramp from -0.3 to 0.3 of full scale over its 2 s, stored
 # losslessly, so that a test can tell from one sample where in the clip the sound is.
 ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=64x64:rate=30" -f lavfi -i "aevalsrc=exprs='0.3*t-0.3':s=48000:d=2" \
-  -t 2 -c:v libx264 -preset veryfast -pix_fmt yuv420p -g 30 -c:a alac -movflags +faststart -map_metadata -1 \
+  -t 2 -c:v libx264 -preset veryfast -pix_fmt yuv420p -g 30 -x264-params mbtree=0 -c:a alac -movflags +faststart -map_metadata -1 \
   -fflags +bitexact -flags:v +bitexact -flags:a +bitexact -threads 1 "$data/clip_sound_2s.mp4"
 # 3 s of pictures with the same ramp over only part of them: a sound track that ends 2 s
 # before the pictures do, and one that starts 1 s after them.
