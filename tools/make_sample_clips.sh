@@ -93,10 +93,10 @@ ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=64x64:rate=30" -f lavfi -i 
 # 3 s of pictures with the same ramp over only part of them: a sound track that ends 2 s
 # before the pictures do, and one that starts 1 s after them.
 ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=64x64:rate=30" -f lavfi -i "aevalsrc=exprs='0.3*t-0.3':s=48000:d=1" \
-  -t 3 -c:v libx264 -preset veryfast -pix_fmt yuv420p -g 30 -c:a alac -movflags +faststart -map_metadata -1 \
+  -t 3 -c:v libx264 -preset veryfast -pix_fmt yuv420p -g 30 -x264-params mbtree=0 -c:a alac -movflags +faststart -map_metadata -1 \
   -fflags +bitexact -flags:v +bitexact -flags:a +bitexact -threads 1 "$data/sound_ends_early.mp4"
 ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=64x64:rate=30" -itsoffset 1 -f lavfi -i "aevalsrc=exprs='0.3*t-0.3':s=48000:d=2" \
-  -t 3 -c:v libx264 -preset veryfast -pix_fmt yuv420p -g 30 -c:a alac -movflags +faststart -map_metadata -1 \
+  -t 3 -c:v libx264 -preset veryfast -pix_fmt yuv420p -g 30 -x264-params mbtree=0 -c:a alac -movflags +faststart -map_metadata -1 \
   -fflags +bitexact -flags:v +bitexact -flags:a +bitexact -threads 1 "$data/sound_starts_late.mp4"
 # The sound clip with its index at the end, after the pictures (larger than a read buffer).
 ffmpeg -loglevel error -y -i "$data/clip_sound_2s.mp4" -c copy -map_metadata -1 -fflags +bitexact "$data/index_at_end.mp4"
