@@ -194,6 +194,7 @@ TEST_F(PullCommandTest, AFailedLevelWithoutAnOlderClipHoldsBackTheLevelsAfterIt)
     EXPECT_THAT(failed.output, HasSubstr("level 3: HTTP 404"));
     EXPECT_THAT(failed.output, HasSubstr(": levels 1-2\n"));
     EXPECT_THAT(failed.output, HasSubstr("level 3 has no older clip, so levels 4-5 wait"));
+    EXPECT_THAT(failed.output, HasSubstr("warning: level 4: landscape (96 x 64)")) << "the check's word on a clip it fetched";
     EXPECT_TRUE(std::filesystem::exists(Clips() / "Level_2.mp4"));
     for (const char* name : {"Level_3.mp4", "Level_4.mp4", "Level_5.mp4"})
         EXPECT_FALSE(std::filesystem::exists(Clips() / name)) << name;
