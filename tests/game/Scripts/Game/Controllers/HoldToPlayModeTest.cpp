@@ -158,6 +158,31 @@ TEST_F(HoldToPlayModeTest, TheMouseAFingerTheSpaceBarAndAPadsAAndTriggerEachHold
     }
 }
 
+TEST_F(HoldToPlayModeTest, TwoPadsHoldTogetherAndOnePulledOutLetsGoOfItsHoldOnly) {
+    UseClips({Clip3s});
+    Start(1);
+    ASSERT_TRUE(StepUntilReady(1));
+    TestSupport::VirtualGamepad first;
+    auto second = std::make_unique<TestSupport::VirtualGamepad>();
+    Step();
+    first.Press(SDL_CONTROLLER_BUTTON_A);
+    second->SetAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MAX);
+    StepFor(0.2);
+    EXPECT_TRUE(Player().IsPlaying());
+    first.Release(SDL_CONTROLLER_BUTTON_A);
+    StepFor(0.2);
+    EXPECT_TRUE(Player().IsPlaying()) << "the second pad's trigger still holds";
+    first.Press(SDL_CONTROLLER_BUTTON_A);
+    Step();
+    second.reset();  // pulled out while its trigger is down
+    StepFor(0.2);
+    EXPECT_TRUE(Player().IsPlaying()) << "the first pad's A still holds";
+    first.Unplug();
+    StepFor(0.2);
+    EXPECT_FALSE(Player().IsPlaying());
+    EXPECT_FALSE(Window<InputScreen>().Held());
+}
+
 TEST_F(HoldToPlayModeTest, APadHoldsAToTheWinPressesNextOnTheWinScreenAndPlaysTheNextLevel) {
     UseClips({Clip1s});
     Start(4, 250);
