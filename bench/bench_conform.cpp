@@ -86,20 +86,19 @@ void BM_ConformOneJob(benchmark::State& state, const std::string& name) {
 }
 
 // Four portrait clips: ours at one job and at four; the anchor one pipeline after another
-// and four at once, each with a quarter of the processors as ours gives each job.
+// and four at once, with the threads ours gives a clip in each case.
 void BM_ConformFourJobs(benchmark::State& state) {
     std::vector<fs::path> clips;
-    std::vector<std::string> anchors;
+    std::string oneByOne, allAtOnce;
     const int quarter = std::max(1, av_cpu_count() / 4);
     for (int i = 1; i <= 4; ++i) {
         clips.push_back(g_folder / fmt::format("portrait-{}.mp4", i));
         fs::copy_file(g_folder / "portrait.mp4", clips.back(), fs::copy_options::overwrite_existing);
-        anchors.push_back(AnchorLine(clips.back(), g_folder / fmt::format("anchor-{}.mp4", i), quarter));
-    }
-    std::string oneByOne, allAtOnce;
-    for (const std::string& line : anchors) {
-        oneByOne += (oneByOne.empty() ? "" : " && ") + line;
-        allAtOnce += "(" + line + ") & ";
+        const fs::path result = g_folder / fmt::format("anchor-{}.mp4", i);
+        // As ours: one at a time with every processor, four at once with a quarter each.
+        if (!oneByOne.empty()) oneByOne += " && ";
+        oneByOne += AnchorLine(clips.back(), result, 0);
+        allAtOnce += fmt::format("({}) & ", AnchorLine(clips.back(), result, quarter));
     }
     allAtOnce += "wait";
     for (auto _ : state) {
