@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <mutex>
 
 namespace {
 
@@ -33,6 +34,7 @@ protected:
         std::ofstream(resources.dir / "config.json", std::ios::trunc)
             << R"({ "ConfigUrl": "https://sheets.example/spreadsheets/d/LEVELS/edit", "SpreadsheetServiceAddress": ")"
             << serviceAddress << R"(", "VideoLinkHost": "127.0.0.1", "ListTimeoutSeconds": 3 })";
+        std::lock_guard lock(listMutex);  // the server's threads read it
         list = "video\n" + video + "?dl=0\n";
     }
     // The level list's route, for a server's routes.
@@ -40,6 +42,7 @@ protected:
         return [this](httplib::Server& routes) {
             routes.Get(R"(/spreadsheets/d/LEVELS/export)", [this](const httplib::Request&, httplib::Response& res) {
                 ++listRequests;
+                std::lock_guard lock(listMutex);
                 res.set_content(list, "text/csv");
             });
         };
@@ -50,6 +53,7 @@ protected:
     }
 
     ResourcesCopy resources;
+    std::mutex listMutex;
     std::string list;
     std::atomic<int> listRequests{0};
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/video/DecoderWorkers.h"
 #include "engine/video/VideoDecoder.h"
 #include "engine/video/VideoPlayer.h"
 #include "engine/video/VideoSettings.h"
@@ -54,7 +55,8 @@ protected:
         EXPECT_EQ(events.outsideTheFrameLoop, 0) << "every event comes on the main thread inside a frame";
         EngineFixture::TearDown();
         // Closed decoders end by themselves; let them, so that nothing runs past the test.
-        WaitFor([] { return Engine::VideoDecoder::RunningWorkers() == 0; }, 5.0);
+        // Joined, not only finished: a thread never joined is a leak to the thread sanitiser.
+        Engine::DecoderWorkers::JoinAll(std::chrono::seconds(5));
     }
 
     Engine::VideoPlayer& MakePlayer(const std::string& clip = {}) {

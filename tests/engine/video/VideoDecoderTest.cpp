@@ -1,4 +1,5 @@
 #include "engine/video/DecoderThreads.h"
+#include "engine/video/DecoderWorkers.h"
 #include "engine/video/VideoDecoder.h"
 #include "support/WallClockWait.h"
 
@@ -51,7 +52,8 @@ Engine::VideoDecoder::Options WithThreads(int threads, double busyShare = 0.6) {
 class VideoDecoderTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        TestSupport::WaitFor([] { return Engine::VideoDecoder::RunningWorkers() == 0; }, 5.0);
+        // Joined, not only finished: a thread never joined is a leak to the thread sanitiser.
+        Engine::DecoderWorkers::JoinAll(std::chrono::seconds(5));
     }
 };
 

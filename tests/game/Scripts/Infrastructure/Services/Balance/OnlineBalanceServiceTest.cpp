@@ -77,11 +77,12 @@ protected:
         return *outcome;
     }
 
-    TestSupport::LocalHttpServer server;
     std::map<std::string, std::string> sheets;
     std::mutex mutex;
     std::vector<std::string> requested;
     std::atomic<bool> release{false};
+    // Last, so that it stops (and its handlers end) before what they use goes.
+    TestSupport::LocalHttpServer server;
 };
 
 TEST_F(OnlineListTest, TheListComesFromTheSpreadsheetsCsvExport) {
