@@ -15,6 +15,7 @@ PACKAGES=(
   librsvg2-bin
   dpkg-dev help2man lintian desktop-file-utils appstream
   xvfb xauth
+  clang-format clang-tidy
 )
 
 missing=()
