@@ -143,6 +143,16 @@ void RemoveLeftTemporaries(const std::filesystem::path& file) {
             std::filesystem::remove(entry.path(), ec);
 }
 
+std::unique_ptr<FileLock> LockForWriting(const std::filesystem::path& file) {
+    std::filesystem::path lockFile = file;
+    lockFile += ".lock";
+    auto lock = std::make_unique<FileLock>(lockFile);
+    // No other process can be writing: temporaries beside the file were left by one that
+    // died mid-write.
+    if (lock->Held()) RemoveLeftTemporaries(file);
+    return lock;
+}
+
 void Append(const std::filesystem::path& file, const std::string& text, unsigned mode) {
     const std::filesystem::path folder = EnsureFolderOf(file);
     std::error_code ec;

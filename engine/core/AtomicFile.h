@@ -1,5 +1,8 @@
 #pragma once
+#include "engine/core/FileLock.h"
+
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,6 +39,9 @@ void PlaceAll(const std::vector<std::pair<std::filesystem::path, std::filesystem
 // Removes the temporary files that Write left beside `file` when its process died mid-way.
 // Only while no other process can be writing `file` (holding its lock).
 void RemoveLeftTemporaries(const std::filesystem::path& file);
+// Takes the lock of `file`, "<file>.lock" (the file itself cannot carry it, since every
+// Write replaces it), not waiting; holding it, removes the left temporaries.
+std::unique_ptr<FileLock> LockForWriting(const std::filesystem::path& file);
 
 // Appends `text` to `file` and flushes it to disk before returning; a new file's folder
 // is flushed too, so the file itself survives a crash. Creates the folder if needed.

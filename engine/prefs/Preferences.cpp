@@ -110,13 +110,7 @@ void Preferences::KeepGoodKeys(const std::string& content, const std::vector<std
 }
 
 void Preferences::TakeLock() {
-    // The file itself cannot carry the lock, since every save replaces it.
-    std::filesystem::path lockFile = _file;
-    lockFile += ".lock";
-    _lock = std::make_unique<FileLock>(lockFile);
-    // Holding the lock, no other copy is writing: temporaries beside the file were left
-    // by a writer that died mid-save.
-    if (_lock->Held()) AtomicFile::RemoveLeftTemporaries(_file);
+    _lock = AtomicFile::LockForWriting(_file);
     if (_lock->GetState() != FileLock::State::HeldByAnother) return;
     Log::Warning("another copy of the game is using {}; this one plays on without saving", _file.string());
     _saving = false;

@@ -44,11 +44,7 @@ Outbox::LoadResult Outbox::Load() {
         result.problem = read.problem;
         return result;
     }
-    std::filesystem::path lockFile = _file;
-    lockFile += ".lock";
-    _lock = std::make_unique<Engine::FileLock>(lockFile);
-    // Holding the lock, no other copy is writing: these were left by one that was killed.
-    if (_lock->Held()) Engine::AtomicFile::RemoveLeftTemporaries(_file);
+    _lock = Engine::AtomicFile::LockForWriting(_file);
     if (read.tooLarge) {
         try {
             result.problem = fmt::format("{}; moved it to {}", read.problem, Engine::AtomicFile::MoveAside(_file).filename().string());
