@@ -2,8 +2,8 @@
 
 #include "engine/core/DataFile.h"
 
-#include <fmt/format.h>
-
+#include <cstdint>
+#include <limits>
 #include <type_traits>
 
 namespace Sdk::Mediation {
@@ -11,16 +11,13 @@ namespace {
 
 // A field left out keeps its default.
 template <typename T>
-void Read(const Engine::DataValue& root, const char* key, T& field, double min = -1e300, double max = 1e300) {
-    const auto value = root.Find(key);
-    if (!value) return;
-    if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::string>) {
-        field = value->As<T>();
-    } else {
-        const double number = value->As<T>();
-        if (number < min || number > max) value->Fail(fmt::format("{} is outside {} to {}", value->Dump(), min, max));
-        field = static_cast<T>(number);
-    }
+void Read(const Engine::DataValue& root, const char* key, T& field) {
+    if (const auto value = root.Find(key)) field = value->As<T>();
+}
+template <typename T>
+void Read(const Engine::DataValue& root, const char* key, T& field, std::type_identity_t<T> min,
+          std::type_identity_t<T> max) {
+    if (const auto value = root.Find(key)) field = value->Within<T>(min, max);
 }
 
 }  // namespace
@@ -33,8 +30,8 @@ TestSettings TestSettings::FromFile(const Engine::DataFile& file) {
     const Engine::DataValue reader = file.Root();
     reader.ExpectObject("an object of settings");
     TestSettings settings;
-    constexpr double Long = 3600;  // no test-mode delay is longer than an hour
-    Read(reader, "seed", settings.seed, 0, 4294967295.0);
+    constexpr float Long = 3600;  // no test-mode delay is longer than an hour
+    Read(reader, "seed", settings.seed, 0, std::numeric_limits<std::uint32_t>::max());
     Read(reader, "initializeLatency", settings.initializeLatency, 0, Long);
     Read(reader, "loadLatency", settings.loadLatency, 0, Long);
     Read(reader, "fillChance", settings.fillChance, 0, 1);
@@ -49,7 +46,7 @@ TestSettings TestSettings::FromFile(const Engine::DataFile& file) {
     Read(reader, "readyUntilDisplayed", settings.readyUntilDisplayed);
     Read(reader, "revenue", settings.revenue, 0, 1000);
     Read(reader, "rewardLabel", settings.rewardLabel);
-    Read(reader, "rewardAmount", settings.rewardAmount, 0, 1e9);
+    Read(reader, "rewardAmount", settings.rewardAmount, 0, 1'000'000'000);
     return settings;
 }
 
