@@ -47,8 +47,8 @@ private:
     FrameLoop::HookId _hook;
     void* _multi;  // CURLM
     std::vector<std::unique_ptr<Transfer>> _running;
-    std::vector<std::shared_ptr<HttpRequest>> _refused;
-    std::uint64_t _bodyBytes = 0;  // received by every transfer so far  // failed before starting; completed next frame
+    std::vector<std::shared_ptr<HttpRequest>> _refused;  // failed before starting; completed next frame
+    std::uint64_t _bodyBytes = 0;                        // received by every transfer so far
 };
 
 }  // namespace Engine
