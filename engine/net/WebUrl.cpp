@@ -21,9 +21,6 @@ UrlText Part(CURLU* url, CURLUPart part) {
     return UrlText(text);
 }
 
-}  // namespace
-
-namespace {
 std::unique_ptr<CURLU, UrlDeleter> Parsed(std::string_view address, CURLUcode& rc) {
     std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
     rc = CURLUE_OUT_OF_MEMORY;
@@ -32,6 +29,7 @@ std::unique_ptr<CURLU, UrlDeleter> Parsed(std::string_view address, CURLUcode& r
     rc = curl_url_set(url.get(), CURLUPART_URL, std::string(address).c_str(), CURLU_NON_SUPPORT_SCHEME | CURLU_URLENCODE);
     return rc == CURLUE_OK ? std::move(url) : nullptr;
 }
+
 }  // namespace
 
 std::string HostOf(std::string_view address) {
