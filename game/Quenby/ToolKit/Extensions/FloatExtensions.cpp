@@ -30,11 +30,10 @@ bool FloatExtensions::TryClamp(float& value, float min, float max) {
 int FloatExtensions::SecondsToMilliseconds(float seconds) { return SaturatedInt(std::trunc(seconds * 1000.0f)); }
 
 int FloatExtensions::RoundToInt(float value) {
-    if (std::isnan(value) || value >= 2147483648.0f || value < -2147483648.0f) return SaturatedInt(value);
     const float floor = std::floor(value);
     const float fraction = value - floor;
-    if (fraction != 0.5f) return static_cast<int>(std::round(value));
-    return static_cast<int>(std::fmod(floor, 2.0f) == 0.0f ? floor : floor + 1.0f);
+    if (fraction != 0.5f) return SaturatedInt(std::round(value));
+    return SaturatedInt(std::fmod(floor, 2.0f) == 0.0f ? floor : floor + 1.0f);
 }
 
 }  // namespace Quenby::ToolKit
