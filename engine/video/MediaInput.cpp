@@ -93,7 +93,8 @@ std::string MediaInput::ErrorText(int code) {
 
 int MediaInput::Interrupt(void* opaque) {
     auto* self = static_cast<MediaInput*>(opaque);
-    if (self->_abort && self->_abort->load(std::memory_order_relaxed)) return 1;
+    const std::atomic<bool>* abort = self->_request.abort;
+    if (abort && abort->load(std::memory_order_relaxed)) return 1;
     return self->_opening && std::chrono::steady_clock::now() > self->_openDeadline;
 }
 
@@ -126,7 +127,6 @@ bool MediaInput::OpenSource(std::string& error) {
         address = *checked.url;
     }
 
-    _abort = request.abort;
     _format = avformat_alloc_context();
     if (!_format) {
         error = "out of memory";

@@ -57,7 +57,6 @@ private:
     int _videoIndex = -1;
     int _soundIndex = -1;
     VideoStreamInfo _info;
-    const std::atomic<bool>* _abort = nullptr;
     std::chrono::steady_clock::time_point _openDeadline{};
     bool _opening = false;
 };
