@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace Engine {
 namespace {
@@ -21,6 +22,36 @@ std::int16_t ToPcm(float sample) {
 
 // A wait for the device that a quit signal cut short needs no warning: the run is ending.
 bool Stopping(const MixerSettings& settings) { return settings.stopWaiting && *settings.stopWaiting; }
+
+// Starts `opening` and waits for its answer until the start's deadline. Gives the answer,
+// or null after one warning that ends in `without` (none while the run is stopping); an
+// opening that has not answered stays in `opening` for a late answer.
+template <typename T>
+std::unique_ptr<T> OpenInTime(std::unique_ptr<DeadlineOpen<T>>& opening, typename DeadlineOpen<T>::Opener open,
+                              const MixerSettings& settings, std::string_view without) {
+    opening = std::make_unique<DeadlineOpen<T>>(std::move(open));
+    if (!opening->WaitFor(settings.deviceAnswerSeconds, settings.stopWaiting)) {
+        if (!Stopping(settings))
+            Log::Warning("no sound device (the sound system did not answer within {} s): {}",
+                         settings.deviceAnswerSeconds, without);
+        return nullptr;
+    }
+    std::string error;
+    std::unique_ptr<T> answer = opening->Take(error);
+    opening.reset();
+    if (!answer) Log::Warning("{}: {}", error, without);
+    return answer;
+}
+
+// What an opening left waiting at the start has answered since, once; null before.
+template <typename T>
+std::unique_ptr<T> TakeLateAnswer(std::unique_ptr<DeadlineOpen<T>>& opening) {
+    if (!opening || !opening->Answered()) return nullptr;
+    std::string error;
+    std::unique_ptr<T> answer = opening->Take(error);
+    opening.reset();
+    return answer;
+}
 
 }  // namespace
 
@@ -54,48 +85,32 @@ Mixer::Mixer(FrameLoop& loop, const MixerSettings& settings) : _loop(loop), _kee
 }
 
 void Mixer::OpenSystemDevice(const MixerSettings& settings) {
-    _deviceOpening = std::make_unique<DeadlineOpen<OpenAlDevice>>(
-        [name = settings.deviceName](std::string& error) { return OpenAlDevice::OpenSystem(name, error); });
-    if (!_deviceOpening->WaitFor(settings.deviceAnswerSeconds, settings.stopWaiting)) {
-        if (!Stopping(settings))
-            Log::Warning("no sound device (the sound system did not answer within {} s): the game plays without sound",
-                     settings.deviceAnswerSeconds);
-        return;
-    }
-    std::string error;
-    _device = _deviceOpening->Take(error);
-    _deviceOpening.reset();
-    if (!_device) Log::Warning("{}: the game plays without sound", error);
+    _device = OpenInTime<OpenAlDevice>(
+        _deviceOpening, [name = settings.deviceName](std::string& error) { return OpenAlDevice::OpenSystem(name, error); },
+        settings, "the game plays without sound");
 }
 
 void Mixer::OpenMonitor(const MixerSettings& settings) {
-    _monitorOpening = std::make_unique<DeadlineOpen<DeviceMonitor>>(
-        [](std::string& error) { return DeviceMonitor::Open(LoopbackRate, error); });
-    if (!_monitorOpening->WaitFor(settings.deviceAnswerSeconds, settings.stopWaiting)) {
-        if (!Stopping(settings))
-            Log::Warning("no sound device (the sound system did not answer within {} s): the sound is only recorded",
-                     settings.deviceAnswerSeconds);
-        return;
-    }
-    std::string error;
-    _monitor = _monitorOpening->Take(error);
-    _monitorOpening.reset();
-    if (!_monitor) Log::Warning("no sound device ({}): the sound is only recorded", error);
+    _monitor = OpenInTime<DeviceMonitor>(
+        _monitorOpening,
+        [](std::string& error) {
+            auto monitor = DeviceMonitor::Open(LoopbackRate, error);
+            if (!monitor) error = "no sound device (" + error + ")";
+            return monitor;
+        },
+        settings, "the sound is only recorded");
 }
 
 // A device that answers after the start's deadline plays from then on; sounds already
 // playing silently stay silent.
 void Mixer::TakeLateAnswers() {
-    std::string error;
-    if (_deviceOpening && _deviceOpening->Answered()) {
-        _device = _deviceOpening->Take(error);
-        _deviceOpening.reset();
-        if (_device) Log::Info("sound device answered: the game plays with sound");
+    if (auto device = TakeLateAnswer(_deviceOpening)) {
+        _device = std::move(device);
+        Log::Info("sound device answered: the game plays with sound");
     }
-    if (_monitorOpening && _monitorOpening->Answered()) {
-        _monitor = _monitorOpening->Take(error);
-        _monitorOpening.reset();
-        if (_monitor) Log::Info("sound device answered: the recorded sound is heard");
+    if (auto monitor = TakeLateAnswer(_monitorOpening)) {
+        _monitor = std::move(monitor);
+        Log::Info("sound device answered: the recorded sound is heard");
     }
 }
 
