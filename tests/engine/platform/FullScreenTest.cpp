@@ -43,9 +43,10 @@ protected:
     }
 
     // Steps frames until the window is (or is not) full screen at that size, for at most
-    // two seconds of the wall clock: the window system answers in its own time.
+    // ten seconds of the wall clock: the window system answers in its own time, which on a
+    // loaded machine with a sanitiser build can take seconds.
     bool StepUntilFullScreen(bool on, Engine::Vec2 size) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < until) {
             driver.Step();
             if (renderer->FullScreen() == on && renderer->WindowSize() == size) {
