@@ -63,7 +63,8 @@ std::unique_ptr<CLI::App> NewCommandLine(const std::string& program, const std::
     layout->column_width(OptionColumn);
     parser->formatter(layout);
     parser->set_help_flag("-h,--help", "show this text and exit");
-    parser->add_flag_callback("--version", [] { throw CLI::CallForVersion(); }, "show the program's version and exit");
+    parser->add_flag_callback(
+        "--version", [] { throw CLI::CallForVersion(); }, "show the program's version and exit");
     return parser;
 }
 

@@ -27,7 +27,8 @@ T* Require(T* found, const char* what) {
 LevelTour::LevelTour(Engine::Runtime& runtime, Settings settings) : _runtime(runtime), _settings(settings) {
     Engine::World& world = runtime.GetWorld();
     _ragdoll = Require(world.FindFirst<Player::Ragdoll>(), "Ragdoll");
-    _progress = Require(_ragdoll->Object().GetComponent<Player::PlayerLevelProgress>(), "PlayerLevelProgress on the figure");
+    _progress =
+        Require(_ragdoll->Object().GetComponent<Player::PlayerLevelProgress>(), "PlayerLevelProgress on the figure");
     _body = Require(_ragdoll->Object().GetComponent<Engine::RigidBody>(), "RigidBody on the figure");
     _view = Require(world.FindFirst<Player::PlayerLevelProgressView>(), "PlayerLevelProgressView");
     auto* data = Require(world.FindFirst<StaticData::LevelStaticData>(), "LevelStaticData");

@@ -22,13 +22,17 @@ namespace App {
 class LevelTour {
 public:
     struct Settings {
-        float targetZ = 12;          // metres along the figure's depth axis
-        float glideSpeed = 2;        // metres per second
-        float limpSeconds = 4;       // lying on the ground before the pose comes back
-        float restSeconds = 1.5f;    // standing at the end before the next glide
+        float targetZ = 12;        // metres along the figure's depth axis
+        float glideSpeed = 2;      // metres per second
+        float limpSeconds = 4;     // lying on the ground before the pose comes back
+        float restSeconds = 1.5f;  // standing at the end before the next glide
         Engine::Color figureColor = Engine::Color::FromHex(0xf08a24ff);
     };
-    enum class Phase { Gliding, Limp, Resting };
+    enum class Phase {
+        Gliding,
+        Limp,
+        Resting
+    };
 
     // Finds the scene's ragdoll figure (with its progress and rigid body), progress view and
     // game camera (through the level's static data), and starts the first glide. Fails with

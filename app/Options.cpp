@@ -20,13 +20,17 @@ constexpr const char* TestAdsGroup =
 
 void AddTestAdOptions(CLI::App& parser, AdTestOptions& ads) {
     const auto chance = [&](const char* name, std::optional<float>& field, const char* what) {
-        parser.add_option_function<float>(name, [&field](float value) { field = value; }, what)
+        parser
+            .add_option_function<float>(
+                name, [&field](float value) { field = value; }, what)
             ->type_name("P")
             ->check(Chance())
             ->group(TestAdsGroup);
     };
     const auto seconds = [&](const char* name, std::optional<float>& field, const char* what) {
-        parser.add_option_function<float>(name, [&field](float value) { field = value; }, what)
+        parser
+            .add_option_function<float>(
+                name, [&field](float value) { field = value; }, what)
             ->type_name("SECONDS")
             ->check(FloatSeconds())
             ->group(TestAdsGroup);
@@ -40,8 +44,9 @@ void AddTestAdOptions(CLI::App& parser, AdTestOptions& ads) {
     seconds("--ad-reward-watch-time", ads.rewardWatchTime, "how long a rewarded ad must be watched for its reward");
     seconds("--ad-closable-after", ads.closableAfter, "when the close button of a test ad becomes live");
     parser
-        .add_flag_callback("--ad-auto-close", [&ads] { ads.autoClose = true; },
-                           "test ads close by themselves in a window too\n(headless they always do)")
+        .add_flag_callback(
+            "--ad-auto-close", [&ads] { ads.autoClose = true; },
+            "test ads close by themselves in a window too\n(headless they always do)")
         ->group(TestAdsGroup);
 }
 
@@ -61,22 +66,29 @@ void AdTestOptions::ApplyTo(Sdk::Mediation::TestSettings& settings) const {
 
 void AddGameOptions(CLI::App& parser, Options& options) {
     parser.add_flag("--headless", options.headless, "run without a window (the default when there is no display)");
-    parser.add_flag_callback("--fast", [&options] { options.fast = options.headless = true; },
-                             "headless, fixed-length frames as fast as the machine allows");
-    parser.add_option("--resources", options.resources, "the game's resource folder\n(default: the one built or installed)")
+    parser.add_flag_callback(
+        "--fast", [&options] { options.fast = options.headless = true; },
+        "headless, fixed-length frames as fast as the machine allows");
+    parser
+        .add_option("--resources", options.resources,
+                    "the game's resource folder\n(default: the one built or installed)")
         ->type_name("DIR");
-    parser.add_option("--prefs", options.prefs, "keep progress and settings in FILE\n(default: the user's data folder)")
+    parser
+        .add_option("--prefs", options.prefs, "keep progress and settings in FILE\n(default: the user's data folder)")
         ->type_name("FILE");
     parser
-        .add_option_function<double>("--quit-after", [&options](double seconds) { options.quitAfter = seconds; },
-                                     "quit cleanly after that many seconds since start\n(unscaled time)")
+        .add_option_function<double>(
+            "--quit-after", [&options](double seconds) { options.quitAfter = seconds; },
+            "quit cleanly after that many seconds since start\n(unscaled time)")
         ->type_name("SECONDS")
         ->check(DoubleSeconds());
-    CLI::Option* dir = parser.add_option("--screenshot-dir", options.screenshotDir,
-                                         "write a PNG of the picture into DIR\nevery --screenshot-every seconds")
+    CLI::Option* dir = parser
+                           .add_option("--screenshot-dir", options.screenshotDir,
+                                       "write a PNG of the picture into DIR\nevery --screenshot-every seconds")
                            ->type_name("DIR");
-    parser.add_option("--screenshot-every", options.screenshotEvery,
-                      "time between screenshots (default 1); needs\n--screenshot-dir")
+    parser
+        .add_option("--screenshot-every", options.screenshotEvery,
+                    "time between screenshots (default 1); needs\n--screenshot-dir")
         ->type_name("SECONDS")
         ->check(Number({.low = 0,
                         .high = std::numeric_limits<double>::max(),
@@ -101,8 +113,9 @@ void AddGameOptions(CLI::App& parser, Options& options) {
             "packed clips) or DownloadVideosOnStart (the\nonline list of resources/config.json)")
         ->type_name("TYPE")
         ->check(OneOf({"GetVideosFromResources", "DownloadVideosOnStart"}));
-    parser.add_option("--outbox", options.outbox,
-                      "keep the attribution events waiting to be sent\nin FILE (default: the user's data folder)")
+    parser
+        .add_option("--outbox", options.outbox,
+                    "keep the attribution events waiting to be sent\nin FILE (default: the user's data folder)")
         ->type_name("FILE");
     parser.add_option("--audio-out", options.audioOut, "also write the mixed sound of the run to a\nWAV file")
         ->type_name("FILE.wav");
@@ -111,8 +124,9 @@ void AddGameOptions(CLI::App& parser, Options& options) {
                     "decode video on N threads (default: one, more\nfor a clip too slow to decode on one)")
         ->type_name("N")
         ->check(WholeNumber(1, 64));
-    parser.add_option("--input-script", options.inputScript,
-                      "play the timed input events of FILE (JSON) as\nif a player gave them")
+    parser
+        .add_option("--input-script", options.inputScript,
+                    "play the timed input events of FILE (JSON) as\nif a player gave them")
         ->type_name("FILE");
     parser
         .add_option_function<std::string>(
@@ -128,8 +142,9 @@ std::unique_ptr<CLI::App> GameCommandLine(Options& options) {
                                  "Plays the levels of the game: each level is a video clip. Without a display,\n"
                                  "or with --headless, it runs on an off-screen canvas.");
     AddGameOptions(*parser, options);
-    parser->footer("Exit status: 0 on a clean quit, 1 when start-up fails, 2 when a frame fails,\n"
-                   "64 for a bad command line or input script.");
+    parser->footer(
+        "Exit status: 0 on a clean quit, 1 when start-up fails, 2 when a frame fails,\n"
+        "64 for a bad command line or input script.");
     return parser;
 }
 

@@ -39,18 +39,18 @@ struct AdTestOptions {
 struct Options {
     bool headless = false;
     bool fast = false;
-    std::filesystem::path resources;        // empty: the folder of the build or install
-    std::optional<double> quitAfter;        // seconds of unscaled time since start
-    std::filesystem::path prefs;            // empty: the store in the user's data folder
-    std::filesystem::path screenshotDir;    // empty: no screenshots
-    double screenshotEvery = 1;             // seconds of unscaled time between screenshots
-    std::optional<std::array<float, 4>> safeArea;  // x, y, width, height in display pixels, from the bottom left
-    bool offline = false;                   // the network counts as unreachable
+    std::filesystem::path resources;                      // empty: the folder of the build or install
+    std::optional<double> quitAfter;                      // seconds of unscaled time since start
+    std::filesystem::path prefs;                          // empty: the store in the user's data folder
+    std::filesystem::path screenshotDir;                  // empty: no screenshots
+    double screenshotEvery = 1;                           // seconds of unscaled time between screenshots
+    std::optional<std::array<float, 4>> safeArea;         // x, y, width, height in display pixels, from the bottom left
+    bool offline = false;                                 // the network counts as unreachable
     std::optional<Scripts::Config::BuildType> buildType;  // absent: the one the build was configured with
-    std::filesystem::path outbox;           // empty: the attribution outbox in the user's data folder
-    std::filesystem::path audioOut;         // empty: the mixed sound is not recorded
-    int decoderThreads = 0;                 // 0: chosen per clip by what it costs to decode
-    std::filesystem::path inputScript;      // empty: no scripted input
+    std::filesystem::path outbox;                         // empty: the attribution outbox in the user's data folder
+    std::filesystem::path audioOut;                       // empty: the mixed sound is not recorded
+    int decoderThreads = 0;                               // 0: chosen per clip by what it costs to decode
+    std::filesystem::path inputScript;                    // empty: no scripted input
     Scripts::Config::LevelMode mode = Scripts::Config::LevelMode::Endless;
     AdTestOptions ads;
 };

@@ -37,14 +37,14 @@ std::filesystem::path ResourceLocation::Find() const {
         if (std::filesystem::is_regular_file(folder / Marker, ec)) return folder;
     std::string looked;
     for (const auto& folder : folders) looked += (looked.empty() ? "" : ", ") + folder.string();
-    throw std::runtime_error(
-        fmt::format("the game's resources are not installed: no {} in {}", Marker, looked));
+    throw std::runtime_error(fmt::format("the game's resources are not installed: no {} in {}", Marker, looked));
 }
 
 const char* ResourceLocation::GameProgram() { return VL_DATA_NAME; }
 
 ResourceLocation ResourceLocation::OfThisProgram() {
-    ResourceLocation location{.programFolder = {}, .relative = VL_RESOURCES_RELATIVE, .name = GameProgram(), .xdgDataDirs = {}};
+    ResourceLocation location{
+        .programFolder = {}, .relative = VL_RESOURCES_RELATIVE, .name = GameProgram(), .xdgDataDirs = {}};
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) location.programFolder = exe.parent_path();

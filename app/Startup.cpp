@@ -80,7 +80,8 @@ Startup::Startup(const Options& options, Facilities facilities) {
         Engine::Runtime& runtime = *_runtime;
         const bool game = facilities == Facilities::Game;
         if (game)
-            Engine::Preferences::Open(runtime, options.prefs.empty() ? Engine::Preferences::DefaultFile() : options.prefs);
+            Engine::Preferences::Open(runtime,
+                                      options.prefs.empty() ? Engine::Preferences::DefaultFile() : options.prefs);
         if (options.offline) Engine::Reachability::SetForcedOffline(true);
         // Stepped frames follow game time exactly only if playback waits for the decoder.
         Engine::VideoSettings& video = runtime.Attach(std::make_unique<Engine::VideoSettings>());

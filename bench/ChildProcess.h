@@ -15,7 +15,7 @@ struct ChildRun {
     bool succeeded = false;  // ran and exited with 0 within its time
     double cpuSeconds = 0;   // user + system
     double wallSeconds = 0;
-    double peakMiB = 0;      // the child's largest resident set
+    double peakMiB = 0;  // the child's largest resident set
 };
 
 // Runs `args` (found on PATH) with its output thrown away and `env` set (an empty value
@@ -26,7 +26,9 @@ inline ChildRun RunChild(const std::vector<std::string>& args, const std::map<st
     TestSupport::ChildProcess child(args, {env.begin(), env.end()}, TestSupport::ChildProcess::Output::Discarded);
     const auto exitCode = child.Wait(timeoutSeconds);
     if (!exitCode) return {};
-    return {.succeeded = *exitCode == 0, .cpuSeconds = child.CpuSeconds(), .wallSeconds = child.WallSeconds(),
+    return {.succeeded = *exitCode == 0,
+            .cpuSeconds = child.CpuSeconds(),
+            .wallSeconds = child.WallSeconds(),
             .peakMiB = child.PeakMiB()};
 }
 

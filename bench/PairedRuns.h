@@ -30,8 +30,8 @@ public:
         for (size_t k = 0; k < n; ++k) ratios.push_back(a[k] / b[k]);
         std::printf("  %-28s %.3f %s  vs %-18s %.3f %s  ratio median %.3f (%.3f-%.3f, %zu pairs; goal %s)\n",
                     ours.c_str(), Median(a), unit, anchor.c_str(), Median(b), unit, Median(ratios),
-                    *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
-                    n, goal);
+                    *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()), n,
+                    goal);
     }
 
 private:

@@ -46,7 +46,8 @@ fs::path MakeClip(const fs::path& folder) {
     const fs::path clip = folder / "flash_click.mp4";
     // The flash frames are n % 15 == 7 (t = 7/30 + k/2); the click starts at those times.
     const std::string command = fmt::format(
-        "ffmpeg -loglevel error -y -f lavfi -i \"color=black:s=64x64:r=30,drawbox=c=white:t=fill:enable='eq(mod(n,{0}),{1})'\" "
+        "ffmpeg -loglevel error -y -f lavfi -i "
+        "\"color=black:s=64x64:r=30,drawbox=c=white:t=fill:enable='eq(mod(n,{0}),{1})'\" "
         "-f lavfi -i \"aevalsrc=exprs='0.8*sin(2*PI*3000*t)*lt(mod(t+0.5-{1}/30,0.5),0.004)':s=48000:d={2}\" "
         "-t {2} -c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac -b:a 96k -movflags +faststart '{3}'",
         FlashEvery, FlashAt, ClipSeconds, clip.string());
@@ -101,7 +102,8 @@ std::vector<double> PlayAndMeasure(const fs::path& clipFile, bool stepped) {
         }
         const long long frame = player.Frame();
         // Shown during this frame: on screen from this frame's time on.
-        if (frame != lastFrame && frame % FlashEvery == FlashAt) flashes.push_back(loop.GetClock().UnscaledTimeSinceStart());
+        if (frame != lastFrame && frame % FlashEvery == FlashAt)
+            flashes.push_back(loop.GetClock().UnscaledTimeSinceStart());
         lastFrame = frame;
     }
 
@@ -110,7 +112,8 @@ std::vector<double> PlayAndMeasure(const fs::path& clipFile, bool stepped) {
     std::int64_t lastLoud = -Engine::Mixer::LoopbackRate;
     for (std::int64_t i = 0; i < static_cast<std::int64_t>(rendered.size() / 2); ++i) {
         if (std::abs(rendered[2 * i]) < 3000) continue;
-        if (i - lastLoud > Engine::Mixer::LoopbackRate / 4) clicks.push_back(static_cast<double>(i) / Engine::Mixer::LoopbackRate);
+        if (i - lastLoud > Engine::Mixer::LoopbackRate / 4)
+            clicks.push_back(static_cast<double>(i) / Engine::Mixer::LoopbackRate);
         lastLoud = i;
     }
     std::vector<double> offsets;
@@ -172,8 +175,9 @@ int main() {
     for (bool stepped : {true, false}) {
         fmt::print("{}:\n", stepped ? "--fast (stepped 1/60 s frames)" : "real time (wall-clock frames)");
         const Summary s = Summarise(PlayAndMeasure(clip, stepped));
-        fmt::print("  sound after picture, |offset|: median {:.2f} ms, p95 {:.2f} ms, worst {:.2f} ms over {} flashes\n",
-                   s.median * 1e3, s.p95 * 1e3, s.worst * 1e3, s.count);
+        fmt::print(
+            "  sound after picture, |offset|: median {:.2f} ms, p95 {:.2f} ms, worst {:.2f} ms over {} flashes\n",
+            s.median * 1e3, s.p95 * 1e3, s.worst * 1e3, s.count);
     }
     fs::remove_all(folder);
     return 0;

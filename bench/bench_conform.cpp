@@ -40,8 +40,10 @@ std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 std::string AnchorLine(const fs::path& clip, const fs::path& result, int threads) {
     const ConformSettings settings;
     const ConformReport plan = App::Content::PlanConform(clip, settings);
-    const std::string input = fmt::format("ffmpeg -nostdin -v error -threads {} -noautorotate -i {}", threads, Quoted(clip.string()));
-    const std::string measure = fmt::format("{} -vn -af {} -f null -", input, Quoted(App::Content::MeasureSoundFilters()));
+    const std::string input =
+        fmt::format("ffmpeg -nostdin -v error -threads {} -noautorotate -i {}", threads, Quoted(clip.string()));
+    const std::string measure =
+        fmt::format("{} -vn -af {} -f null -", input, Quoted(App::Content::MeasureSoundFilters()));
     const std::string encode = fmt::format(
         "{} -filter_threads {} -vf {} -af {} -c:v libx264 -preset {} -crf {} -g {} -threads {} -c:a aac -b:a 128k "
         "-movflags +faststart -y {}",
@@ -116,8 +118,14 @@ void BM_ConformFourJobs(benchmark::State& state) {
     }
 }
 
-BENCHMARK_CAPTURE(BM_ConformOneJob, hevc4k, std::string("hevc4k"))->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_ConformOneJob, portrait, std::string("portrait"))->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_ConformOneJob, hevc4k, std::string("hevc4k"))
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_ConformOneJob, portrait, std::string("portrait"))
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 BENCHMARK(BM_ConformFourJobs)->Iterations(2)->UseManualTime()->Unit(benchmark::kSecond);
 
 // The two source clips, made with the ffmpeg tool: moving test pictures and a tone.
@@ -137,7 +145,8 @@ bool MakeClips() {
 }
 
 void PrintSummary() {
-    std::printf("\nWhole processes; conform at one job against the ffmpeg tool's two passes (median of paired runs):\n");
+    std::printf(
+        "\nWhole processes; conform at one job against the ffmpeg tool's two passes (median of paired runs):\n");
     for (const char* name : {"hevc4k", "portrait"}) {
         const std::string n = name;
         g_runs.PrintRatio(n + " conform cpu", n + " ffmpeg cpu", "s", "1.05");

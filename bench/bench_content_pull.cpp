@@ -45,8 +45,9 @@ fs::path Fresh(const std::string& name) {
 
 // A pull of the list into `into` (a resource folder); its wall time, or -1 when it failed.
 double Pull(const fs::path& into) {
-    const Bench::ChildRun run = Bench::RunChild({VL_CONTENT_PROGRAM, "pull", "--config", (g_folder / "config.json").string(),
-                                                 "--into", into.string(), "--jobs", "4"});
+    const Bench::ChildRun run =
+        Bench::RunChild({VL_CONTENT_PROGRAM, "pull", "--config", (g_folder / "config.json").string(), "--into",
+                         into.string(), "--jobs", "4"});
     return run.succeeded ? run.wallSeconds : -1;
 }
 
@@ -64,10 +65,12 @@ double Curl(const fs::path& into) {
 // A 540 x 960 H.264 clip of 4 s and about 0.5 MB with a single key frame, made with the ffmpeg tool.
 bool MakeClip() {
     const fs::path clip = g_folder / "clip.mp4";
-    const std::string command = "ffmpeg -loglevel error -y -f lavfi -i testsrc2=size=540x960:rate=30 -t 4 "
-                                "-c:v libx264 -preset veryfast -b:v 1M -maxrate 1M -bufsize 2M "
-                                "-x264-params keyint=1000:min-keyint=1000:scenecut=0 -pix_fmt yuv420p "
-                                "-movflags +faststart -an " + clip.string();
+    const std::string command =
+        "ffmpeg -loglevel error -y -f lavfi -i testsrc2=size=540x960:rate=30 -t 4 "
+        "-c:v libx264 -preset veryfast -b:v 1M -maxrate 1M -bufsize 2M "
+        "-x264-params keyint=1000:min-keyint=1000:scenecut=0 -pix_fmt yuv420p "
+        "-movflags +faststart -an " +
+        clip.string();
     if (std::system(command.c_str()) != 0) return false;
     std::ifstream in(clip, std::ios::binary);
     std::ostringstream bytes;
@@ -103,12 +106,14 @@ int main() {
     });
     std::thread serving([&] { server.listen_after_bind(); });
     while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::ofstream(g_folder / "config.json") << "{\"ConfigUrl\": \"" << Url("/spreadsheets/d/LEVELS/edit?usp=sharing")
-                                            << "\", \"SpreadsheetServiceAddress\": \"" << Url("")
-                                            << "\", \"VideoLinkHost\": \"127.0.0.1\"}";
+    std::ofstream(g_folder / "config.json")
+        << "{\"ConfigUrl\": \"" << Url("/spreadsheets/d/LEVELS/edit?usp=sharing")
+        << "\", \"SpreadsheetServiceAddress\": \"" << Url("") << "\", \"VideoLinkHost\": \"127.0.0.1\"}";
 
-    std::printf("Clips of %.2f MB (4 s, 540 x 960, one key frame) from 127.0.0.1, 4 at a time, whole processes, "
-                "%d interleaved pairs:\n", g_clip.size() / 1e6, Pairs);
+    std::printf(
+        "Clips of %.2f MB (4 s, 540 x 960, one key frame) from 127.0.0.1, 4 at a time, whole processes, "
+        "%d interleaved pairs:\n",
+        g_clip.size() / 1e6, Pairs);
     std::fflush(stdout);  // not again in each child
     int failures = 0;
     for (int clips : {20, 100, 200}) {
@@ -133,7 +138,8 @@ int main() {
         }
         std::printf("%d clips:\n", clips);
         runs.PrintRatio("pull", "curl --parallel", "s", "<= 2.5");
-        std::printf("  a second pull, nothing changed: %.3f s (median of %zu)\n", Bench::Median(unchanged), unchanged.size());
+        std::printf("  a second pull, nothing changed: %.3f s (median of %zu)\n", Bench::Median(unchanged),
+                    unchanged.size());
         std::fflush(stdout);
     }
     server.stop();

@@ -19,7 +19,7 @@
 namespace {
 // The benchmarks run on one thread: a plain counter keeps the new/delete reference honest.
 long long g_allocations = 0;
-}
+}  // namespace
 
 // The replaced global operators pair malloc with free themselves; GCC 12 cannot see that
 // through the inlined calls and reports every delete as mismatched.
@@ -90,7 +90,8 @@ void BM_Invoke_ReactiveActionTokenBound(benchmark::State& state) {
     ReactiveAction<int> action;
     Engine::CancellationTokenSource cts;
     for (int i = 0; i < state.range(0); ++i)
-        ReactiveActionExtensions::Subscribe(action, [&sum](int v) { sum += v; }, cts.Token());
+        ReactiveActionExtensions::Subscribe(
+            action, [&sum](int v) { sum += v; }, cts.Token());
     int value = 0;
     for (auto _ : state) action.Invoke(++value);
     benchmark::DoNotOptimize(sum);
@@ -133,10 +134,12 @@ void BM_SubscribeDispose_ReactiveActionTokenBound(benchmark::State& state) {
     ReactiveAction<int> action;
     Engine::CancellationTokenSource cts;
     for (int i = 0; i < OtherObservers; ++i)
-        ReactiveActionExtensions::Subscribe(action, [&sum](int v) { sum += v; }, cts.Token());
+        ReactiveActionExtensions::Subscribe(
+            action, [&sum](int v) { sum += v; }, cts.Token());
     AllocationCounter allocations(state);
     for (auto _ : state) {
-        DisposableStruct handle = ReactiveActionExtensions::Subscribe(action, [&sum](int v) { sum += v; }, cts.Token());
+        DisposableStruct handle = ReactiveActionExtensions::Subscribe(
+            action, [&sum](int v) { sum += v; }, cts.Token());
         handle.Dispose();
     }
     cts.Cancel();

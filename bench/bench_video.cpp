@@ -39,9 +39,9 @@ namespace {
 namespace fs = std::filesystem;
 using WallClock = std::chrono::steady_clock;
 
-constexpr double Level1Seconds = 35;  // the packed level 1
-constexpr double ClipSeconds = 10;    // the 1080p and 2160p clips
-constexpr double RunPastTheClip = 1;  // start-up, and the clip's last frame shown
+constexpr double Level1Seconds = 35;     // the packed level 1
+constexpr double ClipSeconds = 10;       // the 1080p and 2160p clips
+constexpr double RunPastTheClip = 1;     // start-up, and the clip's last frame shown
 constexpr double Interstitials = 3 * 5;  // as shipped: three test interstitials of 5 s in level 1
 
 struct Clip {
@@ -66,9 +66,10 @@ Bench::ChildRun RunChild(const std::vector<std::string>& args, const std::string
 
 bool MakeClip(Clip& clip) {
     clip.file = g_folder / (std::string("clip_") + clip.name + ".mp4");
-    if (!RunChild({"ffmpeg", "-nostdin", "-y", "-f", "lavfi", "-i", std::string("testsrc2=size=") + clip.size + ":rate=30",
-                   "-t", std::to_string(ClipSeconds), "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p",
-                   "-movflags", "+faststart", clip.file.string()})
+    if (!RunChild({"ffmpeg", "-nostdin", "-y", "-f", "lavfi", "-i",
+                   std::string("testsrc2=size=") + clip.size + ":rate=30", "-t", std::to_string(ClipSeconds), "-c:v",
+                   "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-movflags", "+faststart",
+                   clip.file.string()})
              .succeeded)
         return false;
     clip.resources = g_folder / (std::string("resources_") + clip.name);
@@ -87,8 +88,9 @@ bool Prepare() {
 Bench::ChildRun RunProgram(const fs::path& resources, double seconds, bool testAds) {
     const fs::path data = g_folder / "data";
     fs::remove_all(data);
-    std::vector<std::string> args{VL_PROGRAM, "--build-type", "GetVideosFromResources", "--headless", "--fast",
-                                  "--quit-after", std::to_string(seconds), "--resources", resources.string()};
+    std::vector<std::string> args{VL_PROGRAM,        "--build-type", "GetVideosFromResources", "--headless",
+                                  "--fast",          "--quit-after", std::to_string(seconds),  "--resources",
+                                  resources.string()};
     if (!testAds) args.insert(args.end(), {"--ad-fill-chance", "0"});
     return RunChild(args, data.string());
 }
@@ -122,13 +124,15 @@ void BM_Ffmpeg_Level1(benchmark::State& state) {
     for (auto _ : state) Record(state, "ffmpeg level 1", RunFfmpeg(Level1));
 }
 void BM_Program_1080p(benchmark::State& state) {
-    for (auto _ : state) Record(state, "program 1080p", RunProgram(g_1080.resources, ClipSeconds + RunPastTheClip, false));
+    for (auto _ : state)
+        Record(state, "program 1080p", RunProgram(g_1080.resources, ClipSeconds + RunPastTheClip, false));
 }
 void BM_Ffmpeg_1080p(benchmark::State& state) {
     for (auto _ : state) Record(state, "ffmpeg 1080p", RunFfmpeg(g_1080.file));
 }
 void BM_Program_2160p(benchmark::State& state) {
-    for (auto _ : state) Record(state, "program 2160p", RunProgram(g_2160.resources, ClipSeconds + RunPastTheClip, false));
+    for (auto _ : state)
+        Record(state, "program 2160p", RunProgram(g_2160.resources, ClipSeconds + RunPastTheClip, false));
 }
 void BM_Ffmpeg_2160p(benchmark::State& state) {
     for (auto _ : state) Record(state, "ffmpeg 2160p", RunFfmpeg(g_2160.file));
@@ -183,8 +187,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\nWhole process against whole process over the whole clip (level 1: 35 s, the others 10 s;"
-                " the program 1 s past it), CPU of each run (user + system):\n");
+    std::printf(
+        "\nWhole process against whole process over the whole clip (level 1: 35 s, the others 10 s;"
+        " the program 1 s past it), CPU of each run (user + system):\n");
     g_cpu.PrintRatio("program level 1", "ffmpeg level 1", "CPU-s", "<= 1.02, test ads off");
     g_cpu.PrintRatio("program level 1, test ads", "ffmpeg level 1", "CPU-s", "<= 1.10, as shipped");
     g_cpu.PrintRatio("program 1080p", "ffmpeg 1080p", "CPU-s", "<= 1.02, test ads off");

@@ -73,9 +73,9 @@ void RunProgram(benchmark::State& state, bool software) {
     for (auto _ : state) {
         fs::remove_all(DataHome());
         Record(state, software ? "program, software" : "program, default",
-               RunChild({VL_PROGRAM, "--build-type", "GetVideosFromResources", "--quit-after",
-                         std::to_string(ShowSeconds)},
-                        software, DataHome()));
+               RunChild(
+                   {VL_PROGRAM, "--build-type", "GetVideosFromResources", "--quit-after", std::to_string(ShowSeconds)},
+                   software, DataHome()));
     }
 }
 
@@ -83,8 +83,7 @@ void RunFfplay(benchmark::State& state, bool software) {
     const std::string clip = (fs::path(VL_RESOURCES_DIR) / "Balance" / "Level_1.mp4").string();
     for (auto _ : state)
         Record(state, software ? "ffplay, software" : "ffplay, default",
-               RunChild({"ffplay", "-loglevel", "quiet", "-an", "-autoexit", "-t",
-                         std::to_string(ShowSeconds), clip},
+               RunChild({"ffplay", "-loglevel", "quiet", "-an", "-autoexit", "-t", std::to_string(ShowSeconds), clip},
                         software, DataHome()));
 }
 
@@ -145,10 +144,12 @@ double ShowClipAndWait(const std::string& clip, bool headless, bool paused, doub
 }
 
 void BM_InProcess_Playing(benchmark::State& state) {
-    for (auto _ : state) Record(state, "in-process playing", ShowClipAndWait("Balance/Level_1", false, false, 5, nullptr));
+    for (auto _ : state)
+        Record(state, "in-process playing", ShowClipAndWait("Balance/Level_1", false, false, 5, nullptr));
 }
 void BM_InProcess_Paused(benchmark::State& state) {
-    for (auto _ : state) Record(state, "in-process paused", ShowClipAndWait("Balance/Level_1", false, true, 5, nullptr));
+    for (auto _ : state)
+        Record(state, "in-process paused", ShowClipAndWait("Balance/Level_1", false, true, 5, nullptr));
 }
 
 // Each packed clip to its end in real time, windowed and headless: frames dropped or late.

@@ -66,9 +66,11 @@ int RunCheck(const CheckOptions& options, std::FILE* out) {
     const auto probeRow = [&](const std::string& label, const std::filesystem::path& file) {
         const Engine::ClipProbe::Result probe = prober.Run(file);
         ClipVerdict verdict = JudgeClip(probe);
-        const MeasuredSound& sound = sounds.emplace_back(file.filename().string(), MeasuredSound::Of(file, probe, verdict)).second;
+        const MeasuredSound& sound =
+            sounds.emplace_back(file.filename().string(), MeasuredSound::Of(file, probe, verdict)).second;
         Say(out, TableRow(label, file.filename().string(), probe, sound));
-        for (const std::string& error : verdict.errors) errors.push_back(fmt::format("{}: {}", file.filename().string(), error));
+        for (const std::string& error : verdict.errors)
+            errors.push_back(fmt::format("{}: {}", file.filename().string(), error));
         for (const std::string& warning : verdict.warnings)
             warnings.push_back(fmt::format("{}: {}", file.filename().string(), warning));
     };
@@ -80,8 +82,8 @@ int RunCheck(const CheckOptions& options, std::FILE* out) {
         if (!clips.levels.contains(level))
             errors.push_back(fmt::format("Level {0} balance not found: no {1}", level, LevelFileName(level)));
     for (const auto& file : clips.others)
-        errors.push_back(fmt::format("{} is not named Level_N.mp4, but the game counts it as a level",
-                                     file.filename().string()));
+        errors.push_back(
+            fmt::format("{} is not named Level_N.mp4, but the game counts it as a level", file.filename().string()));
     // The game's own reading of the folder has the last word.
     if (const std::string verdict = GameVerdict(*root); !verdict.empty())
         errors.push_back("the game stops at start-up: " + verdict);

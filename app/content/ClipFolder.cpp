@@ -27,7 +27,9 @@ int LevelOf(const std::string& stem) {
 
 const char* const ClipFolderName = OfflineBalanceService::BalancePath;
 
-std::string LevelName(int level) { return fmt::format(fmt::runtime(OfflineBalanceService::LevelBalancePattern), level); }
+std::string LevelName(int level) {
+    return fmt::format(fmt::runtime(OfflineBalanceService::LevelBalancePattern), level);
+}
 
 std::string LevelFileName(int level) { return LevelName(level) + Engine::VideoClip::Extension; }
 
@@ -37,10 +39,8 @@ ClipFiles ListClips(const std::filesystem::path& clipFolder) {
     for (const auto& entry : std::filesystem::directory_iterator(clipFolder, ec)) {
         if (!entry.is_regular_file(ec) || entry.path().extension() != Engine::VideoClip::Extension) continue;
         const int level = LevelOf(entry.path().stem().string());
-        if (level > 0)
-            clips.levels[level] = entry.path();
-        else
-            clips.others.push_back(entry.path());
+        if (level > 0) clips.levels[level] = entry.path();
+        else clips.others.push_back(entry.path());
     }
     std::sort(clips.others.begin(), clips.others.end());
     return clips;
@@ -53,13 +53,16 @@ FolderProblems RemoveLevelsAfter(const std::filesystem::path& clipFolder, int co
         if (level <= count) continue;
         std::error_code ec;
         std::filesystem::remove(file, ec);
-        if (ec) problems.push_back(fmt::format("cannot remove {} (no longer in the list): {}", file.string(), ec.message()));
+        if (ec)
+            problems.push_back(
+                fmt::format("cannot remove {} (no longer in the list): {}", file.string(), ec.message()));
         else manifest.Remove(level);
     }
     for (const auto& file : clips.others)
-        problems.push_back(fmt::format("{} is not a level clip, but the game counts every clip in the folder and "
-                                       "will stop with \"Level {} balance not found\"; rename or remove it",
-                                       file.string(), count + 1));
+        problems.push_back(
+            fmt::format("{} is not a level clip, but the game counts every clip in the folder and "
+                        "will stop with \"Level {} balance not found\"; rename or remove it",
+                        file.string(), count + 1));
     for (const auto& [level, entry] : std::map(manifest.Levels()))
         if (level > count) manifest.Remove(level);
     return problems;

@@ -18,8 +18,8 @@ std::string LevelFileName(int level);
 
 // The clips of a folder as the game counts them: every .mp4 directly inside it.
 struct ClipFiles {
-    std::map<int, std::filesystem::path> levels;   // by level number, for the names Level_N.mp4
-    std::vector<std::filesystem::path> others;     // .mp4 files of any other name
+    std::map<int, std::filesystem::path> levels;  // by level number, for the names Level_N.mp4
+    std::vector<std::filesystem::path> others;    // .mp4 files of any other name
 };
 ClipFiles ListClips(const std::filesystem::path& clipFolder);
 

@@ -44,26 +44,30 @@ ClipVerdict JudgeClip(const Engine::ClipProbe::Result& probe) {
     const int shownWidth = sideways ? info.height : info.width;
     const int shownHeight = sideways ? info.width : info.height;
     if (shownWidth > shownHeight)
-        verdict.warnings.push_back(fmt::format(
-            "landscape ({} x {}): shown as a narrow band across the middle of the portrait screen", shownWidth, shownHeight));
+        verdict.warnings.push_back(
+            fmt::format("landscape ({} x {}): shown as a narrow band across the middle of the portrait screen",
+                        shownWidth, shownHeight));
     if (info.rotation != 0)
         verdict.warnings.push_back(fmt::format(
             "stored turned by {} degrees (a phone's display matrix): the game shows it upright, but tools that ignore "
             "the matrix show it turned; re-encode it upright to be safe",
             info.rotation));
     if (static_cast<long long>(shownWidth) * shownHeight > static_cast<long long>(ScreenWidth) * ScreenHeight)
-        verdict.warnings.push_back(fmt::format(
-            "{} x {} is larger than the {} x {} screen: decoded at full size only to be scaled down", shownWidth,
-            shownHeight, ScreenWidth, ScreenHeight));
+        verdict.warnings.push_back(
+            fmt::format("{} x {} is larger than the {} x {} screen: decoded at full size only to be scaled down",
+                        shownWidth, shownHeight, ScreenWidth, ScreenHeight));
     if (probe.fileBytes > LargeFileBytes)
-        verdict.warnings.push_back(fmt::format("{}: a very large file for players to download", PullProgress::Bytes(probe.fileBytes)));
+        verdict.warnings.push_back(
+            fmt::format("{}: a very large file for players to download", PullProgress::Bytes(probe.fileBytes)));
     if (probe.indexAtEnd)
-        verdict.warnings.push_back("its index is at the end of the file: streamed, it plays only from servers that "
-                                   "answer range requests; move it to the front ('conform' does)");
+        verdict.warnings.push_back(
+            "its index is at the end of the file: streamed, it plays only from servers that "
+            "answer range requests; move it to the front ('conform' does)");
     if (probe.soundLength >= 0 && probe.soundLength < info.length - SoundGapSeconds)
-        verdict.warnings.push_back(fmt::format("the sound track ends {:.1f} s before the picture: the last {:.1f} s play "
-                                               "in silence",
-                                               info.length - probe.soundLength, info.length - probe.soundLength));
+        verdict.warnings.push_back(
+            fmt::format("the sound track ends {:.1f} s before the picture: the last {:.1f} s play "
+                        "in silence",
+                        info.length - probe.soundLength, info.length - probe.soundLength));
     return verdict;
 }
 
@@ -93,28 +97,27 @@ std::vector<std::string> JudgeLoudness(const std::vector<std::pair<std::string, 
         if (!sound.loudness || sound.loudness->Silent()) continue;
         const double off = sound.loudness->integrated - median;
         if (std::abs(off) > LoudnessSpread)
-            warnings.push_back(fmt::format("{}: {:.1f} LUFS is {:.1f} LU {} than the folder's median of {:.1f} LUFS: "
-                                           "players will reach for the volume between levels ('conform' evens it out)",
-                                           name, sound.loudness->integrated, std::abs(off), off > 0 ? "louder" : "quieter",
-                                           median));
+            warnings.push_back(
+                fmt::format("{}: {:.1f} LUFS is {:.1f} LU {} than the folder's median of {:.1f} LUFS: "
+                            "players will reach for the volume between levels ('conform' evens it out)",
+                            name, sound.loudness->integrated, std::abs(off), off > 0 ? "louder" : "quieter", median));
     }
     return warnings;
 }
 
 std::string TableHeading() {
-    return fmt::format(fmt::runtime(RowFormat), "level", "file", "duration", "size", "resolution", "fps", "codec", "sound",
-                       "loudness", "index");
+    return fmt::format(fmt::runtime(RowFormat), "level", "file", "duration", "size", "resolution", "fps", "codec",
+                       "sound", "loudness", "index");
 }
 
 std::string TableRow(const std::string& level, const std::string& file, const Engine::ClipProbe::Result& probe,
                      const MeasuredSound& sound) {
-    if (!probe.Playable())
-        return fmt::format("{:<6} {:<16} cannot be played: {}", level, file, probe.error);
+    if (!probe.Playable()) return fmt::format("{:<6} {:<16} cannot be played: {}", level, file, probe.error);
     const auto& info = probe.info;
     return fmt::format(fmt::runtime(RowFormat), level, file, fmt::format("{:.1f} s", info.length),
-                       PullProgress::Bytes(probe.fileBytes), ShownSize(info),
-                       fmt::format("{:.2f}", info.frameRate), probe.codec, probe.hasSound ? "yes" : "no",
-                       LoudnessText(sound), probe.indexAtEnd ? "end" : "first");
+                       PullProgress::Bytes(probe.fileBytes), ShownSize(info), fmt::format("{:.2f}", info.frameRate),
+                       probe.codec, probe.hasSound ? "yes" : "no", LoudnessText(sound),
+                       probe.indexAtEnd ? "end" : "first");
 }
 
 }  // namespace App::Content

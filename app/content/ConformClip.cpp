@@ -44,7 +44,8 @@ SourcePicture Describe(const MediaInput& input) {
     SourcePicture source;
     source.width = codec->width;
     source.height = codec->height;
-    const AVRational aspect = video->sample_aspect_ratio.num > 0 ? video->sample_aspect_ratio : codec->sample_aspect_ratio;
+    const AVRational aspect =
+        video->sample_aspect_ratio.num > 0 ? video->sample_aspect_ratio : codec->sample_aspect_ratio;
     if (aspect.num > 0 && aspect.den > 0) {
         source.aspectNum = aspect.num;
         source.aspectDen = aspect.den;
@@ -119,8 +120,8 @@ private:
     void DecodePictures() {
         while (avcodec_receive_frame(_pictureDecoder.get(), _frame.get()) >= 0) {
             if (!_pictureChain.graph)
-                _pictureChain = LibAv::OpenVideoChain(_frame.get(), _video->time_base, _report.picture.filters,
-                                                      _settings.threads);
+                _pictureChain =
+                    LibAv::OpenVideoChain(_frame.get(), _video->time_base, _report.picture.filters, _settings.threads);
             FromOrigin(_frame.get(), _video, _origin);
             if (_done && _length > 0 && _frame->pts != AV_NOPTS_VALUE)
                 _done->store(MeasureShare +
@@ -143,8 +144,7 @@ private:
     void DecodeSound() {
         while (avcodec_receive_frame(_soundDecoder.get(), _frame.get()) >= 0) {
             if (!_soundChain.graph)
-                _soundChain = LibAv::OpenSoundChain(_frame.get(), _sound->time_base,
-                                                    _report.sound.filters,
+                _soundChain = LibAv::OpenSoundChain(_frame.get(), _sound->time_base, _report.sound.filters,
                                                     _output.SoundFrameSamples());
             FromOrigin(_frame.get(), _sound, _origin);
             LibAv::Check(av_buffersrc_add_frame(_soundChain.source, _frame.get()), "cannot filter the sound");

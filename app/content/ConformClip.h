@@ -17,7 +17,7 @@ struct ConformReport {
     std::optional<Loudness> loudness;  // the source's sound; nothing without a sound track
     SoundPlan sound;                   // what is done to it
     bool silenceAdded = false;
-    std::uint64_t bytes = 0;           // the result's size
+    std::uint64_t bytes = 0;  // the result's size
 };
 
 // What ConformClip will make of `source`: its sound measured, its picture and sound

@@ -59,14 +59,14 @@ int RunConform(const ConformOptions& options, std::FILE* out, bool terminal, con
         fs::path target = options.into / source.filename();
         target.replace_extension(".mp4");
         if (fs::exists(target, ec) && fs::equivalent(source, target, ec)) {
-            problems.push_back(fmt::format("{}: its result would replace it; conform into another folder",
-                                           source.string()));
+            problems.push_back(
+                fmt::format("{}: its result would replace it; conform into another folder", source.string()));
             continue;
         }
         const auto [seen, added] = sourceOf.emplace(target.lexically_normal(), source);
         if (!added) {
-            problems.push_back(fmt::format("{} and {} would both become {}", seen->second.string(), source.string(),
-                                           target.string()));
+            problems.push_back(
+                fmt::format("{} and {} would both become {}", seen->second.string(), source.string(), target.string()));
             continue;
         }
         jobs.push_back(std::make_unique<ConformJob>(source, target));
@@ -98,7 +98,8 @@ int RunConform(const ConformOptions& options, std::FILE* out, bool terminal, con
                                  "as a level",
                                  other.filename().string()));
     if (!failed.empty()) {
-        Say(out, fmt::format("{} of {} clips failed; their old results (if any) were kept:", failed.size(), jobs.size()));
+        Say(out,
+            fmt::format("{} of {} clips failed; their old results (if any) were kept:", failed.size(), jobs.size()));
         for (const ConformJob* job : failed) Say(out, fmt::format("  {}: {}", job->source.string(), job->failure));
         return Failure;
     }

@@ -30,8 +30,8 @@ std::string SoundSummary(const ConformReport& report, const ConformSettings& set
     if (!report.loudness) return "no sound";
     if (report.loudness->Silent()) return "silent sound kept";
     return fmt::format("sound {:.1f} LUFS {} {:.1f} dB to {:.0f} LUFS{}", report.loudness->integrated,
-                       report.sound.gainDb >= 0 ? "raised" : "lowered", std::abs(report.sound.gainDb), settings.loudness,
-                       report.sound.limited ? ", peaks limited" : "");
+                       report.sound.gainDb >= 0 ? "raised" : "lowered", std::abs(report.sound.gainDb),
+                       settings.loudness, report.sound.limited ? ", peaks limited" : "");
 }
 
 // The line of a finished clip: what it was and what it became.
@@ -42,9 +42,10 @@ std::string Summary(const ConformJob& job, const ConformSettings& settings) {
     return fmt::format("{}: {} x {}{} at {} -> {} x {} at {}; {}; {} in {:.1f} s", job.target.filename().string(),
                        sideways ? source.height : source.width, sideways ? source.width : source.height,
                        source.rotation ? fmt::format(" (stored turned by {})", source.rotation) : "",
-                       source.rateNum > 0 ? Rate(source.rateNum, source.rateDen) : "an unknown rate", report.picture.width,
-                       report.picture.height, Rate(report.picture.rateNum, report.picture.rateDen),
-                       SoundSummary(report, settings), PullProgress::Bytes(report.bytes), job.seconds);
+                       source.rateNum > 0 ? Rate(source.rateNum, source.rateDen) : "an unknown rate",
+                       report.picture.width, report.picture.height,
+                       Rate(report.picture.rateNum, report.picture.rateDen), SoundSummary(report, settings),
+                       PullProgress::Bytes(report.bytes), job.seconds);
 }
 
 }  // namespace

@@ -13,7 +13,13 @@ namespace App::Content {
 // One clip of a conform run: made on a worker thread, watched from the main thread.
 class ConformJob {
 public:
-    enum class State { Waiting, Running, Done, Failed, Cancelled };
+    enum class State {
+        Waiting,
+        Running,
+        Done,
+        Failed,
+        Cancelled
+    };
 
     ConformJob(std::filesystem::path source, std::filesystem::path target)
         : source(std::move(source)), target(std::move(target)) {}

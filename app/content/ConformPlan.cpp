@@ -66,7 +66,8 @@ PicturePlan PlanPicture(const SourcePicture& source, ConformSettings::Fit fit) {
     plan.keyInterval = std::max(1, static_cast<int>(std::floor(KeySeconds * rate.num / rate.den)));
 
     const bool sideways = source.rotation == 90 || source.rotation == 270;
-    const double aspect = source.aspectNum > 0 && source.aspectDen > 0 ? double(source.aspectNum) / source.aspectDen : 1;
+    const double aspect =
+        source.aspectNum > 0 && source.aspectDen > 0 ? double(source.aspectNum) / source.aspectDen : 1;
     // The picture as it is shown, upright and in square pixels.
     const double storedShownWidth = source.width * aspect;
     const double shownWidth = sideways ? source.height : storedShownWidth;
@@ -98,14 +99,14 @@ PicturePlan PlanPicture(const SourcePicture& source, ConformSettings::Fit fit) {
         plan.height = std::min(ScreenHeight, std::max(scaledHeight, Even(scaledWidth / Portrait)));
     }
     // Cut before turning and scaling: both then work on fewer pixels.
-    if (cutWidth != source.width || cutHeight != source.height) filters += fmt::format("crop={}:{},", cutWidth, cutHeight);
+    if (cutWidth != source.width || cutHeight != source.height)
+        filters += fmt::format("crop={}:{},", cutWidth, cutHeight);
     filters += Turn(source.rotation);
     // The scaler also makes the levels those of video (limited range), which the encoder
     // says; without a change of size it only does that, and passes such a picture on.
     if (scaledWidth != turnedWidth || scaledHeight != turnedHeight || aspect != 1)
         filters += fmt::format("scale={}:{}:out_range=tv,", scaledWidth, scaledHeight);
-    else
-        filters += "scale=out_range=tv,";
+    else filters += "scale=out_range=tv,";
     if (plan.width != scaledWidth || plan.height != scaledHeight)
         filters += fmt::format("pad={}:{}:(ow-iw)/2:(oh-ih)/2,", plan.width, plan.height);
     plan.filters = filters + "setsar=1,format=yuv420p";

@@ -8,12 +8,12 @@ namespace App::Content {
 
 // The picture of a source clip as its file stores it.
 struct SourcePicture {
-    int width = 0;        // pixels, as stored
+    int width = 0;  // pixels, as stored
     int height = 0;
-    int aspectNum = 1;    // the shape of one pixel (width over height); 1/1 for square pixels
+    int aspectNum = 1;  // the shape of one pixel (width over height); 1/1 for square pixels
     int aspectDen = 1;
-    int rotation = 0;     // degrees clockwise the picture is turned for display: 0, 90, 180, 270
-    int rateNum = 0;      // frames a second as a fraction (the average); 0 when unknown
+    int rotation = 0;  // degrees clockwise the picture is turned for display: 0, 90, 180, 270
+    int rateNum = 0;   // frames a second as a fraction (the average); 0 when unknown
     int rateDen = 1;
 };
 

@@ -26,8 +26,7 @@ Options HeadlessOn(const std::filesystem::path& resources) {
 }  // namespace
 
 ContentEngine::ContentEngine(const std::filesystem::path& resources)
-    : _startup(HeadlessOn(resources), Startup::Facilities::ContentTool),
-      _lastFrame(std::chrono::steady_clock::now()) {
+    : _startup(HeadlessOn(resources), Startup::Facilities::ContentTool), _lastFrame(std::chrono::steady_clock::now()) {
     // The commands' own lines are their report; the engine's log lines (which the pull
     // reads through captures) would only interleave with it.
     Engine::Log::SetConsoleEnabled(false);

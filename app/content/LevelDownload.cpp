@@ -96,14 +96,14 @@ LevelDownload::LevelDownload(int level, std::string link, std::optional<Manifest
         _entry.etag = GetText(note, "etag");
         _entry.lastModified = GetText(note, "lastModified");
         const auto total = note.find("total");
-        if (total != note.end() && total->is_number_unsigned()) _total = static_cast<std::int64_t>(total->get<std::uint64_t>());
+        if (total != note.end() && total->is_number_unsigned())
+            _total = static_cast<std::int64_t>(total->get<std::uint64_t>());
         if (GetText(note, "link") == _link && (!_entry.etag.empty() || !_entry.lastModified.empty()) &&
             (_total < 0 || size <= static_cast<std::uint64_t>(_total))) {
             _partBytes = size;
             return;
         }
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     _total = -1;
     _entry = {};
     DropPart();
@@ -129,8 +129,7 @@ void LevelDownload::ReadWaiting() {
                 _waiting = std::move(entry);
                 return;
             }
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
     ForgetWaiting();
 }
@@ -267,8 +266,7 @@ void LevelDownload::WriteResumeNote() const {
     // later pull starts this level afresh, and a flush would hold up every transfer.
     try {
         Engine::AtomicFile::Write(_noteFile, note.dump(), 0644, Engine::AtomicFile::Durability::Unsynced);
-    } catch (const std::system_error&) {
-    }
+    } catch (const std::system_error&) {}
 }
 
 void LevelDownload::DropPart() {
@@ -351,8 +349,9 @@ Engine::Routine LevelDownload::Run() {
         if (!IsTransient(status)) DropPart();  // an answer like 404: the part is of no use
         if (stalled) error = fmt::format("no byte arrived for {:g} s", _shared.stallSeconds);
         if (_startedOver)
-            error += "; the server does not resume downloads (it answered a range request with the whole file), so "
-                     "each try started again from the first byte";
+            error +=
+                "; the server does not resume downloads (it answered a range request with the whole file), so "
+                "each try started again from the first byte";
         Fail(error);
         co_return;
     }

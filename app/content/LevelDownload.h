@@ -23,8 +23,8 @@ class ClipChecks;
 // What the downloads of one pull share (main thread only).
 struct PullShared {
     ClipChecks& checks;
-    double stallSeconds;                      // a download fails when no byte came for this long, over all its tries
-    std::set<std::string> unresolvedHosts;    // hosts whose names did not resolve in this pull
+    double stallSeconds;                    // a download fails when no byte came for this long, over all its tries
+    std::set<std::string> unresolvedHosts;  // hosts whose names did not resolve in this pull
 };
 
 // One level's video, fetched through the loader into a part file in the staging folder,
@@ -34,7 +34,13 @@ struct PullShared {
 // place after a conditional request), or says that the clip in the folder is current.
 class LevelDownload {
 public:
-    enum class Result { Running, Fetched, Unchanged, Failed, Stopped };
+    enum class Result {
+        Running,
+        Fetched,
+        Unchanged,
+        Failed,
+        Stopped
+    };
 
     // `known`: what the folder's manifest says of this level's clip, if the clip is still
     // there as recorded (size); then the request is conditional. `shared` must outlive it.
@@ -94,9 +100,9 @@ private:
     std::string _link;
     std::optional<ManifestEntry> _known;
     std::filesystem::path _partFile;
-    std::filesystem::path _noteFile;     // what the part file was fetched from, for a resume
-    std::filesystem::path _waitingFile;  // a checked clip, waiting to be put in place
-    std::filesystem::path _waitingNote;  // its record
+    std::filesystem::path _noteFile;        // what the part file was fetched from, for a resume
+    std::filesystem::path _waitingFile;     // a checked clip, waiting to be put in place
+    std::filesystem::path _waitingNote;     // its record
     std::optional<ManifestEntry> _waiting;  // as found when the download began
     ManifestEntry _entry;
     Result _result = Result::Running;

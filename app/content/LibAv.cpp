@@ -34,7 +34,8 @@ FilterChain Link(Graph graph, AVFilterContext* source, const char* sinkName, con
     avfilter_inout_free(&inputs);
     avfilter_inout_free(&outputs);
     Check(rc, fmt::format("cannot read the filters '{}'", description).c_str());
-    Check(avfilter_graph_config(graph.get(), nullptr), fmt::format("cannot join the filters '{}'", description).c_str());
+    Check(avfilter_graph_config(graph.get(), nullptr),
+          fmt::format("cannot join the filters '{}'", description).c_str());
     chain.graph = std::move(graph);
     chain.sink = sink;
     return chain;
@@ -109,10 +110,10 @@ Codec OpenDecoder(const AVStream* stream, int threads) {
 FilterChain OpenVideoChain(const AVFrame* first, AVRational timeBase, const std::string& description, int threads) {
     Graph graph = NewGraph(threads);
     const AVRational aspect = first->sample_aspect_ratio.num > 0 ? first->sample_aspect_ratio : AVRational{1, 1};
-    AVFilterContext* source = MakeSource(
-        graph.get(), "buffer",
-        fmt::format("video_size={}x{}:pix_fmt={}:time_base={}/{}:pixel_aspect={}/{}", first->width, first->height,
-                    first->format, timeBase.num, timeBase.den, aspect.num, aspect.den));
+    AVFilterContext* source =
+        MakeSource(graph.get(), "buffer",
+                   fmt::format("video_size={}x{}:pix_fmt={}:time_base={}/{}:pixel_aspect={}/{}", first->width,
+                               first->height, first->format, timeBase.num, timeBase.den, aspect.num, aspect.den));
     return Link(std::move(graph), source, "buffersink", description, [](AVFilterContext* sink) {
         static const AVPixelFormat formats[] = {AV_PIX_FMT_YUV420P, AV_PIX_FMT_NONE};
         Check(av_opt_set_int_list(sink, "pix_fmts", formats, AV_PIX_FMT_NONE, AV_OPT_SEARCH_CHILDREN),
@@ -121,7 +122,8 @@ FilterChain OpenVideoChain(const AVFrame* first, AVRational timeBase, const std:
     });
 }
 
-FilterChain OpenSoundChain(const AVFrame* first, AVRational timeBase, const std::string& description, int frameSamples) {
+FilterChain OpenSoundChain(const AVFrame* first, AVRational timeBase, const std::string& description,
+                           int frameSamples) {
     Graph graph = NewGraph(1);
     char layout[128] = {};
     if (first->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {

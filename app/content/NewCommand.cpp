@@ -49,13 +49,16 @@ bool Empty(const fs::path& dir) {
 
 int RunNew(const NewOptions& options, std::FILE* out) {
     if (!Empty(options.dir)) {
-        Say(out, fmt::format("new: {} already exists and is not an empty folder: nothing written", options.dir.string()));
+        Say(out,
+            fmt::format("new: {} already exists and is not an empty folder: nothing written", options.dir.string()));
         return Failure;
     }
-    const std::string maintainer = !options.maintainer.empty() ? options.maintainer
-                                   : !Env("DEBEMAIL").empty()
-                                       ? fmt::format("{} <{}>", Env("DEBFULLNAME").empty() ? options.name + " developers" : Env("DEBFULLNAME"), Env("DEBEMAIL"))
-                                       : options.name + " developers <maintainer@example.org>";
+    const std::string maintainer =
+        !options.maintainer.empty() ? options.maintainer
+        : !Env("DEBEMAIL").empty()
+            ? fmt::format("{} <{}>", Env("DEBFULLNAME").empty() ? options.name + " developers" : Env("DEBFULLNAME"),
+                          Env("DEBEMAIL"))
+            : options.name + " developers <maintainer@example.org>";
     Engine::DataJson product = {
         {"id", options.id.empty() ? IdFor(options.name) : options.id},
         {"name", options.name},
@@ -86,7 +89,8 @@ int RunNew(const NewOptions& options, std::FILE* out) {
     const std::string dir = options.dir.string();
     Say(out, fmt::format("new: started the product \"{}\" in {} (program {})", options.name, dir,
                          product["executable"].get<std::string>()));
-    for (const std::string& warning : findings.warnings) Say(out, fmt::format("warning: {}: {}", ProductFileName, warning));
+    for (const std::string& warning : findings.warnings)
+        Say(out, fmt::format("warning: {}: {}", ProductFileName, warning));
     Say(out, "next:");
     Say(out, fmt::format("  1. edit {0}/{1} (id, summary, description, maintainer) and replace {0}/{2}", dir,
                          ProductFileName, ProductIconName));
@@ -95,7 +99,8 @@ int RunNew(const NewOptions& options, std::FILE* out) {
                          dir, ClipFolderName));
     Say(out, fmt::format("  3. video-levels-content check {}", dir));
     Say(out, fmt::format("  4. cmake --preset product -DVL_PRODUCT={0} && cmake --build --preset product"
-                         " && (cd build/product && cpack -G DEB)", fs::absolute(options.dir).lexically_normal().string()));
+                         " && (cd build/product && cpack -G DEB)",
+                         fs::absolute(options.dir).lexically_normal().string()));
     return Success;
 }
 

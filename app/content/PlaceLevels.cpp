@@ -65,12 +65,14 @@ std::map<int, std::string> PlaceNewClips(const std::vector<std::unique_ptr<Level
 ManifestEntry RecordOf(const LevelDownload& level, const PullManifest& manifest) {
     ManifestEntry entry = level.Entry();
     const ManifestEntry* old = manifest.Find(level.Level());
-    if (level.State() == LevelDownload::Result::Unchanged && old && !entry.placedSize) entry.placedSize = old->placedSize;
+    if (level.State() == LevelDownload::Result::Unchanged && old && !entry.placedSize)
+        entry.placedSize = old->placedSize;
     return entry;
 }
 
-Placement PlaceLevels(const std::vector<std::unique_ptr<LevelDownload>>& levels, const std::filesystem::path& clipFolder,
-                      PullManifest& manifest, const ConformedLevels& conformed) {
+Placement PlaceLevels(const std::vector<std::unique_ptr<LevelDownload>>& levels,
+                      const std::filesystem::path& clipFolder, PullManifest& manifest,
+                      const ConformedLevels& conformed) {
     Placement placement;
     const std::map<int, std::string> placed = PlaceNewClips(levels, clipFolder, conformed);
     for (const auto& download : levels) {

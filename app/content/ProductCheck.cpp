@@ -72,8 +72,8 @@ void JudgeFiles(const fs::path& dir, const std::string& name, Findings& findings
         const Engine::DataJson& json = document->Root().Json();
         const auto appName = json.find("AppName");
         if (appName == json.end() || !appName->is_string() || appName->get<std::string>() != name)
-            findings.warnings.push_back(
-                fmt::format("{}: /AppName is not \"{}\": the window's title differs from the menu's", settings.string(), name));
+            findings.warnings.push_back(fmt::format(
+                "{}: /AppName is not \"{}\": the window's title differs from the menu's", settings.string(), name));
     }
 }
 
@@ -90,7 +90,8 @@ int RunProductCheck(const fs::path& dir, std::FILE* out) {
         const Engine::DataJson& json = product->Root().Json();
         Findings described = JudgeProduct(json);
         for (auto& error : described.errors) findings.errors.push_back(fmt::format("{}: {}", ProductFileName, error));
-        for (auto& warning : described.warnings) findings.warnings.push_back(fmt::format("{}: {}", ProductFileName, warning));
+        for (auto& warning : described.warnings)
+            findings.warnings.push_back(fmt::format("{}: {}", ProductFileName, warning));
         if (json.is_object() && json.contains("name") && json["name"].is_string()) name = json["name"];
     }
     Say(out, fmt::format("{}: product {}", dir.string(), name.empty() ? "without a name" : "\"" + name + "\""));
@@ -98,8 +99,8 @@ int RunProductCheck(const fs::path& dir, std::FILE* out) {
 
     std::error_code ec;
     if (!fs::is_directory(dir / ClipFolderName, ec) || ListClips(dir / ClipFolderName).levels.empty())
-        findings.warnings.push_back(
-            fmt::format("{}/{} holds no clips yet: the product plays the default game's", dir.string(), ClipFolderName));
+        findings.warnings.push_back(fmt::format("{}/{} holds no clips yet: the product plays the default game's",
+                                                dir.string(), ClipFolderName));
     // The clips as the built product will hold them: the folder laid over the default resources.
     ScratchFolder laidOver;
     LayOver(GamePlaysFolder(), dir, laidOver.Path());

@@ -76,7 +76,8 @@ Findings JudgeProduct(const Engine::DataJson& product) {
     for (const Field& field : Fields) {
         const auto it = product.find(field.key);
         if (it == product.end()) {
-            if (field.required) findings.errors.push_back(fmt::format("/{}: missing; {} is expected", field.key, field.expected));
+            if (field.required)
+                findings.errors.push_back(fmt::format("/{}: missing; {} is expected", field.key, field.expected));
             continue;
         }
         if (!it->is_string()) {
@@ -93,14 +94,15 @@ Findings JudgeProduct(const Engine::DataJson& product) {
         return it != product.end() && it->is_string() ? it->get<std::string>() : std::string();
     };
     if (IsSampleGameProgram(text("executable")))
-        findings.errors.push_back(fmt::format(
-            "/executable: \"{}\" is the sample game's program: the two could not be installed side by side",
-            text("executable")));
+        findings.errors.push_back(
+            fmt::format("/executable: \"{}\" is the sample game's program: the two could not be installed side by side",
+                        text("executable")));
     if (!text("description").empty() &&
         (text("description") == text("summary") || text("description") == text("summary") + "."))
         findings.errors.push_back("/description: repeats the summary: package tools refuse a package whose does");
     if (text("id").starts_with(PlaceholderDomain))
-        findings.warnings.push_back(fmt::format("/id: \"{}\" is under the placeholder domain: use one you own", text("id")));
+        findings.warnings.push_back(
+            fmt::format("/id: \"{}\" is under the placeholder domain: use one you own", text("id")));
     if (text("maintainer").find("@example.") != std::string::npos)
         findings.warnings.push_back("/maintainer: the address is a placeholder: the package names it as the contact");
     if (text("summary").size() > 80)
@@ -113,12 +115,12 @@ std::string ExecutableFor(std::string_view name) {
     for (const char c : name) {
         if (std::isalnum(static_cast<unsigned char>(c)))
             executable += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        else if (!executable.empty() && executable.back() != '-')
-            executable += '-';
+        else if (!executable.empty() && executable.back() != '-') executable += '-';
     }
     while (!executable.empty() && executable.back() == '-') executable.pop_back();
     // A program name starts with a letter.
-    if (executable.empty() || !std::isalpha(static_cast<unsigned char>(executable.front()))) executable = "game-" + executable;
+    if (executable.empty() || !std::isalpha(static_cast<unsigned char>(executable.front())))
+        executable = "game-" + executable;
     while (executable.back() == '-') executable.pop_back();
     return executable;
 }

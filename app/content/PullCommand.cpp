@@ -67,7 +67,8 @@ std::optional<ManifestEntry> KnownClip(const PullManifest& manifest, int level, 
 
 // The links of the level list, through the game's loader; nothing when it failed, with
 // `why` taken from the loader's own log line (which names the address it fetched).
-std::optional<std::vector<std::string>> FetchList(ContentEngine& engine, const std::atomic<bool>& stop, std::string& why) {
+std::optional<std::vector<std::string>> FetchList(ContentEngine& engine, const std::atomic<bool>& stop,
+                                                  std::string& why) {
     Engine::LogCapture said;
     bool done = false;
     std::optional<std::vector<std::string>> links;
@@ -101,9 +102,10 @@ void SayStopped(std::FILE* out, const fs::path& clipFolder, const std::vector<st
     }
     std::string next;
     if (!waiting.empty())
-        next += fmt::format("; the next pull puts {} (fetched and checked, kept in {}) in place after asking the "
-                            "server whether they changed",
-                            LevelList(waiting), (clipFolder / StagingFolder).string());
+        next += fmt::format(
+            "; the next pull puts {} (fetched and checked, kept in {}) in place after asking the "
+            "server whether they changed",
+            LevelList(waiting), (clipFolder / StagingFolder).string());
     if (!partial.empty()) next += fmt::format("; it goes on with {} where this pull stopped", LevelList(partial));
     Say(out, fmt::format("pull: stopped; {} was not changed{}", clipFolder.string(), next));
 }
@@ -175,8 +177,8 @@ int RunPull(const PullOptions& options, std::FILE* out, bool terminal, const std
     std::vector<std::unique_ptr<LevelDownload>> levels;
     for (int level = 1; level <= count; ++level) {
         const std::string& link = (*links)[level - 1];
-        levels.push_back(
-            std::make_unique<LevelDownload>(level, link, KnownClip(manifest, level, link, clipFolder), staging, shared));
+        levels.push_back(std::make_unique<LevelDownload>(level, link, KnownClip(manifest, level, link, clipFolder),
+                                                         staging, shared));
     }
     Say(out, fmt::format("{} in the list; filling {}", Counted(count, "level"), clipFolder.string()));
 
@@ -194,9 +196,8 @@ int RunPull(const PullOptions& options, std::FILE* out, bool terminal, const std
                 it = running.erase(it);
             }
             // A slot is a transfer; the checks of finished transfers run beside them.
-            const auto transfers = std::count_if(running.begin(), running.end(), [](const LevelDownload* level) {
-                return level->Transferring();
-            });
+            const auto transfers = std::count_if(running.begin(), running.end(),
+                                                 [](const LevelDownload* level) { return level->Transferring(); });
             for (auto free = options.jobs - transfers; !stop && free > 0 && next < levels.size(); --free) {
                 LevelDownload* level = levels[next++].get();
                 running.push_back(level);
@@ -236,7 +237,8 @@ int RunPull(const PullOptions& options, std::FILE* out, bool terminal, const std
     try {
         manifest.Write(clipFolder);
     } catch (const std::exception& e) {
-        Say(out, fmt::format("warning: cannot write the manifest: {}; the next pull fetches every level again", e.what()));
+        Say(out,
+            fmt::format("warning: cannot write the manifest: {}; the next pull fetches every level again", e.what()));
     }
 
     std::uint64_t transferred = 0;

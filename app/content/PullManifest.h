@@ -16,7 +16,8 @@ struct ManifestEntry {
     std::string sha256;        // lower-case hexadecimal
     std::string etag;          // as the server sent it; empty if it sent none
     std::string lastModified;  // as the server sent it; empty if it sent none
-    std::uint64_t placedSize = 0;  // the clip in the folder when it is not the download itself (conformed); 0 when it is
+    std::uint64_t placedSize =
+        0;  // the clip in the folder when it is not the download itself (conformed); 0 when it is
 
     // The size of the clip in the folder as recorded.
     std::uint64_t FolderSize() const { return placedSize ? placedSize : size; }

@@ -36,24 +36,28 @@ void PullProgress::Update(const std::vector<const LevelDownload*>& running) {
     std::string text;
     std::uint64_t runningBytes = 0;
     for (const LevelDownload* level : running) {
-        auto seen = std::find_if(_startedAt.begin(), _startedAt.end(), [&](const auto& s) { return s.first == level->Level(); });
+        auto seen = std::find_if(_startedAt.begin(), _startedAt.end(),
+                                 [&](const auto& s) { return s.first == level->Level(); });
         if (seen == _startedAt.end()) seen = _startedAt.insert(_startedAt.end(), {level->Level(), now});
         const double seconds = std::chrono::duration<double>(now - seen->second).count();
         const double rate = seconds > 0 ? level->BytesTransferred() / seconds : 0;
         const std::int64_t total = level->BytesTotal();
         const std::uint64_t done = level->BytesDone();
         runningBytes += level->BytesTransferred();
-        const std::string left = !level->Transferring()         ? "checking"
-                                 : total > 0 && rate > 0 ? TerminalBars::Duration((total - static_cast<double>(done)) / rate) + " left"
-                                                         : "";
+        const std::string left = !level->Transferring() ? "checking"
+                                 : total > 0 && rate > 0
+                                     ? TerminalBars::Duration((total - static_cast<double>(done)) / rate) + " left"
+                                     : "";
         text += fmt::format("level {:<4} {} {:>9} / {:<9} {:>9}/s  {}\n", level->Level(),
                             TerminalBars::Bar(total > 0 ? static_cast<double>(done) / total : 0, barWidth), Bytes(done),
-                            total >= 0 ? Bytes(static_cast<std::uint64_t>(total)) : "?", Bytes(static_cast<std::uint64_t>(rate)), left);
+                            total >= 0 ? Bytes(static_cast<std::uint64_t>(total)) : "?",
+                            Bytes(static_cast<std::uint64_t>(rate)), left);
     }
     const double elapsed = std::chrono::duration<double>(now - _start).count();
     const std::uint64_t all = _finishedBytes + runningBytes;
-    text += fmt::format("total      {} {} of {} levels  {:>9}  {:>9}/s  {}\n", TerminalBars::Bar(_levels ? double(_finished) / _levels : 1, barWidth),
-                        _finished, _levels, Bytes(all), Bytes(elapsed > 0 ? static_cast<std::uint64_t>(all / elapsed) : 0),
+    text += fmt::format("total      {} {} of {} levels  {:>9}  {:>9}/s  {}\n",
+                        TerminalBars::Bar(_levels ? double(_finished) / _levels : 1, barWidth), _finished, _levels,
+                        Bytes(all), Bytes(elapsed > 0 ? static_cast<std::uint64_t>(all / elapsed) : 0),
                         TerminalBars::Duration(elapsed));
     _bars.Draw(text);
 }
@@ -64,11 +68,14 @@ void PullProgress::Finished(const LevelDownload& level) {
     std::string line;
     switch (level.State()) {
         case LevelDownload::Result::Fetched:
-            line = fmt::format("level {}: fetched {}{}", level.Level(), Bytes(level.Entry().size),
-                               level.Resumes() > 0 ? fmt::format(" (resumed {})", Counted(level.Resumes(), "time")) : "");
+            line =
+                fmt::format("level {}: fetched {}{}", level.Level(), Bytes(level.Entry().size),
+                            level.Resumes() > 0 ? fmt::format(" (resumed {})", Counted(level.Resumes(), "time")) : "");
             break;
         case LevelDownload::Result::Unchanged: line = fmt::format("level {}: unchanged", level.Level()); break;
-        case LevelDownload::Result::Failed: line = fmt::format("level {}: failed: {}", level.Level(), level.Failure()); break;
+        case LevelDownload::Result::Failed:
+            line = fmt::format("level {}: failed: {}", level.Level(), level.Failure());
+            break;
         default: return;
     }
     _bars.Say(line);

@@ -27,7 +27,8 @@ struct RunCommand {
         return App::Content::RunPull(pull, stdout, ::isatty(STDOUT_FILENO), App::StopRequested());
     }
     int operator()(const App::Content::CheckOptions& check) const {
-        if (!check.dir.empty() && App::Content::IsProductFolder(check.dir)) return App::Content::RunProductCheck(check.dir, stdout);
+        if (!check.dir.empty() && App::Content::IsProductFolder(check.dir))
+            return App::Content::RunProductCheck(check.dir, stdout);
         return App::Content::RunCheck(check, stdout);
     }
     int operator()(const App::Content::NewOptions& options) const { return App::Content::RunNew(options, stdout); }

@@ -19,12 +19,12 @@
 int main(int argc, char** argv) {
     std::string scene = "Level";
     App::Options options;
-    auto parser = App::NewCommandLine(
-        "level-viewer",
-        "Starts the engine and the game as video-levels does, loads the level scene\n"
-        "Scenes/NAME.json instead of the first scene and plays the level tour in it: the\n"
-        "figure glides to the target, falls limp onto the ground and gets its pose back,\n"
-        "again and again. The colliders are drawn through the scene's camera.");
+    auto parser =
+        App::NewCommandLine("level-viewer",
+                            "Starts the engine and the game as video-levels does, loads the level scene\n"
+                            "Scenes/NAME.json instead of the first scene and plays the level tour in it: the\n"
+                            "figure glides to the target, falls limp onto the ground and gets its pose back,\n"
+                            "again and again. The colliders are drawn through the scene's camera.");
     parser->add_option("--scene", scene, "the level scene to load (default Level)")
         ->type_name("NAME")
         ->check(CLI::Validator([](std::string& name) { return name.empty() ? "needs a scene name" : ""; }, "", "name"));

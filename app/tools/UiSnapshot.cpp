@@ -36,13 +36,14 @@
 int main(int argc, char** argv) {
     std::filesystem::path out;
     App::Options options;
-    auto parser = App::NewCommandLine(
-        "ui-snapshot",
-        "Starts the game headless and writes a PNG of each packed window into OUTDIR: the\n"
-        "loading screen, the lost-connection screen, the test interstitial and the game\n"
-        "screens over a level's video. The player's preferences and outbox are not touched.");
+    auto parser =
+        App::NewCommandLine("ui-snapshot",
+                            "Starts the game headless and writes a PNG of each packed window into OUTDIR: the\n"
+                            "loading screen, the lost-connection screen, the test interstitial and the game\n"
+                            "screens over a level's video. The player's preferences and outbox are not touched.");
     parser->add_option("OUTDIR", out, "the folder to write the pictures into (made if missing)")->required();
-    parser->add_option("RESOURCES", options.resources, "the game's resource folder (default: the one built or installed)");
+    parser->add_option("RESOURCES", options.resources,
+                       "the game's resource folder (default: the one built or installed)");
     if (const auto exitCode = App::ReadCommandLine(*parser, argc, argv)) return *exitCode;
     App::CatchStopSignals();
     options.headless = true;
@@ -86,7 +87,8 @@ int main(int argc, char** argv) {
                                    Engine::CancellationToken::None())
             .Forget();
         driver.Advance(1.5);  // the countdown running, the close button not yet live
-        if (!Sdk::Mediation::MediationSdk::Current().Card()) throw std::runtime_error("the test interstitial did not show");
+        if (!Sdk::Mediation::MediationSdk::Current().Card())
+            throw std::runtime_error("the test interstitial did not show");
         renderer.SaveScreenshot(out / "test-interstitial.png");
 
         for (int frame = 0; Sdk::Mediation::MediationSdk::Current().Card(); ++frame) {

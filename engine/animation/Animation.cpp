@@ -70,7 +70,8 @@ void Animation::Load(const TemplateFields& fields) {
         Track track;
         track.node = entry.Get<std::string>("node", "");
         for (const auto& k : keys(entry, "positions")) track.positions.push_back({k[0], {k[1], k[2], k[3]}});
-        for (const auto& k : keys(entry, "rotations")) track.rotations.push_back({k[0], QuatFromEulerDegrees(k[1], k[2], k[3])});
+        for (const auto& k : keys(entry, "rotations"))
+            track.rotations.push_back({k[0], QuatFromEulerDegrees(k[1], k[2], k[3])});
         tracks.push_back(std::move(track));
     }
     try {

@@ -35,8 +35,8 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::filesystem::path& file
     }
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<std::int16_t> samples,
-                                                  int channels, int sampleRate) {
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<std::int16_t> samples, int channels,
+                                                  int sampleRate) {
     if (channels != 1 && channels != 2) throw ArgumentOutOfRangeError("channels", std::to_string(channels));
     if (sampleRate <= 0) throw ArgumentOutOfRangeError("sampleRate", std::to_string(sampleRate));
     if (samples.size() < static_cast<size_t>(channels) || samples.size() % channels != 0)

@@ -23,12 +23,12 @@ public:
                                                    const std::filesystem::path& file);
     static std::shared_ptr<AudioClip> FromFile(const std::filesystem::path& file, std::string name = {});
     // `samples` interleaved, `channels` 1 or 2; an empty clip is an ArgumentError.
-    static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<std::int16_t> samples,
-                                                  int channels, int sampleRate);
+    static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<std::int16_t> samples, int channels,
+                                                  int sampleRate);
 
     const std::string& Name() const { return _name; }  // resource path, e.g. "Sounds/ButtonClick"
     int Channels() const { return _channels; }
-    int SampleRate() const { return _sampleRate; }     // frames a second
+    int SampleRate() const { return _sampleRate; }  // frames a second
     // Empty for a streamed clip.
     const std::vector<std::int16_t>& Samples() const { return _samples; }
     bool IsStreamed() const { return !_file.empty(); }

@@ -93,10 +93,8 @@ void AudioSource::PlayStreamed(Mixer& mixer) {
     if (!_stream) _stream = std::make_unique<SoundStream>(mixer, _clip->SampleRate());
     if (!_stream->IsAudible()) return;  // no free source: it plays silently, by the clock
     try {
-        if (_reader)
-            _reader->Rewind();
-        else
-            _reader = std::make_unique<Media::SoundFileReader>(_clip->File(), 2);
+        if (_reader) _reader->Rewind();
+        else _reader = std::make_unique<Media::SoundFileReader>(_clip->File(), 2);
     } catch (const std::exception& e) {
         Log::Error("{}: it plays silently", e.what());
         _stream.reset();

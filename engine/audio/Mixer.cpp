@@ -86,8 +86,9 @@ Mixer::Mixer(FrameLoop& loop, const MixerSettings& settings) : _loop(loop), _kee
 
 void Mixer::OpenSystemDevice(const MixerSettings& settings) {
     _device = OpenInTime<OpenAlDevice>(
-        _deviceOpening, [name = settings.deviceName](std::string& error) { return OpenAlDevice::OpenSystem(name, error); },
-        settings, "the game plays without sound");
+        _deviceOpening,
+        [name = settings.deviceName](std::string& error) { return OpenAlDevice::OpenSystem(name, error); }, settings,
+        "the game plays without sound");
 }
 
 void Mixer::OpenMonitor(const MixerSettings& settings) {

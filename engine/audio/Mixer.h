@@ -98,8 +98,8 @@ private:
     bool _keepRendered = false;
     FrameLoop::HookId _hook = 0;
 
-    double _origin = 0;  // the loop's unscaled time when the mixer started
-    double _pausedSeconds = 0;  // unscaled time the loop spent paused since then
+    double _origin = 0;                 // the loop's unscaled time when the mixer started
+    double _pausedSeconds = 0;          // unscaled time the loop spent paused since then
     std::int64_t _recordedSilence = 0;  // frames of silence written for those pauses
     double _now = 0;
     std::int64_t _rendered = 0;

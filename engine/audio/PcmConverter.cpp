@@ -22,8 +22,7 @@ bool PcmConverter::Configure(const AVFrame* frame, std::string& error) {
     AVChannelLayout inLayout{};
     if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || frame->ch_layout.nb_channels <= 0)
         av_channel_layout_default(&inLayout, frame->ch_layout.nb_channels > 0 ? frame->ch_layout.nb_channels : 1);
-    else
-        av_channel_layout_copy(&inLayout, &frame->ch_layout);
+    else av_channel_layout_copy(&inLayout, &frame->ch_layout);
     AVChannelLayout outLayout{};
     av_channel_layout_default(&outLayout, _channels);
     const int rc = swr_alloc_set_opts2(&_swr, &outLayout, AV_SAMPLE_FMT_S16, _sampleRate, &inLayout,

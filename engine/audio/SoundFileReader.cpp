@@ -134,7 +134,8 @@ std::int64_t SoundFileReader::Read(std::int16_t* out, std::int64_t frames) {
         }
         const auto available = static_cast<std::int64_t>(_pending.size() - _pendingAt) / channels;
         const std::int64_t take = std::min(available, frames - given);
-        std::memcpy(out + given * channels, _pending.data() + _pendingAt, static_cast<size_t>(take * channels) * sizeof(std::int16_t));
+        std::memcpy(out + given * channels, _pending.data() + _pendingAt,
+                    static_cast<size_t>(take * channels) * sizeof(std::int16_t));
         _pendingAt += static_cast<size_t>(take * channels);
         given += take;
     }

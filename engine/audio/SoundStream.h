@@ -54,7 +54,7 @@ private:
     unsigned _source = 0;
     std::array<unsigned, 16> _buffers{};
     std::array<std::int64_t, 16> _bufferFrames{};  // frames in each buffer
-    int _free = 0;           // buffers [0, _free) of _freeList are unqueued
+    int _free = 0;                                 // buffers [0, _free) of _freeList are unqueued
     std::array<int, 16> _freeList{};
     std::int64_t _played = 0;  // frames of buffers already unqueued since the last Stop
     std::int64_t _queued = 0;  // frames in queued buffers

@@ -23,7 +23,9 @@ Mat4 Camera::View() const {
     return glm::inverse(glm::translate(Mat4(1), transform.Position()) * glm::mat4_cast(transform.Rotation()));
 }
 
-Mat4 Camera::Projection(float aspect) const { return glm::perspective(glm::radians(_fieldOfView), aspect, _near, _far); }
+Mat4 Camera::Projection(float aspect) const {
+    return glm::perspective(glm::radians(_fieldOfView), aspect, _near, _far);
+}
 
 std::optional<Camera::ScreenPoint> Camera::WorldToScreen(Vec3 world, Vec2 size) const {
     const Vec4 view = View() * Vec4(world, 1);

@@ -19,7 +19,10 @@ namespace Engine::AtomicFile {
 // `mode`: the permissions of a new file (0600 for what only the user may read).
 // Unsynced skips both flushes: the file is still whole or absent, but a crash may undo
 // the replacement (for notes that only save work, where a flush would hold up more).
-enum class Durability { Synced, Unsynced };
+enum class Durability {
+    Synced,
+    Unsynced
+};
 void Write(const std::filesystem::path& file, std::string_view content, unsigned mode = 0644,
            Durability durability = Durability::Synced);
 

@@ -42,8 +42,8 @@ public:
             _entries.emplace_back();
         }
         Entry& entry = aside ? _added.back() : _entries.back();
-        const std::uint32_t place =
-            aside ? static_cast<std::uint32_t>(_added.size() - 1) | Aside : static_cast<std::uint32_t>(_entries.size() - 1);
+        const std::uint32_t place = aside ? static_cast<std::uint32_t>(_added.size() - 1) | Aside
+                                          : static_cast<std::uint32_t>(_entries.size() - 1);
         entry.callback = std::move(callback);
         // The newest of its key: it is the one the next removal of that key takes out.
         const DelegateKey key = entry.callback.Key();
@@ -157,7 +157,7 @@ private:
             _unsettled = true;
             return;
         }
-        entry.callback = {};       // let go of what it holds now
+        entry.callback = {};  // let go of what it holds now
         if (_gaps > 8 && _gaps * 2 > _entries.size()) Settle();
     }
 
@@ -202,7 +202,7 @@ private:
     std::uint64_t _invocations = 0;
     int _running = 0;
     int _live = 0;
-    bool _unsettled = false;  // side entries or gaps made while invoking
+    bool _unsettled = false;   // side entries or gaps made while invoking
     std::deque<Entry> _added;  // added while invoking; fixed places
     std::size_t _gaps = 0;
     std::vector<std::uint32_t> _renumbered, _addedRank;  // kept for reuse by Settle

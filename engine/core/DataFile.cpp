@@ -29,7 +29,9 @@ std::string Untagged(const char* message) {
 
 }  // namespace
 
-void DataValue::Fail(const std::string& what) const { throw DataError(fmt::format("{}: {}: {}", *_file, Place(), what)); }
+void DataValue::Fail(const std::string& what) const {
+    throw DataError(fmt::format("{}: {}: {}", *_file, Place(), what));
+}
 
 void DataValue::FailAt(std::string_view key, const std::string& what) const {
     throw DataError(fmt::format("{}: {}/{}: {}", *_file, _place, key, what));
@@ -69,7 +71,8 @@ std::optional<DataValue> DataValue::Find(const char* key) const {
 
 DataValue DataValue::Field(const char* key, std::string_view what) const {
     auto field = Find(key);
-    if (!field) Fail(what.empty() ? fmt::format("\"{}\" is missing", key) : fmt::format("\"{}\" is missing ({})", key, what));
+    if (!field)
+        Fail(what.empty() ? fmt::format("\"{}\" is missing", key) : fmt::format("\"{}\" is missing ({})", key, what));
     return *field;
 }
 

@@ -145,13 +145,13 @@ T DataValue::As() const {
     } else if constexpr (std::is_integral_v<T>) {
         if (!value.is_number_integer()) Fail("expected a whole number, not " + Dump());
         // Compared before converting: the library would wrap or cut a value T cannot hold.
-        const bool fits = value.is_number_unsigned()
-                              ? value.get<unsigned long long>() <=
-                                    static_cast<unsigned long long>(std::numeric_limits<T>::max())
-                              : value.get<long long>() >= static_cast<long long>(std::numeric_limits<T>::min()) &&
-                                    (value.get<long long>() < 0 ||
-                                     static_cast<unsigned long long>(value.get<long long>()) <=
-                                         static_cast<unsigned long long>(std::numeric_limits<T>::max()));
+        const bool fits =
+            value.is_number_unsigned()
+                ? value.get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<T>::max())
+                : value.get<long long>() >= static_cast<long long>(std::numeric_limits<T>::min()) &&
+                      (value.get<long long>() < 0 ||
+                       static_cast<unsigned long long>(value.get<long long>()) <=
+                           static_cast<unsigned long long>(std::numeric_limits<T>::max()));
         if (!fits)
             Fail(fmt::format("{} is out of range ({} to {})", Dump(), std::numeric_limits<T>::min(),
                              std::numeric_limits<T>::max()));

@@ -79,11 +79,12 @@ public:
     }
 
     // Any callable; equal only to copies of this delegate.
-    template <typename F,
-              typename = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Delegate> &&
-                                          std::is_invocable_r_v<R, F&, Args...>>>
+    template <typename F, typename = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Delegate> &&
+                                                      std::is_invocable_r_v<R, F&, Args...>>>
     Delegate(F&& callable)
-        : _call(std::forward<F>(callable)), _function(NextUniqueKey()), _name(&DelegateNames::OfCallable<std::decay_t<F>>) {}
+        : _call(std::forward<F>(callable)),
+          _function(NextUniqueKey()),
+          _name(&DelegateNames::OfCallable<std::decay_t<F>>) {}
 
     explicit operator bool() const { return static_cast<bool>(_call); }
 

@@ -67,7 +67,11 @@ public:
     }
 
 private:
-    enum class State : std::uint8_t { Empty, Full, Removed };
+    enum class State : std::uint8_t {
+        Empty,
+        Full,
+        Removed
+    };
     struct Slot {
         const void* function = nullptr;
         const void* target = nullptr;

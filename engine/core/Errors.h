@@ -12,11 +12,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-#define ENGINE_DEFINE_ERROR(Name)          \
-    class Name : public Error {            \
-    public:                                \
-        using Error::Error;                \
-        Name() : Error("") {}              \
+#define ENGINE_DEFINE_ERROR(Name) \
+    class Name : public Error {   \
+    public:                       \
+        using Error::Error;       \
+        Name() : Error("") {}     \
     };
 
 ENGINE_DEFINE_ERROR(NullReferenceError)

@@ -44,10 +44,8 @@ public:
 
     void Clear() {
         if (!_state) return;
-        if (_state->owners == 1)
-            _state->list.Clear();  // keeps its storage for the next handlers
-        else
-            Leave(std::exchange(_state, nullptr));
+        if (_state->owners == 1) _state->list.Clear();  // keeps its storage for the next handlers
+        else Leave(std::exchange(_state, nullptr));
     }
 
     void Invoke(Args... args) const {

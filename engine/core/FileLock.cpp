@@ -32,15 +32,15 @@ bool FileLock::TryOnce() {
         return false;
     }
     int rc;
-    while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-    }
+    while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
     if (rc != 0) {
         _state = errno == EWOULDBLOCK ? State::HeldByAnother : State::Unavailable;
         ::close(fd);
         return false;
     }
     // Held, but on the file the name still leads to? A holder may have removed it meanwhile.
-    struct stat opened {}, named {};
+    struct stat opened {
+    }, named{};
     if (::fstat(fd, &opened) != 0 || ::stat(_file.c_str(), &named) != 0 || opened.st_ino != named.st_ino ||
         opened.st_dev != named.st_dev) {
         ::close(fd);

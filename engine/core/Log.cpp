@@ -48,16 +48,18 @@ LogCapture::~LogCapture() {
 }
 
 int LogCapture::Count(std::string_view text) const {
-    return static_cast<int>(std::count_if(_lines.begin(), _lines.end(), [&](const LogLine& l) { return l.text == text; }));
+    return static_cast<int>(
+        std::count_if(_lines.begin(), _lines.end(), [&](const LogLine& l) { return l.text == text; }));
 }
 
 int LogCapture::CountContaining(std::string_view fragment) const {
-    return static_cast<int>(std::count_if(_lines.begin(), _lines.end(),
-                                          [&](const LogLine& l) { return l.text.find(fragment) != std::string::npos; }));
+    return static_cast<int>(std::count_if(
+        _lines.begin(), _lines.end(), [&](const LogLine& l) { return l.text.find(fragment) != std::string::npos; }));
 }
 
 int LogCapture::CountLevel(LogLevel level) const {
-    return static_cast<int>(std::count_if(_lines.begin(), _lines.end(), [&](const LogLine& l) { return l.level == level; }));
+    return static_cast<int>(
+        std::count_if(_lines.begin(), _lines.end(), [&](const LogLine& l) { return l.level == level; }));
 }
 
 std::vector<std::string> LogCapture::Texts() const {

@@ -8,7 +8,11 @@
 
 namespace Engine {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel {
+    Info,
+    Warning,
+    Error
+};
 
 // The platform log: information, warning and error lines, written through spdlog.
 namespace Log {

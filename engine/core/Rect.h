@@ -18,7 +18,9 @@ struct RectF {
         const float fw = content.x * scale, fh = content.y * scale;
         return {x + (w - fw) / 2, y + (h - fh) / 2, fw, fh};
     }
-    friend bool operator==(const RectF& a, const RectF& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+    friend bool operator==(const RectF& a, const RectF& b) {
+        return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+    }
 };
 
 }  // namespace Engine

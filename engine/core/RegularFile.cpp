@@ -33,7 +33,8 @@ RegularFileRead ReadRegularFile(const std::filesystem::path& file, std::size_t m
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         read.missing = errno == ENOENT;
-        read.problem = read.missing ? "not found" : fmt::format("cannot be read ({})", std::generic_category().message(errno));
+        read.problem =
+            read.missing ? "not found" : fmt::format("cannot be read ({})", std::generic_category().message(errno));
         return read;
     }
     const std::string tooLarge = "is larger than " + ByteSizeText(maxBytes);

@@ -32,7 +32,10 @@ public:
 
     // Whether a hook of the game phases (Update to Tweens) runs while the application is
     // paused. Input, Render and EndOfFrame always run.
-    enum class WhilePaused { Stops, Runs };
+    enum class WhilePaused {
+        Stops,
+        Runs
+    };
 
     explicit FrameLoop(Clock& clock) : _clock(clock) {}
 

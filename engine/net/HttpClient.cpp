@@ -26,9 +26,9 @@ struct HttpClient::Transfer {
     bool tooLarge = false;
     bool conditional = false;  // a 304 answer is a success
     bool sinkRefused = false;
-    std::string sinkError;     // what the sink threw, if it did
+    std::string sinkError;  // what the sink threw, if it did
     double stallSeconds = 0;
-    bool answered = false;     // the status of the last answer has been read
+    bool answered = false;  // the status of the last answer has been read
     std::function<bool(HttpRequest&, std::string_view)> sink;
     curl_slist* headers = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
@@ -229,7 +229,8 @@ void HttpClient::Finish(Transfer& transfer, int curlCode) {
         request._error = fmt::format("no byte arrived for {:g} s", transfer.stallSeconds);
     } else if (curlCode != CURLE_OK) {
         request._hostNotFound = curlCode == CURLE_COULDNT_RESOLVE_HOST;
-        request._error = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(static_cast<CURLcode>(curlCode));
+        request._error =
+            transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(static_cast<CURLcode>(curlCode));
     } else if ((status < 200 || status >= 300) && !(status == 304 && transfer.conditional)) {
         request._error = fmt::format("HTTP {}", status);
     }

@@ -26,7 +26,8 @@ std::unique_ptr<CURLU, UrlDeleter> Parsed(std::string_view address, CURLUcode& r
     rc = CURLUE_OUT_OF_MEMORY;
     if (!url) return nullptr;
     // Bytes outside ASCII (a Latin-1 letter in a link) are sent percent-encoded.
-    rc = curl_url_set(url.get(), CURLUPART_URL, std::string(address).c_str(), CURLU_NON_SUPPORT_SCHEME | CURLU_URLENCODE);
+    rc = curl_url_set(url.get(), CURLUPART_URL, std::string(address).c_str(),
+                      CURLU_NON_SUPPORT_SCHEME | CURLU_URLENCODE);
     return rc == CURLUE_OK ? std::move(url) : nullptr;
 }
 

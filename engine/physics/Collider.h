@@ -12,7 +12,11 @@ namespace Engine {
 class PhysicsWorld;
 class RigidBody;
 
-enum class ColliderShape { Box, Sphere, Capsule };
+enum class ColliderShape {
+    Box,
+    Sphere,
+    Capsule
+};
 
 // A collision shape on a scene object, in the object's space (scaled with it). On an
 // object with a RigidBody it is part of that body; otherwise it is a static collider that

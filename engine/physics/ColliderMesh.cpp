@@ -10,7 +10,7 @@ namespace Engine {
 namespace {
 
 constexpr int RoundSegments = 12;  // around a sphere or capsule
-constexpr int MaxCells = 40;        // per side of a box face
+constexpr int MaxCells = 40;       // per side of a box face
 
 // Turns the face's normal outward, away from the shape's centre.
 void Finish(ColliderFace& face, Vec3 centre) {

@@ -160,9 +160,9 @@ void ConfigurableJoint::TryConnect() {
     // Bullet's frame of reference is the first body: the connected one (or the world) here,
     // so that the limits read as the own body's movement relative to it.
     if (other)
-        _constraint = std::make_unique<btGeneric6DofSpring2Constraint>(other->Native(), own->Native(), inConnected, inOwn);
-    else
-        _constraint = std::make_unique<btGeneric6DofSpring2Constraint>(own->Native(), inOwn);
+        _constraint =
+            std::make_unique<btGeneric6DofSpring2Constraint>(other->Native(), own->Native(), inConnected, inOwn);
+    else _constraint = std::make_unique<btGeneric6DofSpring2Constraint>(own->Native(), inOwn);
     _body = own;
     Apply();
     _world->Native().addConstraint(_constraint.get(), true);  // the joined bodies do not collide
@@ -180,14 +180,14 @@ void ConfigurableJoint::ApplySoftLimit() {
     btRigidBody& own = _body->Native();
     RigidBody* other = _connectedAlive.Get();
     // The joint's frame in the connected body (or the world) and the own anchor, both now.
-    const btTransform reference = other ? other->Native().getWorldTransform() * _constraint->getFrameOffsetA()
-                                        : _constraint->getFrameOffsetA();
+    const btTransform reference =
+        other ? other->Native().getWorldTransform() * _constraint->getFrameOffsetA() : _constraint->getFrameOffsetA();
     const btVector3 anchor = own.getWorldTransform() * _constraint->getFrameOffsetB().getOrigin();
     const btVector3 offset = reference.inverse() * anchor;
-    const btVector3 anchorVelocity = own.getVelocityInLocalPoint(anchor - own.getCenterOfMassPosition()) -
-                                     (other ? other->Native().getVelocityInLocalPoint(
-                                                  anchor - other->Native().getCenterOfMassPosition())
-                                            : btVector3(0, 0, 0));
+    const btVector3 anchorVelocity =
+        own.getVelocityInLocalPoint(anchor - own.getCenterOfMassPosition()) -
+        (other ? other->Native().getVelocityInLocalPoint(anchor - other->Native().getCenterOfMassPosition())
+               : btVector3(0, 0, 0));
     btVector3 force(0, 0, 0);
     for (int axis = 0; axis < 3; ++axis) {
         if (_linearMotion[axis] != JointMotion::Limited) continue;
@@ -226,7 +226,8 @@ void ConfigurableJoint::Apply() {
         switch (_angularMotion[axis]) {
             case JointMotion::Locked: _constraint->setLimit(angular, 0, 0); break;
             case JointMotion::Limited:
-                _constraint->setLimit(angular, glm::radians(_angularLimits[axis][0]), glm::radians(_angularLimits[axis][1]));
+                _constraint->setLimit(angular, glm::radians(_angularLimits[axis][0]),
+                                      glm::radians(_angularLimits[axis][1]));
                 break;
             case JointMotion::Free: _constraint->setLimit(angular, 1, -1); break;
         }

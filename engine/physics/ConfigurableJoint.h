@@ -14,7 +14,11 @@ class PhysicsWorld;
 class RigidBody;
 
 // How one of a joint's six axes may move.
-enum class JointMotion { Locked, Limited, Free };
+enum class JointMotion {
+    Locked,
+    Limited,
+    Free
+};
 
 // The limit of a joint's limited linear axes: how far (metres) the anchor may move from its
 // rest place along each, how much of the speed it keeps when it hits the limit (0 to 1),

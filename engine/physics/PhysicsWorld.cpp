@@ -30,7 +30,8 @@ PhysicsWorld& PhysicsWorld::Of(Runtime& runtime) {
 }
 
 PhysicsWorld::PhysicsWorld(FrameLoop& loop)
-    : _loop(loop), _configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+    : _loop(loop),
+      _configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       _dispatcher(std::make_unique<btCollisionDispatcher>(_configuration.get())),
       _broadphase(std::make_unique<btDbvtBroadphase>()),
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -158,10 +159,8 @@ void PhysicsWorld::RefreshCollider(Collider& collider) {
         body->RebuildShape();
         return;
     }
-    if (collider.InWorld())
-        AddStaticCollider(collider);
-    else
-        RemoveStaticCollider(collider);
+    if (collider.InWorld()) AddStaticCollider(collider);
+    else RemoveStaticCollider(collider);
 }
 
 }  // namespace Engine

@@ -9,7 +9,8 @@ namespace Engine {
 
 std::filesystem::path UserDataFolder() {
     constexpr const char* AppFolder = VL_DATA_NAME;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / AppFolder;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return std::filesystem::path(xdg) / AppFolder;
     const char* home = std::getenv("HOME");
     if (!home || !*home) {
         if (const passwd* pw = ::getpwuid(::getuid())) home = pw->pw_dir;

@@ -85,8 +85,8 @@ void Preferences::Load() {
         Log::Error("preferences file is damaged ({}); moved it to {} and started from the defaults", reason,
                    aside.filename().string());
     } catch (const std::system_error& e) {
-        Log::Error("preferences file is damaged ({}) and could not be moved aside ({}); started from the defaults", reason,
-                   e.code().message());
+        Log::Error("preferences file is damaged ({}) and could not be moved aside ({}); started from the defaults",
+                   reason, e.code().message());
     }
 }
 
@@ -165,8 +165,7 @@ void Preferences::Flush() {
 void Preferences::ReportWriteOutcome() {
     const PrefsWriter::Outcome outcome = _writer.LastOutcome();
     if (outcome.error) {
-        if (!_reportedFailure)
-            Log::Error("progress is not being saved: {}", *outcome.error);
+        if (!_reportedFailure) Log::Error("progress is not being saved: {}", *outcome.error);
         _reportedFailure = true;
     } else if (_reportedFailure && outcome.written > _checkedWrites) {
         Log::Info("progress is being saved again to {}", _file.string());

@@ -34,7 +34,8 @@ std::string PrefsDocument::Serialize() const {
     return root.dump(2) + "\n";
 }
 
-PrefsDocument PrefsDocument::Parse(const std::string& text, const std::string& name, std::vector<std::string>* badKeys) {
+PrefsDocument PrefsDocument::Parse(const std::string& text, const std::string& name,
+                                   std::vector<std::string>* badKeys) {
     const DataFile file = DataFile::Parse(text, name);
     const DataValue root = file.Root();
     root.ExpectObject("an object of sections");

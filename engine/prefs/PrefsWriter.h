@@ -24,8 +24,8 @@ public:
     void Wait();
 
     struct Outcome {
-        long long written = 0;              // contents written so far
-        std::optional<std::string> error;   // the last write's error, if it failed
+        long long written = 0;             // contents written so far
+        std::optional<std::string> error;  // the last write's error, if it failed
     };
     // The state after the last finished write; a new outcome only after each write.
     Outcome LastOutcome() const;

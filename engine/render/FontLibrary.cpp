@@ -53,7 +53,8 @@ std::string FontLibrary::FileFor(const std::string& family, bool bold) {
         Log::Warning("font '{}' not found, using {}", family, DefaultFamily);
         file = FileFor(DefaultFamily, bold);
     }
-    if (file.empty()) throw InvalidOperationError(fmt::format("no font found for '{}' (is fonts-dejavu-core installed?)", family));
+    if (file.empty())
+        throw InvalidOperationError(fmt::format("no font found for '{}' (is fonts-dejavu-core installed?)", family));
     _files[key] = file;
     return file;
 }

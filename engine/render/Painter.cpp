@@ -107,8 +107,13 @@ void Painter::StrokeRoundedRect(const RectF& rect, float radius, float thickness
             const double angle = (corner - 1 + static_cast<double>(i) / Steps) * M_PI / 2;
             const Vec2 d{static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle))};
             // With a radius smaller than the band the inner edge keeps square corners.
-            const Vec2 innerOffset = r > t ? d * (r - t) : Vec2{d.x > 0.5f ? r - t : d.x < -0.5f ? t - r : 0,
-                                                                 d.y > 0.5f ? r - t : d.y < -0.5f ? t - r : 0};
+            const Vec2 innerOffset = r > t ? d * (r - t)
+                                           : Vec2{d.x > 0.5f    ? r - t
+                                                  : d.x < -0.5f ? t - r
+                                                                : 0,
+                                                  d.y > 0.5f    ? r - t
+                                                  : d.y < -0.5f ? t - r
+                                                                : 0};
             outer.push_back(centres[corner] + d * r);
             inner.push_back(centres[corner] + innerOffset);
         }
@@ -192,10 +197,8 @@ void Painter::DrawTexture(SDL_Texture* texture, const SDL_Rect* source, const Re
                     PackColor(tint), turn});
     }
     ApplyTint(texture, tint);
-    if (degrees == 0)
-        SDL_RenderCopy(_renderer, texture, source, &r);
-    else
-        SDL_RenderCopyEx(_renderer, texture, source, &r, degrees, nullptr, SDL_FLIP_NONE);
+    if (degrees == 0) SDL_RenderCopy(_renderer, texture, source, &r);
+    else SDL_RenderCopyEx(_renderer, texture, source, &r, degrees, nullptr, SDL_FLIP_NONE);
 }
 
 void Painter::DrawSprite(const std::shared_ptr<Sprite>& sprite, const RectF& target, Color tint) {

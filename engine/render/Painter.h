@@ -18,8 +18,16 @@ namespace Engine {
 
 class Sprite;
 
-enum class TextAlign { Left, Center, Right };
-enum class VerticalAlign { Top, Middle, Bottom };
+enum class TextAlign {
+    Left,
+    Center,
+    Right
+};
+enum class VerticalAlign {
+    Top,
+    Middle,
+    Bottom
+};
 
 struct TextStyle {
     std::string family = FontLibrary::DefaultFamily;

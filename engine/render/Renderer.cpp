@@ -42,7 +42,8 @@ Renderer::Renderer(Runtime& runtime, const RendererSettings& settings)
     _painter = std::make_unique<Painter>(_renderer);
     _hook = runtime.Loop().AddHook(FramePhase::Render, [this] { RenderPhase(); });
     // Made before this renderer is attached, so it is still there when the renderer goes.
-    if (_window) EventPump::Of(runtime).RawEvent.Add(Delegate<void(const SDL_Event&)>::Bind<&Renderer::OnPlatformEvent>(this));
+    if (_window)
+        EventPump::Of(runtime).RawEvent.Add(Delegate<void(const SDL_Event&)>::Bind<&Renderer::OnPlatformEvent>(this));
 }
 
 Renderer::~Renderer() {
@@ -224,7 +225,8 @@ void Renderer::DrawWindow() {
                         static_cast<int>(box.h)};
     if (area.w <= 0 || area.h <= 0) return;
     SDL_RenderSetViewport(_renderer, &area);
-    SDL_RenderSetScale(_renderer, static_cast<float>(area.w) / _designWidth, static_cast<float>(area.h) / _designHeight);
+    SDL_RenderSetScale(_renderer, static_cast<float>(area.w) / _designWidth,
+                       static_cast<float>(area.h) / _designHeight);
     DrawLayers();
 }
 

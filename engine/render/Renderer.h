@@ -25,7 +25,7 @@ struct RendererSettings {
     int designHeight = 1920;
     std::string title = "Video Levels";
     std::filesystem::path icon{};  // a picture for the window's icon; none when empty
-    bool fullScreen = false;     // open full screen on the desktop's own mode
+    bool fullScreen = false;       // open full screen on the desktop's own mode
 };
 
 // Draws the picture of each frame, laid out on a design-size canvas, in the render phase:
@@ -102,9 +102,9 @@ private:
     void OpenHeadless();
     void SetIcon(const std::filesystem::path& file);
     void DrawLayers();
-    void ClearAll();       // the whole current target, black, at scale 1
-    bool DrawCanvas();     // the picture at design size, left as the target; false when the canvas cannot be made
-    void DrawWindow();     // the picture letterboxed into the window, not yet presented
+    void ClearAll();           // the whole current target, black, at scale 1
+    bool DrawCanvas();         // the picture at design size, left as the target; false when the canvas cannot be made
+    void DrawWindow();         // the picture letterboxed into the window, not yet presented
     Picture CapturePicture();  // null when it fails
     void RenderPhase();
     bool PictureChanged();
@@ -126,7 +126,7 @@ private:
     std::uint64_t _lastPrint = 0;  // fingerprint of the picture last presented
     long long _presented = 0;
     bool _exposed = false;  // the window system needs the picture again
-    SDL_Rect _windowed{};  // where the window was before it went full screen
+    SDL_Rect _windowed{};   // where the window was before it went full screen
 
     std::filesystem::path _shotFolder;
     double _shotEvery = 0;

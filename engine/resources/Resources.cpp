@@ -11,7 +11,8 @@ Resources::Resources(std::filesystem::path root) : _root(std::move(root)) {}
 std::filesystem::path Resources::FileOf(const std::string& path, const char* extension) const {
     std::filesystem::path relative(path + extension);
     for (const auto& part : relative)
-        if (part == ".." || relative.is_absolute()) throw ArgumentError("resource path leaves the resource folder: " + path, "path");
+        if (part == ".." || relative.is_absolute())
+            throw ArgumentError("resource path leaves the resource folder: " + path, "path");
     return _root / relative;
 }
 

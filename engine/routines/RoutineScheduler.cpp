@@ -34,20 +34,16 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
     RoutineState* state = handle.State();
     if (!state || state->ended || state->scheduler != this) return;
-    if (state->executing)
-        state->stopRequested = true;  // the running step goes on to its next wait
-    else
-        End(*state);
+    if (state->executing) state->stopRequested = true;  // the running step goes on to its next wait
+    else End(*state);
 }
 
 void RoutineScheduler::StopAll(const Component& host) {
     for (size_t i = 0; i < _routines.size() && host._routineCount > 0; ++i) {
         RoutineState& state = *_routines[i];
         if (state.ended || state.host != &host) continue;
-        if (state.executing)
-            state.stopRequested = true;
-        else
-            End(state);
+        if (state.executing) state.stopRequested = true;
+        else End(state);
     }
 }
 

@@ -9,7 +9,12 @@ namespace Engine {
 class Clock;
 class RoutineScheduler;
 
-enum class WaitKind { None, NextFrame, Seconds, Until };
+enum class WaitKind {
+    None,
+    NextFrame,
+    Seconds,
+    Until
+};
 
 // One started routine. `current` is the innermost frame of the chain of nested routines.
 struct RoutineState {

@@ -33,10 +33,8 @@ SceneObject* World::Instantiate(const Template& source, SceneObject* parent) {
 
 SceneObject* World::Place(std::unique_ptr<SceneObject> object, SceneObject* parent) {
     SceneObject* raw = object.get();
-    if (parent)
-        parent->AdoptChild(std::move(object));
-    else
-        AddRoot(std::move(object));
+    if (parent) parent->AdoptChild(std::move(object));
+    else AddRoot(std::move(object));
     return raw;
 }
 

@@ -120,10 +120,8 @@ private:
         auto& promise = handle.promise();
         promise.observed = true;
         if (promise.result.index() == 2) std::rethrow_exception(std::get<2>(promise.result));
-        if constexpr (std::is_void_v<T>)
-            return;
-        else
-            return std::move(std::get<1>(promise.result));
+        if constexpr (std::is_void_v<T>) return;
+        else return std::move(std::get<1>(promise.result));
     }
     void Reset() {
         if (Handle handle = std::exchange(_handle, {})) TaskDetail::Release(handle.promise());

@@ -78,10 +78,8 @@ private:
     void Forget(Awaiter& waiter) { std::erase(_waiters, &waiter); }
     T Outcome() {
         if (_error) std::rethrow_exception(_error);
-        if constexpr (std::is_void_v<T>)
-            return;
-        else
-            return *_value;
+        if constexpr (std::is_void_v<T>) return;
+        else return *_value;
     }
 
     int _producers = 0;
@@ -110,19 +108,10 @@ public:
     bool IsCompleted() const { return _state->IsCompleted(); }
 
     template <typename U = T>
-        requires(!std::is_void_v<U>)
-    bool TrySetResult(U value) {
-        return _state->Complete(std::move(value), nullptr);
-    }
-    bool TrySetResult()
-        requires std::is_void_v<T>
-    {
-        return _state->Complete(std::monostate{}, nullptr);
-    }
+    requires(!std::is_void_v<U>) bool TrySetResult(U value) { return _state->Complete(std::move(value), nullptr); }
+    bool TrySetResult() requires std::is_void_v<T> { return _state->Complete(std::monostate{}, nullptr); }
     bool TrySetException(std::exception_ptr error) { return _state->Complete(std::nullopt, std::move(error)); }
-    bool TrySetCanceled() {
-        return TrySetException(std::make_exception_ptr(TaskDetail::CanceledError()));
-    }
+    bool TrySetCanceled() { return TrySetException(std::make_exception_ptr(TaskDetail::CanceledError())); }
 
 private:
     static Task<T> Wait(Ref<State> state) { co_return co_await typename State::Awaiter(std::move(state)); }

@@ -10,7 +10,7 @@ namespace {
 // The poller whose runtime is going away: waits begun by destructors meanwhile are
 // abandoned there instead of attaching a new poller to a runtime being torn down.
 TaskPoller* g_closing = nullptr;
-}
+}  // namespace
 
 namespace TaskDetail {
 

@@ -11,8 +11,7 @@ void PromiseBase::CaptureError() {
         throw;
     } catch (const OperationCanceledError&) {
         canceled = true;
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void PromiseBase::ReportIfUnobserved() {
@@ -41,10 +40,8 @@ void Release(PromiseBase& promise) {
 void Abandon(PromiseBase& innermost) {
     PromiseBase* root = &innermost;
     while (root->awaiter) root = root->awaiter;
-    if (root->detached)
-        root->self.destroy();
-    else
-        root->abandoned = true;
+    if (root->detached) root->self.destroy();
+    else root->abandoned = true;
 }
 
 }  // namespace Engine::TaskDetail

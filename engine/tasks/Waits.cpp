@@ -20,8 +20,7 @@ private:
 // Begins counting at the first frame after the one it began in.
 class FrameWait : public TaskDetail::PollingWait {
 public:
-    explicit FrameWait(CancellationToken token)
-        : FrameWait(TaskPoller::Current(), std::move(token)) {}
+    explicit FrameWait(CancellationToken token) : FrameWait(TaskPoller::Current(), std::move(token)) {}
 
 protected:
     FrameWait(TaskPoller& poller, CancellationToken token)

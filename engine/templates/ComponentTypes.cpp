@@ -23,10 +23,8 @@ void Register(const std::string& name, std::type_index type, std::function<std::
     registry.names.insert_or_assign(type, name);
     auto same = std::find_if(registry.entries.begin(), registry.entries.end(),
                              [&name](const TypeEntry& entry) { return entry.name == name; });
-    if (same != registry.entries.end())
-        *same = TypeEntry{name, type, throwPointer};
-    else
-        registry.entries.push_back(TypeEntry{name, type, throwPointer});
+    if (same != registry.entries.end()) *same = TypeEntry{name, type, throwPointer};
+    else registry.entries.push_back(TypeEntry{name, type, throwPointer});
 }
 
 std::vector<TypeEntry> All() { return Get().entries; }

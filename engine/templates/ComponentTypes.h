@@ -26,8 +26,8 @@ void Register(const std::string& name, std::type_index type, std::function<std::
 
 template <typename T>
 void Register(const std::string& name) {
-    Register(name, std::type_index(typeid(T)), [] { return std::make_unique<T>(); },
-             [] { throw static_cast<T*>(nullptr); });
+    Register(
+        name, std::type_index(typeid(T)), [] { return std::make_unique<T>(); }, [] { throw static_cast<T*>(nullptr); });
 }
 
 // Every registered type, in the order of registration (a name registered again keeps its place).

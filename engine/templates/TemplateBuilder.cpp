@@ -66,12 +66,14 @@ std::unique_ptr<SceneObject> TemplateBuilder::BuildNode(const DataValue& node, S
     if (const auto active = node.Find("active")) object->SetActive(active->As<bool>());
     if (const auto p = node.Find("position")) object->GetTransform().SetLocalPosition(ReadVec3(*p));
     if (const auto s = node.Find("scale")) object->GetTransform().SetLocalScale(ReadVec3(*s));
-    if (const auto r = node.Find("rotation")) object->GetTransform().SetLocalRotation(QuatFromEulerDegrees(ReadVec3(*r)));
+    if (const auto r = node.Find("rotation"))
+        object->GetTransform().SetLocalRotation(QuatFromEulerDegrees(ReadVec3(*r)));
 
     if (const auto components = node.Find("components")) {
         for (std::size_t i = 0; i < components->Size(); ++i) {
             const DataValue c = (*components)[i];
-            if (!c.IsObject() || !c.Has("type") || !c.Json().at("type").is_string()) c.Fail("a component needs a \"type\"");
+            if (!c.IsObject() || !c.Has("type") || !c.Json().at("type").is_string())
+                c.Fail("a component needs a \"type\"");
             const std::string type = c.Require<std::string>("type");
             auto component = ComponentTypes::Create(type);
             if (!component) c.Fail(fmt::format("unknown component type '{}'", type));

@@ -2,7 +2,12 @@
 
 namespace Engine {
 
-enum class Ease { Linear, OutQuad, InOutQuad, OutCubic };
+enum class Ease {
+    Linear,
+    OutQuad,
+    InOutQuad,
+    OutCubic
+};
 
 // The eased progress for a linear progress t in [0, 1]; 0 gives 0 and 1 gives 1.
 inline float Evaluate(Ease ease, float t) {

@@ -26,9 +26,7 @@ void Button::SetInteractable(bool value) {
     ShowState();
 }
 
-bool Button::IsInteractableInHierarchy() const {
-    return _interactable && AlphaGroup::InteractionAllowed(Object());
-}
+bool Button::IsInteractableInHierarchy() const { return _interactable && AlphaGroup::InteractionAllowed(Object()); }
 
 void Button::OnPointerDown(const PointerEventData&) {
     if (!IsInteractableInHierarchy()) return;

@@ -80,7 +80,8 @@ void FocusNavigation::OpenScope(SceneObject& root) {
 }
 
 void FocusNavigation::CloseScope(SceneObject& root) {
-    auto it = std::find_if(_scopes.begin(), _scopes.end(), [&](const Scope& scope) { return scope.root.Get() == &root; });
+    auto it =
+        std::find_if(_scopes.begin(), _scopes.end(), [&](const Scope& scope) { return scope.root.Get() == &root; });
     if (it == _scopes.end()) return;
     const WeakRef<Component> previous = it->previous;
     _scopes.erase(it);
@@ -105,8 +106,9 @@ bool FocusNavigation::Settle() {
             if (reachable) _candidates.push_back({component.get(), target, r});
         }
     }
-    std::stable_sort(_candidates.begin(), _candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return FocusOrder::ReadsBefore(a.screen, b.screen); });
+    std::stable_sort(_candidates.begin(), _candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return FocusOrder::ReadsBefore(a.screen, b.screen);
+    });
     // The screen opened last that has a reachable control decides, once.
     for (auto scope = _scopes.rbegin(); scope != _scopes.rend(); ++scope) {
         SceneObject* root = scope->root.Get();

@@ -30,7 +30,14 @@ class SceneObject;
 // shows it. Nothing reacts while full-screen content of another party covers the game.
 class FocusNavigation {
 public:
-    enum class Move { Up, Down, Left, Right, Next, Previous };
+    enum class Move {
+        Up,
+        Down,
+        Left,
+        Right,
+        Next,
+        Previous
+    };
     // Above the scene's UI, below the ads.
     static constexpr int OutlineLayer = 10;
 
@@ -89,8 +96,8 @@ private:
     Renderer::LayerId _layer = 0;
     WeakRef<Component> _focused;
     bool _outline = false;
-    std::vector<Scope> _scopes;                            // in the order they opened
-    std::map<std::int64_t, WeakRef<Component>> _presses;   // by key or pad: what took the press
+    std::vector<Scope> _scopes;                           // in the order they opened
+    std::map<std::int64_t, WeakRef<Component>> _presses;  // by key or pad: what took the press
     std::map<SDL_JoystickID, Stick> _sticks;
     std::vector<Candidate> _candidates;  // reachable, in reading order, as of the last Settle
     std::vector<UINode> _nodes;

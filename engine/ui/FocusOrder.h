@@ -8,7 +8,12 @@ namespace Engine {
 // Where the focus goes among controls laid out on the canvas (design pixels, y down).
 namespace FocusOrder {
 
-enum class Direction { Up, Down, Left, Right };
+enum class Direction {
+    Up,
+    Down,
+    Left,
+    Right
+};
 
 // Reading order: rows from the top, each row from the left. Two controls share a row when
 // their vertical middles are closer than half the smaller one's height.

@@ -12,9 +12,9 @@ namespace {
 
 using Key = InputScriptEvent::Key;
 constexpr std::pair<const char*, Key> KeyNames[] = {
-    {"escape", Key::Escape}, {"space", Key::Space}, {"enter", Key::Enter}, {"tab", Key::Tab},
-    {"shift_tab", Key::ShiftTab}, {"up", Key::Up}, {"down", Key::Down}, {"left", Key::Left},
-    {"right", Key::Right}, {"f11", Key::F11},
+    {"escape", Key::Escape},      {"space", Key::Space}, {"enter", Key::Enter}, {"tab", Key::Tab},
+    {"shift_tab", Key::ShiftTab}, {"up", Key::Up},       {"down", Key::Down},   {"left", Key::Left},
+    {"right", Key::Right},        {"f11", Key::F11},
 };
 constexpr const char* KeyList = "escape, space, enter, tab, shift_tab, up, down, left, right or f11";
 
@@ -26,11 +26,16 @@ struct TypeName {
     Type type;
 };
 constexpr TypeName Types[] = {
-    {"pointer_down", Type::PointerDown}, {"pointer_move", Type::PointerMove}, {"pointer_up", Type::PointerUp},
-    {"key_down", Type::KeyDown},         {"key_up", Type::KeyUp},           {"network_down", Type::NetworkDown},
+    {"pointer_down", Type::PointerDown},
+    {"pointer_move", Type::PointerMove},
+    {"pointer_up", Type::PointerUp},
+    {"key_down", Type::KeyDown},
+    {"key_up", Type::KeyUp},
+    {"network_down", Type::NetworkDown},
     {"network_up", Type::NetworkUp},
 };
-constexpr const char* TypeNames = "pointer_down, pointer_move, pointer_up, key_down, key_up, network_down or network_up";
+constexpr const char* TypeNames =
+    "pointer_down, pointer_move, pointer_up, key_down, key_up, network_down or network_up";
 
 bool IsPointer(Type type) { return type == Type::PointerDown || type == Type::PointerMove || type == Type::PointerUp; }
 bool IsKey(Type type) { return type == Type::KeyDown || type == Type::KeyUp; }
@@ -65,7 +70,8 @@ private:
             t.Fail(fmt::format("needs seconds of game time from 0, not {}", t.Dump()));
         const double time = json.get<double>();
         if (time < earliest)
-            t.Fail(fmt::format("{} comes before the event ahead of it ({}); events go in time order", t.Dump(), earliest));
+            t.Fail(
+                fmt::format("{} comes before the event ahead of it ({}); events go in time order", t.Dump(), earliest));
         return time;
     }
     Type ReadType() const {

@@ -18,12 +18,32 @@ namespace Engine {
 // "network_down" and "network_up" (no other fields) take the device's network away and
 // give it back, as a phone losing and finding its connection.
 struct InputScriptEvent {
-    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, NetworkDown, NetworkUp };
-    enum class Key { None, Escape, Space, Enter, Tab, ShiftTab, Up, Down, Left, Right, F11 };
+    enum class Type {
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        KeyDown,
+        KeyUp,
+        NetworkDown,
+        NetworkUp
+    };
+    enum class Key {
+        None,
+        Escape,
+        Space,
+        Enter,
+        Tab,
+        ShiftTab,
+        Up,
+        Down,
+        Left,
+        Right,
+        F11
+    };
 
     double time = 0;  // seconds of unscaled game time since start
     Type type = Type::PointerDown;
-    Vec2 position;     // pointer events: canvas pixels, top-left origin
+    Vec2 position;        // pointer events: canvas pixels, top-left origin
     Key key = Key::None;  // key events
 };
 

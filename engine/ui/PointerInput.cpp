@@ -55,8 +55,7 @@ void PointerInput::OnRawEvent(const SDL_Event& event) {
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
             if (event.type == SDL_MOUSEBUTTONDOWN)
                 Down(MousePointer, ToDesign(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
-            else
-                Up(MousePointer, ToDesign(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            else Up(MousePointer, ToDesign(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) return;

@@ -21,7 +21,8 @@ Color ReadColor(const TemplateFields& fields, const char* key, Color fallback) {
         char* end = nullptr;
         const unsigned long bits = shapeOk ? std::strtoul(text.c_str() + 1, &end, 16) : 0;
         if (!shapeOk || *end != '\0') fields.Fail(key, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
-        return Color::FromHex(text.size() == 7 ? static_cast<std::uint32_t>(bits << 8 | 0xff) : static_cast<std::uint32_t>(bits));
+        return Color::FromHex(text.size() == 7 ? static_cast<std::uint32_t>(bits << 8 | 0xff)
+                                               : static_cast<std::uint32_t>(bits));
     }
     if (value.Json().is_array() && (value.Size() == 3 || value.Size() == 4)) {
         float c[4] = {1, 1, 1, 1};

@@ -25,9 +25,9 @@ struct UISpace {
 struct UINode {
     SceneObject* object = nullptr;
     UIRect* rect = nullptr;
-    RectF screen;          // design pixels, y down
-    Vec2 scale{1, 1};      // the product of the scales above and of its own
-    float alpha = 1;       // the product of the alpha groups above and of its own
+    RectF screen;      // design pixels, y down
+    Vec2 scale{1, 1};  // the product of the scales above and of its own
+    float alpha = 1;   // the product of the alpha groups above and of its own
     bool interactable = true;
     bool blocksPointer = true;
 };

@@ -18,7 +18,11 @@ namespace Engine {
 // "pointerTarget" (default false).
 class VideoSurface : public UIGraphic {
 public:
-    enum class Fit { Contain, Cover, Stretch };
+    enum class Fit {
+        Contain,
+        Cover,
+        Stretch
+    };
 
     VideoSurface() : UIGraphic(false) { SetColor(Color::Black()); }
     ~VideoSurface() override;

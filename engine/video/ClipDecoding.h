@@ -24,7 +24,12 @@ namespace Engine::Media {
 // another; rewinding starts the next. One thread at a time.
 class ClipDecoding {
 public:
-    enum class Step { Frame, End, Failed, Aborted };
+    enum class Step {
+        Frame,
+        End,
+        Failed,
+        Aborted
+    };
 
     ClipDecoding(MediaInput& input, const std::atomic<bool>& abort, std::string address)
         : _input(input), _abort(abort), _address(std::move(address)) {}

@@ -194,7 +194,8 @@ Result Prober::Run(const std::filesystem::path& file, const std::atomic<bool>* a
         result.error = "first frame: " + error;
         return result;
     }
-    if (haveLast && DecodeAlone(codec.get(), b.lastKey, b.frame, *input, error) < 0) result.error = "last key frame: " + error;
+    if (haveLast && DecodeAlone(codec.get(), b.lastKey, b.frame, *input, error) < 0)
+        result.error = "last key frame: " + error;
     return result;
 }
 

@@ -17,12 +17,12 @@ namespace Engine {
 namespace ClipProbe {
 
 struct Result {
-    std::string error;           // empty when the clip can be played to its end
-    VideoStreamInfo info;        // what the open found
-    std::string codec;           // the video codec's short name ("h264")
-    bool hasSound = false;       // the file holds an audio stream
-    double soundLength = -1;     // seconds of the sound track as the file indexes it; -1 without one
-    bool indexAtEnd = false;     // the MP4 index follows the pictures (streaming then needs range requests)
+    std::string error;        // empty when the clip can be played to its end
+    VideoStreamInfo info;     // what the open found
+    std::string codec;        // the video codec's short name ("h264")
+    bool hasSound = false;    // the file holds an audio stream
+    double soundLength = -1;  // seconds of the sound track as the file indexes it; -1 without one
+    bool indexAtEnd = false;  // the MP4 index follows the pictures (streaming then needs range requests)
     std::uint64_t fileBytes = 0;
     double firstFrameTime = -1;  // seconds from the clip's start; -1 when not decoded
     double lastFrameTime = -1;   // the last picture's time, from its packet; -1 when not read

@@ -83,10 +83,8 @@ void Add(Line line) {
     }
     Queue& queue = Pending();
     std::lock_guard lock(queue.mutex);
-    if (queue.lines.size() < MaxQueued)
-        queue.lines.push_back(std::move(line));
-    else
-        ++queue.dropped;
+    if (queue.lines.size() < MaxQueued) queue.lines.push_back(std::move(line));
+    else ++queue.dropped;
 }
 
 void Install() {

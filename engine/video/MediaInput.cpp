@@ -141,7 +141,7 @@ bool MediaInput::OpenSource(std::string& error) {
     Options options;
     options.Set("protocol_whitelist", request.isFile ? "file" : "http,https,tcp,tls");
     options.Set("format_whitelist", ContainerNames);
-    options.Set("enable_drefs", "0");       // no external media references
+    options.Set("enable_drefs", "0");  // no external media references
     options.Set("use_absolute_path", "0");
     if (!request.isFile) {
         const std::string timeout = std::to_string(Microseconds(request.readTimeoutSeconds));
@@ -152,23 +152,25 @@ bool MediaInput::OpenSource(std::string& error) {
     }
 
     _opening = true;
-    _openDeadline = std::chrono::steady_clock::now() +
-                           std::chrono::microseconds(Microseconds(request.openTimeoutSeconds));
+    _openDeadline =
+        std::chrono::steady_clock::now() + std::chrono::microseconds(Microseconds(request.openTimeoutSeconds));
     AVFormatContext* format = _format;
     int rc = avformat_open_input(&format, address.c_str(), av_find_input_format(Container), &options.dict);
     if (rc < 0) {
         _format = nullptr;  // freed by the failed open
         const bool aborted = request.abort && request.abort->load();
-        error = aborted ? "cancelled" : fmt::format("cannot open {}: {}", request.address, ExplainOpenFailure(rc, said));
+        error =
+            aborted ? "cancelled" : fmt::format("cannot open {}: {}", request.address, ExplainOpenFailure(rc, said));
         return false;
     }
     _format = format;
     _opening = false;
     if (!request.isFile && !(format->pb->seekable & AVIO_SEEKABLE_NORMAL) && IndexAfterPictures(format)) {
-        error = fmt::format("cannot play {}: the server does not answer range requests and the clip's index is at "
-                            "its end, after the pictures; put the index first (as ffmpeg's -movflags +faststart "
-                            "does) or serve the clip from a server that answers range requests",
-                            request.address);
+        error = fmt::format(
+            "cannot play {}: the server does not answer range requests and the clip's index is at "
+            "its end, after the pictures; put the index first (as ffmpeg's -movflags +faststart "
+            "does) or serve the clip from a server that answers range requests",
+            request.address);
         return false;
     }
 
@@ -222,8 +224,7 @@ bool MediaInput::OpenSource(std::string& error) {
         info.length = stream->duration * av_q2d(stream->time_base);
     else if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
         info.length = format->duration / static_cast<double>(AV_TIME_BASE);
-    if (stream->nb_frames > 0)
-        info.frameCount = static_cast<std::uint64_t>(stream->nb_frames);
+    if (stream->nb_frames > 0) info.frameCount = static_cast<std::uint64_t>(stream->nb_frames);
     else if (info.length > 0 && info.frameRate > 0)
         info.frameCount = static_cast<std::uint64_t>(std::llround(info.length * info.frameRate));
     if (info.frameRate <= 0 && info.frameCount > 0 && info.length > 0) info.frameRate = info.frameCount / info.length;

@@ -17,7 +17,7 @@ struct OpenRequest {
     double readTimeoutSeconds = 5;
     double openTimeoutSeconds = 15;
     const std::atomic<bool>* abort = nullptr;  // when set, every blocking step ends at once
-    bool withSound = false;  // keep the sound track that goes with the picture, if any
+    bool withSound = false;                    // keep the sound track that goes with the picture, if any
 };
 
 // An opened MP4 source with one video stream, on a fresh format context whose interrupt

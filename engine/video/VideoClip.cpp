@@ -20,8 +20,7 @@ std::shared_ptr<VideoClip> VideoClip::FromFile(const std::filesystem::path& file
     std::string error;
     std::unique_ptr<Media::MediaInput> input = Media::MediaInput::Open(request, error);
     if (!input) throw InvalidOperationError("video clip " + absolute.string() + ": " + error);
-    if (input->Info().frameCount == 0)
-        throw InvalidOperationError("video clip " + absolute.string() + ": no frames");
+    if (input->Info().frameCount == 0) throw InvalidOperationError("video clip " + absolute.string() + ": no frames");
 
     std::shared_ptr<VideoClip> clip(new VideoClip());
     clip->_name = name.empty() ? absolute.stem().string() : std::move(name);

@@ -41,10 +41,10 @@ struct VideoDecoder::Shared {
     std::vector<std::int16_t> sound;
     size_t soundRead = 0;
     bool withSound = false;
-    bool soundEnded = false;  // the last pass's sound is all in `sound`
+    bool soundEnded = false;    // the last pass's sound is all in `sound`
     std::int64_t soundLow = 0;  // frames: below this the worker reads ahead of the picture
 
-    std::uint64_t pops = 0;     // items taken so far
+    std::uint64_t pops = 0;  // items taken so far
 
     std::int64_t SoundFrames() const { return static_cast<std::int64_t>(sound.size() - soundRead) / 2; }
     bool SoundHungry() const { return withSound && !soundEnded && SoundFrames() < soundLow; }
@@ -91,8 +91,9 @@ int VideoDecoder::RunningWorkers() { return DecoderWorkers::Running(); }
 int VideoDecoder::Threads() const { return _shared->threads.load(std::memory_order_relaxed); }
 
 void VideoDecoder::Run(std::shared_ptr<Shared> shared, Source source, Options options) {
-    Media::OpenRequest request{source.address, source.isFile, options.readTimeoutSeconds, options.openTimeoutSeconds,
-                               &shared->abort, options.soundRate > 0};
+    Media::OpenRequest request{
+        source.address, source.isFile,        options.readTimeoutSeconds, options.openTimeoutSeconds,
+        &shared->abort, options.soundRate > 0};
     std::string error;
     std::unique_ptr<Media::MediaInput> input = Media::MediaInput::Open(request, error);
     if (!input) return shared->Fail(error);
@@ -140,8 +141,9 @@ void VideoDecoder::Run(std::shared_ptr<Shared> shared, Source source, Options op
             shared->workerWake.wait(lock, [&] {
                 gapAt = gapCheckedAt == shared->pops ? std::nullopt : shared->SoundGapAt();
                 return shared->abort || shared->rewindRequested || gapAt ||
-                       (!atEnd && (shared->queue.size() < shared->capacity ||
-                                   (shared->SoundHungry() && shared->queue.size() < shared->capacity * SoundReadAhead)));
+                       (!atEnd &&
+                        (shared->queue.size() < shared->capacity ||
+                         (shared->SoundHungry() && shared->queue.size() < shared->capacity * SoundReadAhead)));
             });
             if (shared->abort) return;
             if (gapAt && !shared->rewindRequested) {

@@ -35,8 +35,8 @@ public:
     // In playback order: frames, then an end marker after the last frame of a pass.
     struct Item {
         std::shared_ptr<const VideoFrame> frame;  // null for the end marker
-        double endTime = 0;      // end marker: when the last frame of the pass stops showing
-        bool rewound = false;    // end marker: the next pass follows in the queue (looping)
+        double endTime = 0;                       // end marker: when the last frame of the pass stops showing
+        bool rewound = false;                     // end marker: the next pass follows in the queue (looping)
     };
 
     VideoDecoder(Source source, Options options);
@@ -63,7 +63,8 @@ public:
     std::int64_t TakeSound(std::int16_t* out, std::int64_t frames);
     // Waits like WaitForItem until `frames` frames of sound are there, the sound of the
     // pass has all been taken, or an error came.
-    bool WaitForSound(std::int64_t frames, std::chrono::duration<double> limit, const std::atomic<bool>* stop = nullptr);
+    bool WaitForSound(std::int64_t frames, std::chrono::duration<double> limit,
+                      const std::atomic<bool>* stop = nullptr);
 
     // Drops what is queued and starts again from the first frame.
     void Rewind();

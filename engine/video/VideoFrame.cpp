@@ -9,11 +9,17 @@ extern "C" {
 
 namespace Engine {
 
-VideoFrame::VideoFrame(int width, int height, std::array<VideoPlane, 3> planes, VideoColorMatrix matrix,
-                       bool fullRange, long long index, double time, std::shared_ptr<const void> owner,
-                       int rotation)
-    : _width(width), _height(height), _planes(planes), _matrix(matrix), _fullRange(fullRange), _index(index),
-      _time(time), _rotation(rotation), _owner(std::move(owner)) {}
+VideoFrame::VideoFrame(int width, int height, std::array<VideoPlane, 3> planes, VideoColorMatrix matrix, bool fullRange,
+                       long long index, double time, std::shared_ptr<const void> owner, int rotation)
+    : _width(width),
+      _height(height),
+      _planes(planes),
+      _matrix(matrix),
+      _fullRange(fullRange),
+      _index(index),
+      _time(time),
+      _rotation(rotation),
+      _owner(std::move(owner)) {}
 
 std::vector<std::uint8_t> VideoFrame::ToRgba() const {
     std::vector<std::uint8_t> pixels(static_cast<size_t>(_width) * _height * 4);

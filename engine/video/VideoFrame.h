@@ -15,7 +15,10 @@ struct VideoPlane {
 };
 
 // How the YUV samples map to RGB.
-enum class VideoColorMatrix { Bt601, Bt709 };
+enum class VideoColorMatrix {
+    Bt601,
+    Bt709
+};
 
 // A decoded picture as the decoder made it: 8-bit YUV 4:2:0 in three planes (Y at full
 // size, U and V at half width and height, rounded up). Immutable and shared: the player,

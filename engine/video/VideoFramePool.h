@@ -22,7 +22,7 @@ public:
         Slot(const Slot&) = delete;
         Slot& operator=(const Slot&) = delete;
 
-        AVFrame* picture;                  // owned; keeps the planes' memory
+        AVFrame* picture;                 // owned; keeps the planes' memory
         std::optional<VideoFrame> frame;  // describes `picture` once filled
     };
 

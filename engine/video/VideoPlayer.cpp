@@ -24,7 +24,9 @@ namespace {
 constexpr double Tolerance = 1e-4;  // seconds
 
 // The settings of the engine the player's scene belongs to.
-const VideoSettings& SettingsOf(const Component& player) { return VideoSettings::Of(player.Object().GetWorld().Owner()); }
+const VideoSettings& SettingsOf(const Component& player) {
+    return VideoSettings::Of(player.Object().GetWorld().Owner());
+}
 
 std::chrono::duration<double> WaitLimit(const VideoSettings& settings) {
     return std::chrono::duration<double>(settings.waitLimitSeconds);
@@ -78,13 +80,14 @@ void VideoPlayer::Prepare() {
         source = {*checked.url, false};
     }
     const VideoSettings& settings = SettingsOf(*this);
-    VideoDecoder::Options options{.threads = settings.DecoderThreadsWanted(),
-                                  .busyShare = settings.decoderBusyShare,
-                                  .queuedFrames = settings.queuedFrames,
-                                  .readTimeoutSeconds = settings.readTimeoutSeconds,
-                                  .openTimeoutSeconds = settings.openTimeoutSeconds,
-                                  .looping = _looping,
-                                  .soundRate = Mixer::Of(Object().GetWorld().Owner()).IsSilent() ? 0 : Mixer::LoopbackRate};
+    VideoDecoder::Options options{
+        .threads = settings.DecoderThreadsWanted(),
+        .busyShare = settings.decoderBusyShare,
+        .queuedFrames = settings.queuedFrames,
+        .readTimeoutSeconds = settings.readTimeoutSeconds,
+        .openTimeoutSeconds = settings.openTimeoutSeconds,
+        .looping = _looping,
+        .soundRate = Mixer::Of(Object().GetWorld().Owner()).IsSilent() ? 0 : Mixer::LoopbackRate};
     DecoderWorkers::JoinAtEnd(Object().GetWorld().Owner());
     _decoder = std::make_unique<VideoDecoder>(std::move(source), options);
 }
@@ -160,12 +163,9 @@ void VideoPlayer::Fail(std::string message) {
 
 void VideoPlayer::Load(const TemplateFields& fields) {
     const std::string source = fields.Get<std::string>("source", "Clip");
-    if (source == "Url")
-        _source = VideoSource::Url;
-    else if (source == "Clip")
-        _source = VideoSource::Clip;
-    else
-        fields.Fail("source", "expected \"Clip\" or \"Url\"");
+    if (source == "Url") _source = VideoSource::Url;
+    else if (source == "Clip") _source = VideoSource::Clip;
+    else fields.Fail("source", "expected \"Clip\" or \"Url\"");
     _url = fields.Get<std::string>("url", "");
     if (fields.Has("clip")) _clip = fields.Resource<VideoClip>("clip");
     _looping = fields.Get<bool>("looping", false);

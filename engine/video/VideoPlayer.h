@@ -15,7 +15,10 @@ namespace Engine {
 class VideoDecoder;
 class VideoSoundTrack;
 
-enum class VideoSource { Clip, Url };
+enum class VideoSource {
+    Clip,
+    Url
+};
 
 // Plays a video: a packed clip or an http(s) address. Decoding runs on a worker thread;
 // the frames are shown in the player's Update at their presentation time by the player's
@@ -124,13 +127,13 @@ private:
     std::optional<VideoStreamInfo> _info;  // set once prepared
     bool _failed = false;
     bool _playing = false;
-    bool _ended = false;        // reached the end without looping
-    bool _awaitingFirst = true; // the next frame shown starts a pass: shown at once, the clock follows it
-    bool _stalled = false;      // a wait for the decoder ran out: no more waits until it delivers
+    bool _ended = false;         // reached the end without looping
+    bool _awaitingFirst = true;  // the next frame shown starts a pass: shown at once, the clock follows it
+    bool _stalled = false;       // a wait for the decoder ran out: no more waits until it delivers
     std::shared_ptr<const VideoFrame> _shown;
     std::unique_ptr<IPlaybackClock> _clock;
-    std::unique_ptr<VideoSoundTrack> _sound;     // while the open source's sound plays
-    std::unique_ptr<IPlaybackClock> _ownClock;   // the clock set aside while the sound leads
+    std::unique_ptr<VideoSoundTrack> _sound;    // while the open source's sound plays
+    std::unique_ptr<IPlaybackClock> _ownClock;  // the clock set aside while the sound leads
     float _volume = 1;
 
     long long _droppedFrames = 0;

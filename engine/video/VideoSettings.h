@@ -27,7 +27,7 @@ struct VideoSettings {
     // value: that many.
     int decoderThreads = 0;
     double decoderBusyShare = 0.6;
-    int queuedFrames = 4;    // decoded frames kept ahead of the one shown
+    int queuedFrames = 4;  // decoded frames kept ahead of the one shown
 
     // Streaming: each connect and each read gives up after this long without progress,
     // and a whole open (connect, redirects, header) after openTimeoutSeconds.

@@ -13,7 +13,9 @@ constexpr double SteppedNeedSeconds = 0.05;
 
 }  // namespace
 
-std::unique_ptr<IPlaybackClock> VideoSoundTrack::MakeClock() const { return std::make_unique<SoundTrackClock>(_stream); }
+std::unique_ptr<IPlaybackClock> VideoSoundTrack::MakeClock() const {
+    return std::make_unique<SoundTrackClock>(_stream);
+}
 
 void VideoSoundTrack::Update(VideoDecoder& decoder, bool playing, float deltaTime, float timeScale, const Wait& wait) {
     const auto take = [&decoder](std::int16_t* out, std::int64_t frames) { return decoder.TakeSound(out, frames); };

@@ -45,7 +45,7 @@ namespace Scripts {
 
 void RegisterGameComponents() {
     using Engine::ComponentTypes::Register;
-    Engine::RegisterUIComponents();  // the game's layouts are made of them
+    Engine::RegisterUIComponents();       // the game's layouts are made of them
     Engine::RegisterPhysicsComponents();  // and its level scenes of these
     Register<Engine::Animation>("Animation");
     Register<Engine::Camera>("Camera");

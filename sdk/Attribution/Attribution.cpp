@@ -49,12 +49,9 @@ void Write(LogLevel level, std::string_view text) {
     const LogLevel threshold = session && session->config ? session->config->GetLogLevel() : LogLevel::Info;
     if (threshold == LogLevel::Suppress || level < threshold) return;
     const std::string line = fmt::format("[Attribution] {}", text);
-    if (level >= LogLevel::Error)
-        Engine::Log::Error(line);
-    else if (level == LogLevel::Warn)
-        Engine::Log::Warning(line);
-    else
-        Engine::Log::Info(line);
+    if (level >= LogLevel::Error) Engine::Log::Error(line);
+    else if (level == LogLevel::Warn) Engine::Log::Warning(line);
+    else Engine::Log::Info(line);
 }
 
 std::string DescribeToken(const std::string& token, Environment environment) {
@@ -85,7 +82,8 @@ void Attribution::Start(const AttributionConfig& config) {
         SdkLog::Write(LogLevel::Warn, "outbox {} {}{}", file.string(), loaded.problem,
                       session.outbox->Refused() ? "; events are kept in memory only" : "");
     if (loaded.damaged > 0)
-        SdkLog::Write(LogLevel::Warn, "outbox {}: {} damaged or surplus entries dropped", file.string(), loaded.damaged);
+        SdkLog::Write(LogLevel::Warn, "outbox {}: {} damaged or surplus entries dropped", file.string(),
+                      loaded.damaged);
     SdkLog::Write(LogLevel::Info, "started: environment {}, app token {}, {} events pending",
                   EnvironmentName(config.GetEnvironment()),
                   SdkLog::DescribeToken(config.AppToken(), config.GetEnvironment()), loaded.kept);
@@ -135,8 +133,7 @@ void Attribution::TrackEvent(const AttributionEvent& event) {
         SdkLog::Write(LogLevel::Debug, "tracked event {} in memory ({} pending)", event.EventToken(), outbox.Count());
     else if (!result.durable)
         SdkLog::Write(LogLevel::Error, "event {} kept in memory only: {}", event.EventToken(), result.error);
-    else
-        SdkLog::Write(LogLevel::Debug, "tracked event {} ({} pending)", event.EventToken(), outbox.Count());
+    else SdkLog::Write(LogLevel::Debug, "tracked event {} ({} pending)", event.EventToken(), outbox.Count());
 }
 
 std::filesystem::path Attribution::OutboxFile() {

@@ -4,10 +4,21 @@
 
 namespace Sdk::Attribution {
 
-enum class Environment { Sandbox = 0, Production = 1 };
+enum class Environment {
+    Sandbox = 0,
+    Production = 1
+};
 
 // Lines at or above the chosen level are written; Suppress writes none.
-enum class LogLevel { Verbose = 1, Debug = 2, Info = 3, Warn = 4, Error = 5, Assert = 6, Suppress = 7 };
+enum class LogLevel {
+    Verbose = 1,
+    Debug = 2,
+    Info = 3,
+    Warn = 4,
+    Error = 5,
+    Assert = 6,
+    Suppress = 7
+};
 
 inline constexpr int DefaultOutboxCapacity = 1000;
 

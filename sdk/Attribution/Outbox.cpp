@@ -31,7 +31,8 @@ std::vector<OutboxRecord> Outbox::ReadFile(const std::filesystem::path& file) {
     return records;
 }
 
-Outbox::Outbox(std::filesystem::path file, int capacity) : _file(std::move(file)), _capacity(capacity < 1 ? 1 : capacity) {}
+Outbox::Outbox(std::filesystem::path file, int capacity)
+    : _file(std::move(file)), _capacity(capacity < 1 ? 1 : capacity) {}
 
 Outbox::LoadResult Outbox::Load() {
     LoadResult result;
@@ -47,7 +48,8 @@ Outbox::LoadResult Outbox::Load() {
     _lock = Engine::AtomicFile::LockForWriting(_file);
     if (read.tooLarge) {
         try {
-            result.problem = fmt::format("{}; moved it to {}", read.problem, Engine::AtomicFile::MoveAside(_file).filename().string());
+            result.problem = fmt::format("{}; moved it to {}", read.problem,
+                                         Engine::AtomicFile::MoveAside(_file).filename().string());
         } catch (const std::system_error& e) {
             result.problem = fmt::format("{} and could not be moved aside ({}); it is not written", read.problem,
                                          e.code().message());

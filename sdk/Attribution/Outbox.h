@@ -30,13 +30,13 @@ public:
 
     struct LoadResult {
         int kept = 0;
-        int damaged = 0;  // lines that were not records, or records beyond the capacity
+        int damaged = 0;      // lines that were not records, or records beyond the capacity
         std::string problem;  // why the file was refused or set aside; empty when it read
     };
     struct AppendResult {
-        bool durable = false;       // on disk; otherwise kept in memory and rewritten later
+        bool durable = false;  // on disk; otherwise kept in memory and rewritten later
         bool droppedOldest = false;
-        std::string error;          // why it is not durable
+        std::string error;  // why it is not durable
     };
 
     explicit Outbox(std::filesystem::path file, int capacity = DefaultOutboxCapacity);

@@ -10,7 +10,7 @@ std::string OutboxRecord::ToLine() const {
     nlohmann::ordered_json parameters = nlohmann::ordered_json::object();
     for (const auto& [key, value] : callbackParameters) parameters[key] = value;
     nlohmann::ordered_json json = {
-        {"sequence", sequence},       {"event_token", eventToken},   {"callback_id", callbackId},
+        {"sequence", sequence},          {"event_token", eventToken},  {"callback_id", callbackId},
         {"callback_params", parameters}, {"environment", environment}, {"created_at", createdAt},
     };
     return json.dump();

@@ -15,7 +15,7 @@ using Engine::RectF;
 using Engine::TextAlign;
 using Engine::VerticalAlign;
 
-constexpr float Margin = 48;          // from the canvas edges, design pixels
+constexpr float Margin = 48;  // from the canvas edges, design pixels
 constexpr float CloseButtonSize = 120;
 
 const Engine::Color Background = Engine::Color::FromHex(0x0F1320FF);
@@ -39,8 +39,8 @@ std::string UnitText(const std::string& adUnitId) {
 }
 
 // One line, made smaller until it fits the box's width (ids and placements can be long).
-void Text(Engine::Painter& painter, const std::string& text, int size, bool bold, const RectF& box,
-          Engine::Color color, TextAlign align = TextAlign::Center) {
+void Text(Engine::Painter& painter, const std::string& text, int size, bool bold, const RectF& box, Engine::Color color,
+          TextAlign align = TextAlign::Center) {
     constexpr int SmallestSize = 24;
     Engine::TextStyle style;
     style.size = size;
@@ -91,9 +91,15 @@ RectF AdCardView::BannerRect(BannerPosition position) const {
     const float w = std::min(BannerWidth, canvas.x), h = std::min(BannerHeight, canvas.y);
     float x = (canvas.x - w) / 2, y = canvas.y - h;
     switch (position) {
-        case BannerPosition::TopLeft: x = 0; y = 0; break;
+        case BannerPosition::TopLeft:
+            x = 0;
+            y = 0;
+            break;
         case BannerPosition::TopCenter: y = 0; break;
-        case BannerPosition::TopRight: x = canvas.x - w; y = 0; break;
+        case BannerPosition::TopRight:
+            x = canvas.x - w;
+            y = 0;
+            break;
         case BannerPosition::Centered: y = (canvas.y - h) / 2; break;
         case BannerPosition::BottomLeft: x = 0; break;
         case BannerPosition::BottomCenter: break;
@@ -206,7 +212,8 @@ void AdCardView::DrawCloseButton(Engine::Painter& painter, bool closable) {
 void AdCardView::DrawBanner(Engine::Painter& painter, const BannerStrip& banner) {
     const RectF strip = BannerRect(banner.position);
     if (banner.background.a > 0)
-        painter.FillRect(strip, Engine::Color{banner.background.r, banner.background.g, banner.background.b, banner.background.a});
+        painter.FillRect(
+            strip, Engine::Color{banner.background.r, banner.background.g, banner.background.b, banner.background.a});
     const RectF creative{strip.x + 24, strip.y + 16, strip.w - 48, strip.h - 32};
     painter.FillRoundedRect(creative, 22, Bright);
     const RectF badge{creative.x + 24, creative.y + (creative.h - 60) / 2, 96, 60};

@@ -39,7 +39,11 @@ public:
     void OnOverlayPointerUp(const Engine::PointerEventData& data) override;
 
 private:
-    enum class Target { Close, Card, Banner };
+    enum class Target {
+        Close,
+        Card,
+        Banner
+    };
     struct Press {
         Target target = Target::Card;
         std::string bannerId;

@@ -12,11 +12,11 @@ struct AdCard {
     AdKind kind = AdKind::Interstitial;
     std::string adUnitId;
     std::string placement;
-    float secondsLeft = 0;       // of its display time (unscaled seconds)
-    bool closesBySelf = true;    // at the end of its display time; otherwise it waits for its button
-    bool closable = false;       // the close button is live
-    float rewardSecondsLeft = 0; // rewarded: watching still needed for the reward (unscaled seconds)
-    Reward reward;               // rewarded: what watching it earns
+    float secondsLeft = 0;        // of its display time (unscaled seconds)
+    bool closesBySelf = true;     // at the end of its display time; otherwise it waits for its button
+    bool closable = false;        // the close button is live
+    float rewardSecondsLeft = 0;  // rewarded: watching still needed for the reward (unscaled seconds)
+    Reward reward;                // rewarded: what watching it earns
 };
 
 // A banner that was asked to show.

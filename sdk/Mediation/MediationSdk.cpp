@@ -34,10 +34,11 @@ MediationSdk& MediationSdk::Current() {
 MediationSdk::MediationSdk(Engine::Runtime& runtime, TestSettings settings)
     : _runtime(runtime), _settings(std::move(settings)), _random(_settings.seed) {
     // The ad goes on while it pauses the game under it.
-    _hook = runtime.Loop().AddHook(Engine::FramePhase::Update, [this] { Tick(); },
-                                   Engine::FrameLoop::WhilePaused::Runs);
+    _hook = runtime.Loop().AddHook(
+        Engine::FramePhase::Update, [this] { Tick(); }, Engine::FrameLoop::WhilePaused::Runs);
     // The back key (a pad's B) is the card's while it covers the game, as its close button.
-    Engine::EventPump::Of(runtime).CoveredBackPressed.Add(Engine::Delegate<void()>::Bind<&MediationSdk::OnBackPressed>(this));
+    Engine::EventPump::Of(runtime).CoveredBackPressed.Add(
+        Engine::Delegate<void()>::Bind<&MediationSdk::OnBackPressed>(this));
     AttachView();
 }
 
@@ -198,8 +199,8 @@ void MediationSdk::GrantReward() {
 
 void MediationSdk::CloseCard() {
     const Showing shown = *_showing;
-    const bool owesReward = shown.kind == AdKind::Rewarded && !shown.rewarded &&
-                            Elapsed() + Tolerance >= _settings.rewardWatchTime;
+    const bool owesReward =
+        shown.kind == AdKind::Rewarded && !shown.rewarded && Elapsed() + Tolerance >= _settings.rewardWatchTime;
     _showing.reset();
     StatusOf(shown.kind, shown.adUnitId) = UnitStatus::Empty;
     Engine::EventPump::Of(_runtime).SetCovered(false);
@@ -236,7 +237,8 @@ void MediationSdk::CreateBanner(const std::string& adUnitId, BannerPosition posi
 void MediationSdk::SetBannerExtraParameter(const std::string& adUnitId, const std::string& key,
                                            const std::string& value) {
     auto it = _banners.find(adUnitId);
-    if (it == _banners.end()) return Engine::Log::Warning("[Mediation] no banner {}; extra parameter ignored", adUnitId);
+    if (it == _banners.end())
+        return Engine::Log::Warning("[Mediation] no banner {}; extra parameter ignored", adUnitId);
     it->second.extras[key] = value;
 }
 

@@ -84,7 +84,12 @@ public:
 
 private:
     void OnBackPressed();
-    enum class UnitStatus { Empty, Loading, Loaded, Showing };
+    enum class UnitStatus {
+        Empty,
+        Loading,
+        Loaded,
+        Showing
+    };
     struct Showing {
         AdKind kind = AdKind::Interstitial;
         std::string adUnitId;

@@ -3,7 +3,11 @@
 
 namespace Sdk::Mediation {
 
-enum class AdKind { Interstitial, Rewarded, Banner };
+enum class AdKind {
+    Interstitial,
+    Rewarded,
+    Banner
+};
 
 // What the SDK says about one ad in its callbacks.
 struct AdInfo {
@@ -15,7 +19,13 @@ struct AdInfo {
 };
 
 struct ErrorInfo {
-    enum Code { NoFill = 204, InternalError = -1, NotInitialized = -5, AdNotReady = -24, FullscreenAdShowing = -23 };
+    enum Code {
+        NoFill = 204,
+        InternalError = -1,
+        NotInitialized = -5,
+        AdNotReady = -24,
+        FullscreenAdShowing = -23
+    };
     int code = InternalError;
     std::string message;
 };
@@ -31,7 +41,15 @@ struct SdkConfiguration {
     bool isTestMode = true;
 };
 
-enum class BannerPosition { TopLeft, TopCenter, TopRight, Centered, BottomLeft, BottomCenter, BottomRight };
+enum class BannerPosition {
+    TopLeft,
+    TopCenter,
+    TopRight,
+    Centered,
+    BottomLeft,
+    BottomCenter,
+    BottomRight
+};
 
 // Components 0 to 1.
 struct Color {

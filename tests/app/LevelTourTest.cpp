@@ -41,7 +41,8 @@ protected:
     // The lowest and highest world height of the figure's bones.
     std::pair<float, float> BoneHeights() {
         float low = 1e9f, high = -1e9f;
-        for (const char* bone : {"Bones/Hips", "Bones/Hips/Spine/Head", "Bones/Hips/ThighL/ShinL", "Bones/Hips/Spine/UpperArmR"}) {
+        for (const char* bone :
+             {"Bones/Hips", "Bones/Hips/Spine/Head", "Bones/Hips/ThighL/ShinL", "Bones/Hips/Spine/UpperArmR"}) {
             const float y = Figure()->Find(bone)->GetTransform().Position().y;
             low = std::min(low, y);
             high = std::max(high, y);
@@ -75,7 +76,7 @@ TEST_F(LevelTourTest, TheFigureGlidesToTheTargetFallsLimpOntoTheGroundAndGetsIts
     EXPECT_NEAR(Figure()->GetTransform().Position().z, start.z + 4, 0.1f);
     EXPECT_NEAR(Figure()->GetTransform().Position().y, start.y, 1e-3f);  // gliding, not falling
     EXPECT_TRUE(Figure()->Find("Glider")->ActiveSelf());
-    EXPECT_GT(OrangePixels(), 5000);  // the figure is in the picture
+    EXPECT_GT(OrangePixels(), 5000);      // the figure is in the picture
     EXPECT_GT(view->OutlinedFaces(), 0);  // the bones' disabled colliders, as outlines
 
     _engine.Advance(6.5);  // past z = 12 at 6 s, then limp for a while

@@ -86,7 +86,8 @@ TEST(LevelViewer, HeadlessShotsShowTheFigureGlidingThenLyingOnTheGround) {
 TEST(LevelViewer, AnUnknownSceneIsOneErrorLineAndAFailure) {
     TestSupport::RunExtras viewer;
     viewer.program = VL_LEVEL_VIEWER;
-    const TestSupport::ProgramResult run = TestSupport::RunProgram({"--headless", "--fast", "--scene", "NoSuchLevel"}, 60, viewer);
+    const TestSupport::ProgramResult run =
+        TestSupport::RunProgram({"--headless", "--fast", "--scene", "NoSuchLevel"}, 60, viewer);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find("NoSuchLevel"), std::string::npos) << run.output;
     EXPECT_EQ(TestSupport::RunProgram({"--scene"}, 30, viewer).exitCode, 64);
@@ -117,13 +118,15 @@ TEST(LevelViewer, SIGTERMWhileALargeSceneLoadsEndsItThen) {
         std::ofstream(resources.dir / "Scenes" / "Large.json") << scene;
     }
     TestSupport::TempFolder data;
-    TestSupport::ChildProcess viewer({VL_LEVEL_VIEWER, "--headless", "--fast", "--quit-after", "1", "--resources",
-                                      resources.dir.string(), "--scene", "Large"},
-                                     {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"XDG_DATA_HOME", data.Path().string()}});
+    TestSupport::ChildProcess viewer(
+        {VL_LEVEL_VIEWER, "--headless", "--fast", "--quit-after", "1", "--resources", resources.dir.string(), "--scene",
+         "Large"},
+        {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"XDG_DATA_HOME", data.Path().string()}});
     ASSERT_TRUE(TestSupport::WaitFor([&] { return Catches(viewer.Pid(), SIGTERM); }, 30)) << viewer.Output();
     viewer.Signal(SIGTERM);
     EXPECT_EQ(viewer.WaitOrKill(60), 128 + SIGTERM) << viewer.Output();
-    EXPECT_EQ(viewer.Output().find("level tour"), std::string::npos) << "the scene loaded before the stop: " << viewer.Output();
+    EXPECT_EQ(viewer.Output().find("level tour"), std::string::npos)
+        << "the scene loaded before the stop: " << viewer.Output();
 }
 
 }  // namespace

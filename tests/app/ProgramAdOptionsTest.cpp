@@ -12,10 +12,10 @@
 namespace {
 
 TEST(ProgramOptions, TestAdOptionsReplaceOnlyTheSettingsTheyName) {
-    const App::Options options = App::ParseOptions(
-        {"--ad-fill-chance", "0.25", "--ad-load-latency", "2", "--ad-load-failure-chance", "1",
-         "--ad-display-failure-chance", "0", "--ad-interstitial-time", "7.5", "--ad-rewarded-time", "20",
-         "--ad-reward-watch-time", "12", "--ad-closable-after", "0", "--ad-auto-close"});
+    const App::Options options =
+        App::ParseOptions({"--ad-fill-chance", "0.25", "--ad-load-latency", "2", "--ad-load-failure-chance", "1",
+                           "--ad-display-failure-chance", "0", "--ad-interstitial-time", "7.5", "--ad-rewarded-time",
+                           "20", "--ad-reward-watch-time", "12", "--ad-closable-after", "0", "--ad-auto-close"});
     Sdk::Mediation::TestSettings settings;
     settings.displayFailureChance = 0.5f;
     settings.autoClose = false;
@@ -55,18 +55,18 @@ struct BadValue {
 };
 
 TEST(ProgramOptions, BadTestAdValuesAreRefusedWithAOneLineReason) {
-    for (const BadValue& bad : std::vector<BadValue>{
-             {{"--ad-fill-chance", "1.5"}, "--ad-fill-chance: needs a chance from 0 to 1, not '1.5'"},
-             {{"--ad-fill-chance", "-0.1"}, "from 0 to 1"},
-             {{"--ad-load-failure-chance", "half"}, "--ad-load-failure-chance: needs a chance"},
-             {{"--ad-display-failure-chance", "nan"}, "from 0 to 1"},
-             {{"--ad-load-latency", "-1"}, "--ad-load-latency: needs a number of seconds, not '-1'"},
-             {{"--ad-interstitial-time", "5s"}, "needs a number of seconds"},
-             {{"--ad-rewarded-time", "inf"}, "needs a number of seconds"},
-             {{"--ad-reward-watch-time", ""}, "needs a number of seconds"},
-             {{"--ad-closable-after"}, "--ad-closable-after: 1 required SECONDS missing"},
-             {{"--outbox"}, "--outbox: 1 required FILE missing"},
-             {{"--ad-auto-close", "yes"}, "unknown argument 'yes'"}}) {
+    for (const BadValue& bad :
+         std::vector<BadValue>{{{"--ad-fill-chance", "1.5"}, "--ad-fill-chance: needs a chance from 0 to 1, not '1.5'"},
+                               {{"--ad-fill-chance", "-0.1"}, "from 0 to 1"},
+                               {{"--ad-load-failure-chance", "half"}, "--ad-load-failure-chance: needs a chance"},
+                               {{"--ad-display-failure-chance", "nan"}, "from 0 to 1"},
+                               {{"--ad-load-latency", "-1"}, "--ad-load-latency: needs a number of seconds, not '-1'"},
+                               {{"--ad-interstitial-time", "5s"}, "needs a number of seconds"},
+                               {{"--ad-rewarded-time", "inf"}, "needs a number of seconds"},
+                               {{"--ad-reward-watch-time", ""}, "needs a number of seconds"},
+                               {{"--ad-closable-after"}, "--ad-closable-after: 1 required SECONDS missing"},
+                               {{"--outbox"}, "--outbox: 1 required FILE missing"},
+                               {{"--ad-auto-close", "yes"}, "unknown argument 'yes'"}}) {
         try {
             App::ParseOptions(bad.args);
             ADD_FAILURE() << "accepted: " << bad.args[0];
@@ -89,10 +89,9 @@ TEST(ProgramOptions, UsageNamesEveryNewOption) {
 
 TEST(ProgramAdOptions, TheProgramRunsWithThem) {
     TestSupport::TempFolder folder;
-    const TestSupport::ProgramResult run =
-        TestSupport::RunProgram({"--headless", "--fast", "--quit-after", "1", "--offline", "--outbox",
-                                 (folder / "outbox.jsonl").string(), "--ad-fill-chance", "0", "--ad-closable-after",
-                                 "1", "--prefs", (folder / "prefs.json").string()});
+    const TestSupport::ProgramResult run = TestSupport::RunProgram(
+        {"--headless", "--fast", "--quit-after", "1", "--offline", "--outbox", (folder / "outbox.jsonl").string(),
+         "--ad-fill-chance", "0", "--ad-closable-after", "1", "--prefs", (folder / "prefs.json").string()});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
 }
@@ -108,14 +107,14 @@ TEST(ProgramOptions, NumbersAreFiniteDecimalsInRange) {
         bool accepted;
     };
     const Case cases[] = {
-        {{"--quit-after", "0x10"}, false},          // not read as hexadecimal
+        {{"--quit-after", "0x10"}, false},  // not read as hexadecimal
         {{"--quit-after", "1e3"}, true},
         {{"--quit-after", " 5"}, false},
         {{"--quit-after", "infinity"}, false},
         {{"--quit-after", "1e400"}, false},
         {{"--ad-interstitial-time", "1e39"}, false},  // beyond a float: not infinity
         {{"--ad-interstitial-time", "2.5"}, true},
-        {{"--ad-fill-chance", "1e-50"}, true},       // below a float's smallest: 0
+        {{"--ad-fill-chance", "1e-50"}, true},  // below a float's smallest: 0
         {{"--ad-fill-chance", "0x1p-1"}, false},
         {{"--ad-fill-chance", ".5"}, true},
         {{"--screenshot-dir", "/tmp", "--screenshot-every", "1e-3"}, true},

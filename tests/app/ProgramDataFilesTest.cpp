@@ -17,7 +17,8 @@ using TestSupport::RunProgram;
 
 int ErrorLines(const std::string& output) {
     int count = 0;
-    for (size_t at = output.find("] [error] "); at != std::string::npos; at = output.find("] [error] ", at + 1)) ++count;
+    for (size_t at = output.find("] [error] "); at != std::string::npos; at = output.find("] [error] ", at + 1))
+        ++count;
     return count;
 }
 
@@ -50,9 +51,9 @@ TEST(ProgramDataFiles, ASettingsFileThatDoesNotReadStopsStartUpWithOneLineNaming
         }
         for (const char* buildType : {"GetVideosFromResources", "DownloadVideosOnStart"}) {
             // A FIFO with no writer would block an open that waits: the time limit catches that.
-            const auto run = RunProgram(
-                {"--build-type", buildType, "--resources", resources.dir.string(), "--headless", "--fast", "--quit-after", "2"},
-                30);
+            const auto run = RunProgram({"--build-type", buildType, "--resources", resources.dir.string(), "--headless",
+                                         "--fast", "--quit-after", "2"},
+                                        30);
             EXPECT_EQ(run.exitCode, 1) << c.line << "\n" << run.output;
             EXPECT_NE(run.output.find(config.string() + ": " + c.line + "\n"), std::string::npos) << run.output;
             EXPECT_EQ(ErrorLines(run.output), 1) << run.output;
@@ -63,7 +64,8 @@ TEST(ProgramDataFiles, ASettingsFileThatDoesNotReadStopsStartUpWithOneLineNaming
 TEST(ProgramDataFiles, ResourcesWithoutASettingsFileStartOnTheBuiltInAddresses) {
     ResourcesCopy resources;
     std::filesystem::remove(resources.dir / "config.json");
-    const auto run = RunProgram({"--resources", resources.dir.string(), "--headless", "--fast", "--quit-after", "2"}, 30);
+    const auto run =
+        RunProgram({"--resources", resources.dir.string(), "--headless", "--fast", "--quit-after", "2"}, 30);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(ErrorLines(run.output), 0) << run.output;
 }
@@ -109,7 +111,8 @@ TEST(ProgramDataFiles, AMissingServiceTemplateNamesTheFolderAndTheTypeLookedFor)
         ResourcesCopy resources;
         const auto folder = resources.dir / "Services";
         ASSERT_TRUE(std::filesystem::remove(folder / c.file)) << c.file;
-        const auto run = RunProgram({"--resources", resources.dir.string(), "--headless", "--fast", "--quit-after", "2"}, 30);
+        const auto run =
+            RunProgram({"--resources", resources.dir.string(), "--headless", "--fast", "--quit-after", "2"}, 30);
         EXPECT_EQ(run.exitCode, 1) << c.file << "\n" << run.output;
         const std::string line = "Index was outside the bounds of the array: no template in " + folder.string() +
                                  " has a " + c.type + " component\n";

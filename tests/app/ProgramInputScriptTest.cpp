@@ -26,8 +26,8 @@ TEST(ProgramInputScript, ABadScriptIsOneErrorLineNamingTheFileAndThePlaceAndExit
                                             {"t": 2, "type": "pointer_up", "x": 540}]})";
     const auto result = RunProgram({"--headless", "--fast", "--input-script", script.string(), "--quit-after", "5"});
     EXPECT_EQ(result.exitCode, 64);
-    const std::string expected = "[error] input script " + script.string() +
-                                 ": /events/1: \"y\" is missing (canvas pixels from the top left)\n";
+    const std::string expected =
+        "[error] input script " + script.string() + ": /events/1: \"y\" is missing (canvas pixels from the top left)\n";
     EXPECT_NE(result.output.find(expected), std::string::npos) << result.output;
     EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1) << result.output;
 }
@@ -43,8 +43,8 @@ TEST(ProgramInputScript, AScriptThatIsNoUsableFileIsOneLineAndExitCode64WithoutW
         std::string line;
     } cases[] = {
         {"/nonexistent/hold.json", "input script /nonexistent/hold.json: not found"},
-        {huge.string(), "input script " + huge.string() +
-                            ": number overflow parsing '1e400': numbers go up to about 1.8e308"},
+        {huge.string(),
+         "input script " + huge.string() + ": number overflow parsing '1e400': numbers go up to about 1.8e308"},
         {fifo.string(), "input script " + fifo.string() + ": is a FIFO, not a regular file"},
         {temp.Path().string(), "input script " + temp.Path().string() + ": is a folder, not a file"},
     };

@@ -42,7 +42,8 @@ TEST(ProgramModes, TheModeOptionNamesOneOfTheThreeModesAndEndlessIsTheDefault) {
         App::ParseOptions({"--mode", "hold"});
         ADD_FAILURE() << "accepted";
     } catch (const std::invalid_argument& e) {
-        EXPECT_STREQ(e.what(), "--mode: needs endless, hold-to-play or start-screen, not 'hold' (see video-levels --help)");
+        EXPECT_STREQ(e.what(),
+                     "--mode: needs endless, hold-to-play or start-screen, not 'hold' (see video-levels --help)");
     }
     EXPECT_NE(App::UsageText().find("--mode"), std::string::npos);
 }
@@ -119,10 +120,10 @@ struct ScriptedRun {
         std::ofstream(folder / "script.json") << script;
         if (!prefs.empty()) std::ofstream(folder / "prefs.json") << prefs;
         if (fast) args.push_back("--fast");
-        for (const std::string& arg : {std::string("--headless"), std::string("--input-script"),
-                                       (folder / "script.json").string(), std::string("--prefs"),
-                                       (folder / "prefs.json").string(), std::string("--screenshot-dir"),
-                                       (folder / "shots").string()})
+        for (const std::string& arg :
+             {std::string("--headless"), std::string("--input-script"), (folder / "script.json").string(),
+              std::string("--prefs"), (folder / "prefs.json").string(), std::string("--screenshot-dir"),
+              (folder / "shots").string()})
             args.push_back(arg);
         result = RunProgram(args, 120);
     }
@@ -132,7 +133,9 @@ struct ScriptedRun {
         return ints.contains(key) ? ints[key].get<int>() : -1;
     }
     // The log without its timestamps.
-    std::string Log() const { return std::regex_replace(result.output, std::regex(R"(^\[[0-9:.]+\] )", std::regex::multiline), ""); }
+    std::string Log() const {
+        return std::regex_replace(result.output, std::regex(R"(^\[[0-9:.]+\] )", std::regex::multiline), "");
+    }
     std::vector<std::string> Screenshots() const {
         std::vector<std::string> shots;
         for (int i = 1;; ++i) {
@@ -155,8 +158,9 @@ struct ScriptedRun {
 std::string HoldThenNext(double release) {
     Layout layout;
     const std::string hold = layout.Point<Scripts::UI::Screens::InputScreen>("HoldToPlay");
-    return fmt::format(R"({{"events": [{{"t": 1.5, "type": "pointer_down", {}}}, {{"t": {}, "type": "pointer_up", {}}}, {}]}})",
-                       hold, release, hold, Tap(release + 1, layout.Point<Scripts::UI::Screens::WinScreen>("NextButton")));
+    return fmt::format(
+        R"({{"events": [{{"t": 1.5, "type": "pointer_down", {}}}, {{"t": {}, "type": "pointer_up", {}}}, {}]}})", hold,
+        release, hold, Tap(release + 1, layout.Point<Scripts::UI::Screens::WinScreen>("NextButton")));
 }
 
 TEST(ProgramModes, HoldingThroughLevelOneAndPressingNextWinsTheLevelAndTheSameScriptRepeatsExactly) {
@@ -199,7 +203,8 @@ TEST(ProgramModes, ALevelWhoseSoundEndsTwoSecondsBeforeItsPicturesPlaysToItsFini
 TEST(ProgramModes, HoldingThroughALevelWhoseSoundEndsEarlyWinsIt) {
     const std::string script = HoldThenNext(6);
     ShortSoundLevel level;
-    ScriptedRun run(script, {"--mode", "hold-to-play", "--resources", level.resources.dir.string(), "--quit-after", "10"});
+    ScriptedRun run(script,
+                    {"--mode", "hold-to-play", "--resources", level.resources.dir.string(), "--quit-after", "10"});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
     EXPECT_EQ(run.Lines("LEVEL COMPLETED"), 1) << run.result.output;
     EXPECT_EQ(run.Stored("CurrentLevel"), 2) << run.result.output;
@@ -209,7 +214,8 @@ TEST(ProgramModes, PlayThenBackOnTheStartScreenModeReturnsToTheStartScreenTheSam
     std::string script;
     {
         Layout layout;
-        script = fmt::format(R"({{"events": [{}, {}]}})", Tap(1, layout.Point<Scripts::UI::Screens::StartScreen>("PlayButton")),
+        script = fmt::format(R"({{"events": [{}, {}]}})",
+                             Tap(1, layout.Point<Scripts::UI::Screens::StartScreen>("PlayButton")),
                              Tap(4, layout.Point<Scripts::UI::Screens::GameScreen>("BackButton")));
     }
     // No ad fills: the video follows play at once and no interstitial covers the back button.
@@ -247,10 +253,11 @@ TEST(ProgramModes, AHoldReleasedWhileTheConnectionIsLostLeavesTheRetriedLevelPau
         Layout layout;
         const std::string hold = layout.Point<Scripts::UI::Screens::InputScreen>("HoldToPlay");
         // The hold leaves the level's download a few seconds.
-        script = fmt::format(R"({{"events": [{{"t": 0, "type": "network_up"}},
+        script =
+            fmt::format(R"({{"events": [{{"t": 0, "type": "network_up"}},
             {{"t": 4, "type": "pointer_down", {}}}, {{"t": 5, "type": "network_down"}},
             {{"t": 5.5, "type": "pointer_up", {}}}, {{"t": 6, "type": "network_up"}}, {}]}})",
-                             hold, hold, Tap(6.5, layout.Point<Scripts::UI::Screens::LostConnectionScreen>("RetryButton")));
+                        hold, hold, Tap(6.5, layout.Point<Scripts::UI::Screens::LostConnectionScreen>("RetryButton")));
     }
     // Long enough for the clip to have ended twice over had the retried video played by itself.
     ScriptedRun run(script,
@@ -265,7 +272,8 @@ TEST(ProgramModes, AHoldReleasedWhileTheConnectionIsLostLeavesTheRetriedLevelPau
     ASSERT_NE(lost, std::string::npos) << log;
     EXPECT_LT(ready, lost) << log;
     EXPECT_LT(SecondsBetween(run.result.output, "] started: environment", "] ready"), 4)
-        << "the video was ready before the hold:\n" << run.result.output;
+        << "the video was ready before the hold:\n"
+        << run.result.output;
     EXPECT_NE(log.find("ready\n", lost), std::string::npos) << "the retry opens the video again:\n" << log;
     EXPECT_EQ(run.Lines("LEVEL COMPLETED"), 0) << log;
     EXPECT_EQ(run.Stored("Coins"), 30) << log;
@@ -290,13 +298,14 @@ TEST(ProgramWindowed, F11FromAnInputScriptGoesFullScreenKeepsItInThePreferencesA
     TestSupport::RunExtras windowed;
     windowed.env = {{"DISPLAY", std::getenv("DISPLAY")}};
     // In real time: --fast would run it headless.
-    const auto result = RunProgram({"--mode", "start-screen", "--ad-fill-chance", "0", "--quit-after", "4",
-                                    "--input-script", (folder / "script.json").string(), "--prefs",
-                                    (folder / "prefs.json").string()},
-                                   60, windowed);
+    const auto result =
+        RunProgram({"--mode", "start-screen", "--ad-fill-chance", "0", "--quit-after", "4", "--input-script",
+                    (folder / "script.json").string(), "--prefs", (folder / "prefs.json").string()},
+                   60, windowed);
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(result.output.find("running headless"), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find("] ready\n"), std::string::npos) << "the tap on play opened the video\n" << result.output;
+    EXPECT_NE(result.output.find("] ready\n"), std::string::npos) << "the tap on play opened the video\n"
+                                                                  << result.output;
     const auto prefs = nlohmann::json::parse(ReadFile(folder / "prefs.json"), nullptr, false);
     ASSERT_TRUE(prefs.is_object()) << ReadFile(folder / "prefs.json") << result.output;
     EXPECT_EQ(prefs["ints"].value("FullScreen", -1), 1);

@@ -26,7 +26,8 @@ TEST(ProgramPrefs, ADamagedFileIsSetAsideAndTheGameStillRuns) {
     const auto file = folder / "prefs.json";
     std::ofstream(file) << "{\"ints\": {\"CurrentLevel\": \"three\"";
 
-    TestSupport::ProgramResult run = RunProgram({"--headless", "--fast", "--quit-after", "1", "--prefs", file.string()});
+    TestSupport::ProgramResult run =
+        RunProgram({"--headless", "--fast", "--quit-after", "1", "--prefs", file.string()});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("is damaged"), std::string::npos) << run.output;
     int aside = 0;
@@ -40,7 +41,8 @@ TEST(ProgramPrefs, AnUnwritableFolderDoesNotStopTheGame) {
     std::ofstream(folder / "blocker") << "";
     const auto file = folder / "blocker" / "prefs.json";
 
-    TestSupport::ProgramResult run = RunProgram({"--headless", "--fast", "--quit-after", "1", "--prefs", file.string()});
+    TestSupport::ProgramResult run =
+        RunProgram({"--headless", "--fast", "--quit-after", "1", "--prefs", file.string()});
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 

@@ -24,9 +24,9 @@ struct ResourcesCopy {
 };
 
 struct RunExtras {
-    std::string program;  // empty: the game program
+    std::string program;                                   // empty: the game program
     std::vector<std::pair<std::string, std::string>> env;  // set in the child after the display is unset (empty: unset)
-    int signal = 0;             // sent once the output holds `signalOn` ...
+    int signal = 0;                                        // sent once the output holds `signalOn` ...
     std::string signalOn;
     double secondsToExit = -1;  // ... and how long the program took from then to its end
 };

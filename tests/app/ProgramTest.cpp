@@ -50,7 +50,6 @@ int CountOccurrences(const std::string& text, const std::string& fragment) {
     return count;
 }
 
-
 TEST(ProgramTest, TheShippedFlowPlaysOffersInterstitialsAndReplaysTheLevel) {
     auto result = RunProgram({"--headless", "--fast", "--quit-after", "120"}, 120);
     EXPECT_EQ(result.exitCode, 0) << result.output;
@@ -83,13 +82,19 @@ TEST(ProgramTest, PackedClipsThatCannotBePlayedStopStartUpWithOneLineSayingWhy) 
         std::vector<std::string> says;
     };
     const std::vector<Case> cases = {
-        {"no clips", [](const std::filesystem::path& balance) {
+        {"no clips",
+         [](const std::filesystem::path& balance) {
              for (const auto& entry : std::filesystem::directory_iterator(balance)) std::filesystem::remove(entry);
-         }, {"no level clips", "Balance"}},
-        {"a clip cut before its header", [](const std::filesystem::path& balance) {
-             const char bytes[] = "\0\0\0\x18" "ftypisom\0\0\x02\0isommp41";
+         },
+         {"no level clips", "Balance"}},
+        {"a clip cut before its header",
+         [](const std::filesystem::path& balance) {
+             const char bytes[] =
+                 "\0\0\0\x18"
+                 "ftypisom\0\0\x02\0isommp41";
              std::ofstream(balance / "Level_2.mp4", std::ios::binary | std::ios::trunc).write(bytes, sizeof bytes - 1);
-         }, {"Level_2.mp4", "moov atom not found"}},
+         },
+         {"Level_2.mp4", "moov atom not found"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,7 +105,8 @@ TEST(ProgramTest, PackedClipsThatCannotBePlayedStopStartUpWithOneLineSayingWhy) 
         auto result = RunProgram({"--headless", "--fast", "--quit-after", "1", "--resources", copy.dir.string(),
                                   "--prefs", (folder / "prefs.json").string()});
         EXPECT_EQ(result.exitCode, 1);
-        for (const std::string& words : c.says) EXPECT_NE(result.output.find(words), std::string::npos) << result.output;
+        for (const std::string& words : c.says)
+            EXPECT_NE(result.output.find(words), std::string::npos) << result.output;
         EXPECT_EQ(result.output.find("@ 0x"), std::string::npos) << result.output;
         EXPECT_EQ(CountOccurrences(result.output, "] [error] "), 1) << result.output;
         EXPECT_EQ(CountOccurrences(result.output, "] [warning] "), 0) << result.output;
@@ -110,7 +116,8 @@ TEST(ProgramTest, PackedClipsThatCannotBePlayedStopStartUpWithOneLineSayingWhy) 
 TEST(ProgramTest, AStoredLevelBelowOnePlaysALevelWithOneWarning) {
     TestSupport::TempFolder folder;
     std::ofstream(folder / "prefs.json") << R"({"ints": {"CurrentLevel": 0}})";
-    auto result = RunProgram({"--headless", "--fast", "--quit-after", "2", "--prefs", (folder / "prefs.json").string()});
+    auto result =
+        RunProgram({"--headless", "--fast", "--quit-after", "2", "--prefs", (folder / "prefs.json").string()});
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_NE(result.output.find("] ready"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("stored level 0 is below 1; playing level 5"), std::string::npos) << result.output;
@@ -140,8 +147,9 @@ TEST(ProgramTest, TheVersionHelpAClosedTerminalAndAStaleDisplayBehave) {
         const char* path;
         const char* name;
     };
-    for (const Program& program : {Program{VL_PROGRAM, "video-levels"}, Program{VL_CONTENT_PROGRAM, "video-levels-content"},
-                                   Program{VL_LEVEL_VIEWER, "level-viewer"}, Program{VL_UI_SNAPSHOT, "ui-snapshot"}}) {
+    for (const Program& program :
+         {Program{VL_PROGRAM, "video-levels"}, Program{VL_CONTENT_PROGRAM, "video-levels-content"},
+          Program{VL_LEVEL_VIEWER, "level-viewer"}, Program{VL_UI_SNAPSHOT, "ui-snapshot"}}) {
         TestSupport::RunExtras extras;
         extras.program = program.path;
         const auto version = TestSupport::RunProgram({"--version"}, 30, extras);

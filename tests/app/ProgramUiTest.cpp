@@ -54,14 +54,13 @@ TEST(ProgramOptions, ReadScreenshotAndSafeAreaOptions) {
 }
 
 TEST(ProgramOptions, RejectBadScreenshotAndSafeAreaValues) {
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"--screenshot-every", "1"},  // no folder
-             {"--screenshot-dir", "x", "--screenshot-every", "0"},
-             {"--safe-area", "0,80,1080"},
-             {"--safe-area", "0,80,1080,2240,5"},
-             {"--safe-area", "0,80,0,2240"},
-             {"--safe-area", "a,b,c,d"},
-             {"--safe-area", "0,-1,10,10"}})
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--screenshot-every", "1"},  // no folder
+                                                                  {"--screenshot-dir", "x", "--screenshot-every", "0"},
+                                                                  {"--safe-area", "0,80,1080"},
+                                                                  {"--safe-area", "0,80,1080,2240,5"},
+                                                                  {"--safe-area", "0,80,0,2240"},
+                                                                  {"--safe-area", "a,b,c,d"},
+                                                                  {"--safe-area", "0,-1,10,10"}})
         EXPECT_THROW(App::ParseOptions(args), std::invalid_argument) << args.back();
 }
 

@@ -43,11 +43,11 @@ TEST(ResourceLocationTest, TheFirstFolderHoldingProjectSettingsWins) {
     fs::create_directories(root / "prefix/share/games/g");
     MakeResources(root / "second/games/g");
     MakeResources(root / "third/games/g");
-    const ResourceLocation location{.programFolder = program,
-                                    .relative = "../share/games/g",
-                                    .name = "g",
-                                    .xdgDataDirs = (root / "first").string() + ":" + (root / "second").string() + ":" +
-                                                   (root / "third").string()};
+    const ResourceLocation location{
+        .programFolder = program,
+        .relative = "../share/games/g",
+        .name = "g",
+        .xdgDataDirs = (root / "first").string() + ":" + (root / "second").string() + ":" + (root / "third").string()};
     EXPECT_EQ(location.Find(), (root / "second/games/g").lexically_normal());
 
     MakeResources(root / "prefix/share/games/g");

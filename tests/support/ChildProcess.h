@@ -29,7 +29,11 @@ inline double CpuSeconds(const rusage& usage) {
 // object goes is killed (SIGKILL) and reaped.
 class ChildProcess {
 public:
-    enum class Output { Kept, Discarded, ToFile };
+    enum class Output {
+        Kept,
+        Discarded,
+        ToFile
+    };
     using Environment = std::vector<std::pair<std::string, std::string>>;  // an empty value unsets
 
     // args[0] is a path, or a program found on PATH; `outputFile` is for Output::ToFile.
@@ -101,11 +105,9 @@ public:
         const auto deadline = Deadline(seconds);
         while (!Reap(false)) {
             if (Clock::now() >= deadline) return std::nullopt;
-            if (!ReadSome(std::min(deadline, Clock::now() + std::chrono::milliseconds(5))))
-                ::usleep(1000);
+            if (!ReadSome(std::min(deadline, Clock::now() + std::chrono::milliseconds(5)))) ::usleep(1000);
         }
-        while (ReadSome(Clock::now())) {
-        }
+        while (ReadSome(Clock::now())) {}
         return _exitCode;
     }
 

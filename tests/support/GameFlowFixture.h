@@ -99,10 +99,12 @@ protected:
     // For work outside the frame loop (HTTP, sockets): steps a frame each millisecond of
     // the wall clock until `done` holds, for at most `wallSeconds`.
     bool StepUntilOnWallClock(const std::function<bool()>& done, double wallSeconds) {
-        return WaitFor([&] {
-            Step();
-            return done();
-        }, wallSeconds);
+        return WaitFor(
+            [&] {
+                Step();
+                return done();
+            },
+            wallSeconds);
     }
     // Lines written so far that equal `text`, this frame's included.
     int Count(const std::string& text) const { return _engine.Log().Count(text); }

@@ -28,8 +28,8 @@ protected:
     void SetUp() override {
         TestSupport::UiGameTest::SetUp();
         Engine::Preferences::Open(Runtime(), PrefsFile());
-        Scripts::Infrastructure::Services::DiContainer::Register<Scripts::Infrastructure::Services::Audio::IAudioService>(
-            std::make_shared<RecordingAudioService>(journal));
+        Scripts::Infrastructure::Services::DiContainer::Register<
+            Scripts::Infrastructure::Services::Audio::IAudioService>(std::make_shared<RecordingAudioService>(journal));
         Scripts::Infrastructure::Initialization::Installers::UISystemInstaller(infrastructure).InstallBindings();
     }
 

@@ -45,7 +45,8 @@ public:
         std::ostringstream bytes;
         bytes << in.rdbuf();
         std::string body = bytes.str();
-        _server.Get(path, [body, type](const httplib::Request&, httplib::Response& res) { res.set_content(body, type); });
+        _server.Get(path,
+                    [body, type](const httplib::Request&, httplib::Response& res) { res.set_content(body, type); });
     }
 
 private:

@@ -25,7 +25,9 @@ protected:
     }
 
     Engine::SceneObject* _root = nullptr;
-    Scripts::Infrastructure::Services::ServiceHandle<Scripts::Infrastructure::Services::CoroutineRunner::ICoroutineRunnerService> _runner;
+    Scripts::Infrastructure::Services::ServiceHandle<
+        Scripts::Infrastructure::Services::CoroutineRunner::ICoroutineRunnerService>
+        _runner;
 };
 
 }  // namespace GameTests

@@ -54,10 +54,12 @@ protected:
         Engine::UIModule::Start(Runtime());
         pointer = std::make_unique<Engine::ScriptedPointer>(Runtime());
         time = std::make_shared<FakeTimeService>();
-        Scripts::Infrastructure::Services::DiContainer::Register<Scripts::Infrastructure::Services::Times::ITimeService>(time);
+        Scripts::Infrastructure::Services::DiContainer::Register<
+            Scripts::Infrastructure::Services::Times::ITimeService>(time);
         Scripts::Infrastructure::Initialization::Installers::InstantiatorInstaller().InstallBindings();
         infrastructure = World().CreateObject("Infrastructure");
-        Scripts::Infrastructure::Initialization::Installers::ApplicationCycleInstaller(infrastructure).InstallBindings();
+        Scripts::Infrastructure::Initialization::Installers::ApplicationCycleInstaller(infrastructure)
+            .InstallBindings();
     }
     void TearDown() override {
         Scripts::ResetProcessState();

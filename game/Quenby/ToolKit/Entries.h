@@ -9,10 +9,8 @@ namespace Quenby::ToolKit::Entries {
 // pointers); these read through either.
 template <typename T>
 decltype(auto) Deref(T&& item) {
-    if constexpr (requires { *item; })
-        return *item;
-    else
-        return std::forward<T>(item);
+    if constexpr (requires { *item; }) return *item;
+    else return std::forward<T>(item);
 }
 
 // The entry interfaces as concepts: any type with the operation serves, whether or not it
@@ -30,7 +28,9 @@ concept HasName = requires(const T& item) {
     { Deref(item).GetName() } -> std::convertible_to<std::string>;
 };
 template <typename T>
-concept Disposable = requires(T& item) { Deref(item).Dispose(); };
+concept Disposable = requires(T& item) {
+    Deref(item).Dispose();
+};
 
 template <HasID T>
 int IdOf(const T& item) {

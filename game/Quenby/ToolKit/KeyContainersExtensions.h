@@ -21,10 +21,12 @@ struct KeyContainersExtensions {
 
     // One entry per pair, in the pairs' order: key and token.
     template <typename TContainer = KeyTokenContainer>
-    static std::vector<TContainer> ToKeyTokenContainerList(const std::vector<std::pair<std::string, std::string>>& pairs) {
+    static std::vector<TContainer> ToKeyTokenContainerList(
+        const std::vector<std::pair<std::string, std::string>>& pairs) {
         std::vector<TContainer> list;
         list.reserve(pairs.size());
-        for (size_t i = 0; i < pairs.size(); ++i) list.emplace_back(static_cast<int>(i), pairs[i].first, pairs[i].second);
+        for (size_t i = 0; i < pairs.size(); ++i)
+            list.emplace_back(static_cast<int>(i), pairs[i].first, pairs[i].second);
         return list;
     }
 };

@@ -22,7 +22,8 @@ public:
         if (const auto attribution = Object(root, "AttributionSettings")) {
             auto& target = settings.AttributionSettings;
             Text(*attribution, "AppToken", target.AppToken);
-            target.AttributionEnvironment = Number(*attribution, "AttributionEnvironment", target.AttributionEnvironment, 0, 1);
+            target.AttributionEnvironment =
+                Number(*attribution, "AttributionEnvironment", target.AttributionEnvironment, 0, 1);
             target.AttributionLogLevel = Number(*attribution, "AttributionLogLevel", target.AttributionLogLevel, 1, 7);
         }
         if (const auto mediation = Object(root, "MediationSettings")) {
@@ -168,7 +169,9 @@ void ProjectSettings::Init() {
     }
 }
 
-std::string ProjectSettings::GetInterstitialKey(int id) const { return _interstitialPrefix + TextOf(_interstitialKeys, id); }
+std::string ProjectSettings::GetInterstitialKey(int id) const {
+    return _interstitialPrefix + TextOf(_interstitialKeys, id);
+}
 std::string ProjectSettings::GetInterstitialToken(int id) const { return TextOf(_interstitialKeys, id); }
 std::string ProjectSettings::GetRewardedKey(int id) const { return _rewardedPrefix + TextOf(_rewardedKeys, id); }
 std::string ProjectSettings::GetRewardedToken(int id) const { return TextOf(_rewardedKeys, id); }
@@ -178,7 +181,9 @@ std::string ProjectSettings::GetEventToken(int id) const {
 }
 std::string ProjectSettings::GetEventParamKey(int id) const { return _eventParamPrefix + TextOf(_eventParamKeys, id); }
 std::string ProjectSettings::GetEventParamToken(int id) const { return TextOf(_eventParamKeys, id); }
-std::string ProjectSettings::GetSoftCurrencyKey(int id) const { return _softCurrencyPrefix + TextOf(_softCurrencyKeys, id); }
+std::string ProjectSettings::GetSoftCurrencyKey(int id) const {
+    return _softCurrencyPrefix + TextOf(_softCurrencyKeys, id);
+}
 std::string ProjectSettings::GetSoftCurrencyToken(int id) const { return TextOf(_softCurrencyKeys, id); }
 
 std::string ProjectSettings::GetLevelKey(int level) const { return fmt::format("{} {}", _levelKey, level); }

@@ -5,7 +5,6 @@
 #include "game/Quenby/ToolKit/LocalizationKeyContainer.h"
 #include "game/Quenby/ToolKit/MediationSettings.h"
 
-
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -16,7 +15,7 @@
 namespace Engine {
 class DataFile;
 class Resources;
-}
+}  // namespace Engine
 
 namespace Quenby::ToolKit {
 
@@ -76,7 +75,8 @@ public:
     void AddEventTokenKey();
     void AddEventParamKey();
     void AddSoftCurrencyKey();
-    void SetupAttributionSettings(const Quenby::AttributionSettings& settings, std::vector<KeyTokenContainer> eventTokenKeys,
+    void SetupAttributionSettings(const Quenby::AttributionSettings& settings,
+                                  std::vector<KeyTokenContainer> eventTokenKeys,
                                   std::vector<KeyContainer> eventParamKeys);
     void SetupMediationSettings(const ToolKit::MediationSettings& settings, std::vector<KeyContainer> rewardedKeys,
                                 std::vector<KeyContainer> interstitialKeys);

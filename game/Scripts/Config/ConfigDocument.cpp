@@ -39,7 +39,8 @@ std::filesystem::path& ChosenFile() {
 void Check(const Engine::DataValue& root) {
     root.ExpectObject("an object of settings");
     for (const char* key : TextFields) root.Get<std::string>(key, "");
-    if (const auto timeout = root.Find("ListTimeoutSeconds")) timeout->Within(MinListTimeoutSeconds, MaxListTimeoutSeconds);
+    if (const auto timeout = root.Find("ListTimeoutSeconds"))
+        timeout->Within(MinListTimeoutSeconds, MaxListTimeoutSeconds);
 }
 
 void Read(Cache& cache, const std::filesystem::path& file, bool mayBeAbsent) {

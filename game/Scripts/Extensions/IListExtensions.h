@@ -13,7 +13,8 @@ struct IListExtensions {
     template <typename T>
     static void RandomShuffle(std::vector<T>& list) {
         const int count = static_cast<int>(list.size());
-        for (int i = 0; i < count; ++i) std::swap(list[static_cast<size_t>(i)], list[static_cast<size_t>(Engine::Random::Range(i, count))]);
+        for (int i = 0; i < count; ++i)
+            std::swap(list[static_cast<size_t>(i)], list[static_cast<size_t>(Engine::Random::Range(i, count))]);
     }
 };
 

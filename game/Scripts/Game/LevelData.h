@@ -9,7 +9,8 @@ namespace Scripts::Game {
 // of the wrapped level.
 class LevelData {
 public:
-    LevelData(int level, std::shared_ptr<Videos::VideoData> videoData) : _level(level), _videoData(std::move(videoData)) {}
+    LevelData(int level, std::shared_ptr<Videos::VideoData> videoData)
+        : _level(level), _videoData(std::move(videoData)) {}
 
     int Level() const { return _level; }
     const std::shared_ptr<Videos::VideoData>& VideoData() const { return _videoData; }

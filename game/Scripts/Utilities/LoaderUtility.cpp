@@ -57,7 +57,8 @@ Engine::Routine LoaderUtility::GetUrls(std::string url, std::function<void(std::
     co_await done;
 
     if (!request->Succeeded()) {
-        Engine::Log::Warning("level list request to {} failed: {}", Engine::WebUrl::Printable(address), request->Error());
+        Engine::Log::Warning("level list request to {} failed: {}", Engine::WebUrl::Printable(address),
+                             request->Error());
         fail();
         co_return;
     }
@@ -97,7 +98,8 @@ Engine::Routine LoaderUtility::DownloadVideo(std::string url, Engine::HttpReques
     Engine::HttpRequestOptions options = std::move(extra);
     options.timeoutSeconds = 0;
     // A caller may hold a download to less (what is left of its own limit), never to more.
-    options.stallSeconds = options.stallSeconds > 0 ? std::min(options.stallSeconds, VideoStallSeconds) : VideoStallSeconds;
+    options.stallSeconds =
+        options.stallSeconds > 0 ? std::min(options.stallSeconds, VideoStallSeconds) : VideoStallSeconds;
     options.connectTimeoutSeconds = std::min(Engine::HttpRequestOptions{}.connectTimeoutSeconds, options.stallSeconds);
     options.maxRedirects = Engine::HttpRequestOptions{}.maxRedirects;
     options.maxResponseBytes = static_cast<std::size_t>(MaxVideoBytes - std::min(options.rangeFrom, MaxVideoBytes));

@@ -22,10 +22,10 @@ public:
     // Below the application's data folder.
     static constexpr const char* BalanceResourcesPath = "Infrastructure/Resources/Balance";
 
-    static std::string SpreadsheetServiceAddress();  // "SpreadsheetServiceAddress"
-    static std::string FileDownloadServiceAddress(); // "FileDownloadServiceAddress"
-    static std::string VideoLinkHost();              // "VideoLinkHost": marks a line of the list as a link
-    static double ListTimeoutSeconds();              // "ListTimeoutSeconds", 3 unless set
+    static std::string SpreadsheetServiceAddress();   // "SpreadsheetServiceAddress"
+    static std::string FileDownloadServiceAddress();  // "FileDownloadServiceAddress"
+    static std::string VideoLinkHost();               // "VideoLinkHost": marks a line of the list as a link
+    static double ListTimeoutSeconds();               // "ListTimeoutSeconds", 3 unless set
 
     // Downloads the list of the spreadsheet `url` (its share link) and calls back on the
     // main thread: `success` with the video links in level order, or `error` when the

@@ -35,8 +35,8 @@ void LoaderUtility::CreateVideoInResources(const std::filesystem::path& videoFil
     CreateVideosInResources({{videoFile, fileName}});
 }
 
-void LoaderUtility::CreateVideosInResources(const std::vector<std::pair<std::filesystem::path, std::string>>& videoFiles,
-                                            bool flushed) {
+void LoaderUtility::CreateVideosInResources(
+    const std::vector<std::pair<std::filesystem::path, std::string>>& videoFiles, bool flushed) {
     std::vector<std::pair<std::filesystem::path, std::filesystem::path>> moves;
     for (const auto& [file, name] : videoFiles) moves.emplace_back(file, TargetFile(name));
     Engine::AtomicFile::PlaceAll(moves, flushed);

@@ -14,7 +14,8 @@ class CheckAgreesWithGameTest : public ContentFixture {
 protected:
     bool GameFinishes(const TestSupport::ResourcesCopy& copy) {
         const TestSupport::ProgramResult run = TestSupport::RunProgram(
-            {"--headless", "--fast", "--quit-after", "8", "--ad-fill-chance", "0", "--resources", copy.dir.string()}, 60);
+            {"--headless", "--fast", "--quit-after", "8", "--ad-fill-chance", "0", "--resources", copy.dir.string()},
+            60);
         EXPECT_EQ(run.exitCode, 0) << run.output;
         return run.output.find("] finish") != std::string::npos;
     }

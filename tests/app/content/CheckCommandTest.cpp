@@ -35,7 +35,8 @@ TEST_F(CheckCommandTest, EachKindOfFolderIsReportedForWhatItIs) {
         {"a good folder",
          {{"Level_1.mp4", "clip_1s"}, {"Level_2.mp4", "clip_3s"}},
          0,
-         {"1      Level_1.mp4", "1.0 s", "3.0 s", "64 x 64", "30.00", "h264", "all 2 levels can be played (0 warnings)"},
+         {"1      Level_1.mp4", "1.0 s", "3.0 s", "64 x 64", "30.00", "h264",
+          "all 2 levels can be played (0 warnings)"},
          {"warning:", "error:"}},
         {"a gap",
          {{"Level_1.mp4", "clip_1s"}, {"Level_3.mp4", "clip_3s"}},
@@ -57,11 +58,7 @@ TEST_F(CheckCommandTest, EachKindOfFolderIsReportedForWhatItIs) {
          1,
          {"Level_1.mp4: cannot be played: first frame"},
          {}},
-        {"a clip with sound only",
-         {{"Level_1.mp4", "audio_only"}},
-         1,
-         {"no video stream"},
-         {}},
+        {"a clip with sound only", {{"Level_1.mp4", "audio_only"}}, 1, {"no video stream"}, {}},
         {"a landscape clip",
          {{"Level_1.mp4", "clip_1s"}, {"Level_2.mp4", "landscape_1s"}},
          0,
@@ -96,9 +93,11 @@ TEST_F(CheckCommandTest, AClipThatPlaysWithAFlawPassesWithAWarningOnIt) {
     };
     const std::vector<Case> cases = {
         {"a few damaged bytes in a later picture", DamagedBytes(TestClip("clip_3s")), ""},
-        {"the index at the end", Remuxed(ContentFixture::Folder(), "clip_1s", "-c copy"), "its index is at the end of the file"},
-        {"a sound track 1 s short", Remuxed(ContentFixture::Folder(), "clip_sound_2s", "-t 1 -i '" + std::string(VL_TEST_DATA_DIR) +
-                                                                       "/clip_sound_2s.mp4' -map 0:v -map 1:a -c copy"),
+        {"the index at the end", Remuxed(ContentFixture::Folder(), "clip_1s", "-c copy"),
+         "its index is at the end of the file"},
+        {"a sound track 1 s short",
+         Remuxed(ContentFixture::Folder(), "clip_sound_2s",
+                 "-t 1 -i '" + std::string(VL_TEST_DATA_DIR) + "/clip_sound_2s.mp4' -map 0:v -map 1:a -c copy"),
          "the sound track ends 1.0 s before the picture"},
     };
     for (const Case& c : cases) {
@@ -149,7 +148,8 @@ TEST_F(CheckCommandTest, AClipCutShortIsCaughtAtItsLastFrame) {
     Folder({{"Level_1.mp4", "clip_3s"}});
     const std::string whole = ReadFile(Clips() / "Level_1.mp4");
     // The header (at the front) says 3 s; the pictures stop well before that.
-    std::ofstream(Clips() / "Level_1.mp4", std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() * 6 / 10);
+    std::ofstream(Clips() / "Level_1.mp4", std::ios::binary | std::ios::trunc)
+        << whole.substr(0, whole.size() * 6 / 10);
     const Outcome check = Check(Resources());
     EXPECT_EQ(check.exitCode, 1) << check.output;
     EXPECT_THAT(check.output, HasSubstr("last frame"));
@@ -157,7 +157,9 @@ TEST_F(CheckCommandTest, AClipCutShortIsCaughtAtItsLastFrame) {
 
 TEST_F(CheckCommandTest, EachClipsLoudnessAndIndexAreShownAndTheOddOnesWarned) {
     Folder({{"Level_4.mp4", "clip_1s"}});
-    const auto tone = [](double amplitude) { return [amplitude](double t) { return amplitude * std::sin(2 * M_PI * 440 * t); }; };
+    const auto tone = [](double amplitude) {
+        return [amplitude](double t) { return amplitude * std::sin(2 * M_PI * 440 * t); };
+    };
     MakeTestClip(Clips() / "Level_1.mp4", {.seconds = 1, .sound = tone(0.1)});
     MakeTestClip(Clips() / "Level_2.mp4", {.seconds = 1, .sound = tone(0.12)});
     MakeTestClip(Clips() / "Level_3.mp4", {.seconds = 1, .sound = tone(0.01)});
@@ -169,7 +171,8 @@ TEST_F(CheckCommandTest, EachClipsLoudnessAndIndexAreShownAndTheOddOnesWarned) {
         std::smatch found;
         const std::regex pattern(file + R"( .* (-?[0-9]+\.[0-9]) LUFS (first|end))");
         EXPECT_TRUE(std::regex_search(check.output, found, pattern)) << file;
-        return found.size() == 3 ? std::make_pair(std::stod(found[1]), found[2].str()) : std::make_pair(0.0, std::string());
+        return found.size() == 3 ? std::make_pair(std::stod(found[1]), found[2].str())
+                                 : std::make_pair(0.0, std::string());
     };
     EXPECT_NEAR(row("Level_1.mp4").first, -20.7, 0.3);
     EXPECT_NEAR(row("Level_3.mp4").first, -40.7, 0.3);

@@ -49,32 +49,50 @@ TEST_F(ConformClipTest, EveryKindOfClipComesOutUprightPortraitAtOneLoudnessWithI
         bool sound;
         bool limited = false;  // the raised sound needs its peaks held down
     };
-    const auto tone = [](double amplitude) { return [amplitude](double t) { return amplitude * std::sin(Tau * 440 * t); }; };
+    const auto tone = [](double amplitude) {
+        return [amplitude](double t) { return amplitude * std::sin(Tau * 440 * t); };
+    };
     std::vector<Case> cases;
     cases.push_back({"landscape 4:3", {.width = 320, .height = 240, .sound = tone(0.1)}, 134, 240, true});
     cases.push_back({"portrait, stored turned", {.width = 180, .height = 320, .rotation = 90}, 180, 320, true});
-    cases.push_back({"portrait, stored turned the other way", {.width = 180, .height = 320, .rotation = 270}, 180, 320, true});
+    cases.push_back(
+        {"portrait, stored turned the other way", {.width = 180, .height = 320, .rotation = 270}, 180, 320, true});
     cases.push_back({"60 fps", {.width = 360, .height = 640, .seconds = 4.5, .rate = 60}, 360, 640, true});
     cases.push_back({"variable frame rate", {.width = 180, .height = 320, .variableRate = true}, 180, 320, true});
-    cases.push_back({"HEVC larger than the screen", {.width = 1440, .height = 2560, .seconds = 1, .codec = "libx265"}, 1080, 1920, true});
+    cases.push_back({"HEVC larger than the screen",
+                     {.width = 1440, .height = 2560, .seconds = 1, .codec = "libx265"},
+                     1080,
+                     1920,
+                     true});
     cases.push_back({"no sound", {.sound = nullptr}, 180, 320, false});
     cases.push_back({"very loud", {.sound = tone(0.95)}, 180, 320, true});
     cases.push_back({"very quiet, mono at 44.1 kHz",
-                     {.sound = tone(0.002), .soundRate = 44100, .soundChannels = 1}, 180, 320, true});
+                     {.sound = tone(0.002), .soundRate = 44100, .soundChannels = 1},
+                     180,
+                     320,
+                     true});
     // Quiet but with a click every half second: raised to the target, the clicks would clip.
-    cases.push_back({"quiet with sharp peaks",
-                     {.sound = [](double t) { return 0.05 * std::sin(Tau * 440 * t) + (std::fmod(t, 0.5) < 2e-5 ? 0.9 : 0); }},
-                     180, 320, true, true});
+    cases.push_back(
+        {"quiet with sharp peaks",
+         {.sound = [](double t) { return 0.05 * std::sin(Tau * 440 * t) + (std::fmod(t, 0.5) < 2e-5 ? 0.9 : 0); }},
+         180,
+         320,
+         true,
+         true});
     // A quiet chime and a loud tick every second, in mono: the limiter takes much of the ticks' loudness.
     cases.push_back({"quiet with loud ticks",
                      {.seconds = 5,
-                      .sound = [](double t) {
-                          const double tick = std::fmod(t, 1.0);
-                          return 0.08 * std::sin(Tau * 523.25 * t) * std::exp(-tick * 2) +
-                                 (tick < 0.06 ? 0.5 * std::sin(Tau * 1800 * t) * std::exp(-tick * 90) : 0);
-                      },
+                      .sound =
+                          [](double t) {
+                              const double tick = std::fmod(t, 1.0);
+                              return 0.08 * std::sin(Tau * 523.25 * t) * std::exp(-tick * 2) +
+                                     (tick < 0.06 ? 0.5 * std::sin(Tau * 1800 * t) * std::exp(-tick * 90) : 0);
+                          },
                       .soundChannels = 1},
-                     180, 320, true, true});
+                     180,
+                     320,
+                     true,
+                     true});
 
     int level = 0;
     for (const Case& c : cases) {
@@ -130,7 +148,8 @@ TEST_F(ConformClipTest, PaddingShowsTheWholePictureOnAPortraitCanvas) {
         int width, height;
     };
     settings.fit = ConformSettings::Fit::Pad;
-    for (const Case& c : {Case{{.width = 320, .height = 240}, 320, 568}, Case{{.width = 2400, .height = 1200, .seconds = 0.5}, 1080, 1920}}) {
+    for (const Case& c : {Case{{.width = 320, .height = 240}, 320, 568},
+                          Case{{.width = 2400, .height = 1200, .seconds = 0.5}, 1080, 1920}}) {
         SCOPED_TRACE(c.spec.width);
         MakeTestClip(Sources() / "wide.mp4", c.spec);
         ConformClip(Sources() / "wide.mp4", Results() / "wide.mp4", settings);

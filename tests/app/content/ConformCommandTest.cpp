@@ -36,7 +36,8 @@ protected:
     static std::vector<std::string> Names(const std::filesystem::path& folder) {
         std::vector<std::string> names;
         std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) names.push_back(entry.path().filename());
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+            names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -78,7 +79,10 @@ TEST_F(ConformCommandTest, InputsThatCannotAllBeMadeChangeNothing) {
         const char* said;
     };
     const Case cases[] = {
-        {"a missing clip", {Sources() / "a.mp4", Folder() / "missing.mp4"}, Clips(), "missing.mp4: no such clip or folder"},
+        {"a missing clip",
+         {Sources() / "a.mp4", Folder() / "missing.mp4"},
+         Clips(),
+         "missing.mp4: no such clip or folder"},
         {"two clips of one name", {Sources()}, Clips(), "would both become"},
         {"a result over its own source", {Sources() / "a.mp4"}, Sources(), "its result would replace it"},
         {"a folder without clips", {Folder() / "empty"}, Clips(), "the folder holds no clip"},

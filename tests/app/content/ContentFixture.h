@@ -29,7 +29,9 @@ inline std::string ReadFile(const std::filesystem::path& file) {
     return bytes.str();
 }
 
-inline std::string TestClip(const std::string& name) { return ReadFile(std::string(VL_TEST_DATA_DIR) + "/" + name + ".mp4"); }
+inline std::string TestClip(const std::string& name) {
+    return ReadFile(std::string(VL_TEST_DATA_DIR) + "/" + name + ".mp4");
+}
 
 // A test clip whose bytes are flipped at `count` places two thirds into its pictures:
 // damage inside a later picture, which the decoder conceals.
@@ -99,7 +101,8 @@ protected:
         server.Start();
         config = Folder() / "config.json";
         std::ofstream(config) << "{\"ConfigUrl\": \"" << server.Url("/spreadsheets/d/LEVELS/edit?usp=sharing")
-                              << "\", \"SpreadsheetServiceAddress\": \"" << server.Url("") << "\", \"VideoLinkHost\": \"127.0.0.1\"}";
+                              << "\", \"SpreadsheetServiceAddress\": \"" << server.Url("")
+                              << "\", \"VideoLinkHost\": \"127.0.0.1\"}";
     }
     void TearDown() override { Scripts::ResetProcessState(); }
 
@@ -160,7 +163,8 @@ protected:
         seen.clear();
     }
     void Note(const httplib::Request& req, const httplib::Response& res, std::size_t bodyBytes) {
-        seen.push_back({req.path, req.get_header_value("Range"), req.get_header_value("If-None-Match"), res.status, bodyBytes});
+        seen.push_back(
+            {req.path, req.get_header_value("Range"), req.get_header_value("If-None-Match"), res.status, bodyBytes});
     }
 
     TestSupport::LocalHttpServer server;

@@ -4,7 +4,6 @@
 
 #include <gmock/gmock.h>
 
-
 namespace {
 
 using App::Content::Command;
@@ -47,10 +46,10 @@ TEST(ContentOptionsTest, EveryCommandHasItsHelp) {
         std::vector<std::string> args;
         const char* usage;
     };
-    for (const Case& c : {Case{{}, "Subcommands:"}, Case{{"--help"}, "Subcommands:"},
-                          Case{{"pull", "--help"}, "--jobs N"}, Case{{"pull", "--jobs", "2", "-h"}, "--jobs N"},
-                          Case{{"check", "--help"}, "check [OPTIONS] [DIR]"},
-                          Case{{"conform", "--help"}, "--loudness LUFS"}, Case{{"--version"}, "video-levels-content "}}) {
+    for (const Case& c :
+         {Case{{}, "Subcommands:"}, Case{{"--help"}, "Subcommands:"}, Case{{"pull", "--help"}, "--jobs N"},
+          Case{{"pull", "--jobs", "2", "-h"}, "--jobs N"}, Case{{"check", "--help"}, "check [OPTIONS] [DIR]"},
+          Case{{"conform", "--help"}, "--loudness LUFS"}, Case{{"--version"}, "video-levels-content "}}) {
         const Command command = ParseCommand(c.args);
         ASSERT_TRUE(std::holds_alternative<App::Content::HelpRequest>(command));
         EXPECT_THAT(std::get<App::Content::HelpRequest>(command).text, HasSubstr(c.usage));

@@ -117,7 +117,9 @@ TEST_F(ProductCommandsTest, EachFaultOfAProductFolderIsNamed) {
     };
     for (const Case& c : cases) {
         fs::remove_all(Product());
-        ASSERT_EQ(New({.name = "Sky Runner", .id = "com.studio.SkyRunner", .maintainer = "Studio <games@studio.com>"}).exitCode, 0);
+        ASSERT_EQ(New({.name = "Sky Runner", .id = "com.studio.SkyRunner", .maintainer = "Studio <games@studio.com>"})
+                      .exitCode,
+                  0);
         AddClips();
         c.damage(Product());
         const Outcome checked = CheckProduct(Product());

@@ -15,9 +15,9 @@ using App::Content::JudgeProduct;
 using ::testing::HasSubstr;
 
 Engine::DataJson GoodProduct() {
-    return {{"id", "com.studio.SkyRunner"},     {"name", "Sky Runner"},
-            {"executable", "sky-runner"},       {"version", "1.2.0"},
-            {"summary", "Run across the sky"},  {"maintainer", "Studio <games@studio.com>"}};
+    return {{"id", "com.studio.SkyRunner"},    {"name", "Sky Runner"},
+            {"executable", "sky-runner"},      {"version", "1.2.0"},
+            {"summary", "Run across the sky"}, {"maintainer", "Studio <games@studio.com>"}};
 }
 
 TEST(ProductFolderTest, AGoodDescriptionHasNoFindings) {
@@ -97,7 +97,8 @@ TEST(ProductFolderTest, TheProductsFilesReplaceTheDefaultsAndItsClipsReplaceThem
     };
     for (const char* file : {"a.json", "Balance/Level_1.mp4", "Balance/Level_2.mp4", "UI/x.png", "UI/y.png"})
         write(root / "defaults" / file, std::string("default ") + file);
-    for (const char* file : {"product.json", "icon.svg", "a.json", "Balance/Level_1.mp4", "Balance/.pull/part", "UI/y.png"})
+    for (const char* file :
+         {"product.json", "icon.svg", "a.json", "Balance/Level_1.mp4", "Balance/.pull/part", "UI/y.png"})
         write(root / "product" / file, std::string("product ") + file);
 
     App::Content::LayOver(root / "defaults", root / "product", root / "into");
@@ -111,8 +112,9 @@ TEST(ProductFolderTest, TheProductsFilesReplaceTheDefaultsAndItsClipsReplaceThem
             std::getline(in, text);
             files.insert(name + " <- " + text);
         }
-    EXPECT_EQ(files, (std::set<std::string>{"a.json <- product a.json", "Balance/Level_1.mp4 <- product Balance/Level_1.mp4",
-                                            "UI/x.png <- default UI/x.png", "UI/y.png <- product UI/y.png"}));
+    EXPECT_EQ(files,
+              (std::set<std::string>{"a.json <- product a.json", "Balance/Level_1.mp4 <- product Balance/Level_1.mp4",
+                                     "UI/x.png <- default UI/x.png", "UI/y.png <- product UI/y.png"}));
 }
 
 }  // namespace

@@ -79,12 +79,13 @@ TEST_F(PullCommandTest, AConnectionDroppedHalfWayIsResumedByARangeRequest) {
         }
         res.set_header("ETag", "\"v1\"");
         const bool first = served++ == 0;
-        res.set_content_provider(clip.size(), "video/mp4", [&clip, half, first](size_t offset, size_t length, httplib::DataSink& sink) {
-            if (first && offset >= half) return false;  // the connection breaks here
-            const size_t end = first ? std::min(offset + length, half) : offset + length;
-            sink.write(clip.data() + offset, end - offset);
-            return true;
-        });
+        res.set_content_provider(clip.size(), "video/mp4",
+                                 [&clip, half, first](size_t offset, size_t length, httplib::DataSink& sink) {
+                                     if (first && offset >= half) return false;  // the connection breaks here
+                                     const size_t end = first ? std::min(offset + length, half) : offset + length;
+                                     sink.write(clip.data() + offset, end - offset);
+                                     return true;
+                                 });
     });
     SetList({server.Url("/drop/clip?dl=0")});
 
@@ -108,7 +109,8 @@ TEST_F(PullCommandTest, ALinkThatServesAPageOrGarbageFailsThatLevelAndLeavesNoFi
         const char* why;
     };
     const std::vector<Case> cases = {
-        {"a web page", "<!doctype html><html><body>Sign in to download</body></html>", "text/html; charset=utf-8", "web page"},
+        {"a web page", "<!doctype html><html><body>Sign in to download</body></html>", "text/html; charset=utf-8",
+         "web page"},
         {"garbage", std::string(20000, '\x5a'), "video/mp4", "not a playable video"},
         {"a cut clip", TestClip("clip_3s").substr(0, 9000), "video/mp4", "not a playable video"},
     };
@@ -133,7 +135,8 @@ TEST_F(PullCommandTest, HostileLinksAreRefusedAndNothingLocalIsOpened) {
     // A real clip on this machine: had it been opened, its level would have succeeded.
     const std::string local = std::filesystem::absolute(std::string(VL_TEST_DATA_DIR) + "/clip_1s.mp4").string();
     TestSupport::SilentListener canary;
-    server.Routes().Get("/to-file", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect("file://" + local); });
+    server.Routes().Get("/to-file",
+                        [&](const httplib::Request&, httplib::Response& res) { res.set_redirect("file://" + local); });
     server.Routes().Get("/to-ftp", [&](const httplib::Request&, httplib::Response& res) {
         res.set_redirect("ftp://" + canary.Address() + "/clip.mp4");
     });
@@ -194,7 +197,8 @@ TEST_F(PullCommandTest, AFailedLevelWithoutAnOlderClipHoldsBackTheLevelsAfterIt)
     EXPECT_THAT(failed.output, HasSubstr("level 3: HTTP 404"));
     EXPECT_THAT(failed.output, HasSubstr(": levels 1-2\n"));
     EXPECT_THAT(failed.output, HasSubstr("level 3 has no older clip, so levels 4-5 wait"));
-    EXPECT_THAT(failed.output, HasSubstr("warning: level 4: landscape (96 x 64)")) << "the check's word on a clip it fetched";
+    EXPECT_THAT(failed.output, HasSubstr("warning: level 4: landscape (96 x 64)"))
+        << "the check's word on a clip it fetched";
     EXPECT_TRUE(std::filesystem::exists(Clips() / "Level_2.mp4"));
     for (const char* name : {"Level_3.mp4", "Level_4.mp4", "Level_5.mp4"})
         EXPECT_FALSE(std::filesystem::exists(Clips() / name)) << name;
@@ -227,9 +231,9 @@ TEST_F(PullCommandTest, ADamagedManifestMeansEveryLevelIsFetchedWhole) {
         return text;
     };
     // Cut, or numbers no integer holds: read by the checked reader, never converted.
-    for (const std::string& damaged : {std::string("{\"levels\": [ {\"level\": "), replaced("\"level\": 1", "\"level\": 4.4e68"),
-                                       replaced("\"level\": 2", "\"level\": -2"),
-                                       replaced("\"size\": ", "\"size\": 5.5e26, \"x\": ")}) {
+    for (const std::string& damaged :
+         {std::string("{\"levels\": [ {\"level\": "), replaced("\"level\": 1", "\"level\": 4.4e68"),
+          replaced("\"level\": 2", "\"level\": -2"), replaced("\"size\": ", "\"size\": 5.5e26, \"x\": ")}) {
         SCOPED_TRACE(damaged);
         std::ofstream(Clips() / "manifest.json", std::ios::trunc) << damaged;
         ForgetSeen();
@@ -264,9 +268,9 @@ TEST_F(PullCommandTest, TheListOrItsSettingsFailingChangesNothing) {
 TEST_F(PullCommandTest, WhatAMakerMeetsSaysWhatHappened) {
     // The address a failed list names is the export address the loader fetched.
     const std::string settings = ReadFile(config);
-    std::ofstream(config, std::ios::trunc) << "{\"ConfigUrl\": \"" << server.Url("/spreadsheets/d/GONE/edit?usp=sharing")
-                                           << "\", \"SpreadsheetServiceAddress\": \"" << server.Url("")
-                                           << "\", \"VideoLinkHost\": \"127.0.0.1\"}";
+    std::ofstream(config, std::ios::trunc)
+        << "{\"ConfigUrl\": \"" << server.Url("/spreadsheets/d/GONE/edit?usp=sharing")
+        << "\", \"SpreadsheetServiceAddress\": \"" << server.Url("") << "\", \"VideoLinkHost\": \"127.0.0.1\"}";
     const Outcome gone = Pull();
     EXPECT_EQ(gone.exitCode, 1);
     EXPECT_THAT(gone.output, HasSubstr("could not be fetched: level list request to " +

@@ -16,8 +16,8 @@ using ::testing::HasSubstr;
 TestSupport::ChildProcess ContentProcess(std::vector<std::string> args, const std::filesystem::path& output,
                                          const std::filesystem::path& dataHome) {
     args.insert(args.begin(), VL_CONTENT_PROGRAM);
-    return TestSupport::ChildProcess(args, {{"XDG_DATA_HOME", dataHome.string()}}, TestSupport::ChildProcess::Output::ToFile,
-                                     output);
+    return TestSupport::ChildProcess(args, {{"XDG_DATA_HOME", dataHome.string()}},
+                                     TestSupport::ChildProcess::Output::ToFile, output);
 }
 
 // A pull of changed clips is stopped while level 1 is half-way through; the folder of the
@@ -33,16 +33,17 @@ protected:
             }
             res.set_header("ETag", "\"slow-v2\"");
             const std::string& clip = slowClip;
-            res.set_content_provider(clip.size(), "video/mp4", [this, &clip](size_t offset, size_t length, httplib::DataSink& sink) {
-                const size_t half = clip.size() / 2;
-                if (offset >= half && !release) {
-                    halfSent = true;
-                    TestSupport::WaitFor([this] { return release.load(); }, 20);
-                    return false;  // this connection belonged to the stopped pull
-                }
-                sink.write(clip.data() + offset, std::min(length, offset < half ? half - offset : length));
-                return true;
-            });
+            res.set_content_provider(
+                clip.size(), "video/mp4", [this, &clip](size_t offset, size_t length, httplib::DataSink& sink) {
+                    const size_t half = clip.size() / 2;
+                    if (offset >= half && !release) {
+                        halfSent = true;
+                        TestSupport::WaitFor([this] { return release.load(); }, 20);
+                        return false;  // this connection belonged to the stopped pull
+                    }
+                    sink.write(clip.data() + offset, std::min(length, offset < half ? half - offset : length));
+                    return true;
+                });
         });
     }
     void TearDown() override {
@@ -66,13 +67,15 @@ TEST_P(PullInterruptTest, AStoppedPullLeavesTheEarlierFolderUntouchedAndTheNextO
     SetClip("b", TestClip("clip_1s"));
     SetClip("c", TestClip("clip_1s"));
     SetList({server.Url("/slow/clip?dl=0"), Link("b"), Link("c")});
-    TestSupport::ChildProcess pull = ContentProcess({"pull", "--config", config.string(), "--into", Resources().string()}, Folder() / "out.txt",
-                                                    Folder() / "data");
+    TestSupport::ChildProcess pull = ContentProcess(
+        {"pull", "--config", config.string(), "--into", Resources().string()}, Folder() / "out.txt", Folder() / "data");
     ASSERT_TRUE(TestSupport::WaitFor([this] { return halfSent.load(); }, 20)) << ReadFile(Folder() / "out.txt");
     ASSERT_TRUE(TestSupport::WaitFor([this] { return Seen().size() >= 5; }, 20)) << "levels 2 and 3 arrived meanwhile";
     ASSERT_TRUE(TestSupport::WaitFor(
-        [this] { return std::filesystem::exists(Clips() / ".pull" / "Level_2.mp4") &&
-                        std::filesystem::exists(Clips() / ".pull" / "Level_3.mp4"); },
+        [this] {
+            return std::filesystem::exists(Clips() / ".pull" / "Level_2.mp4") &&
+                   std::filesystem::exists(Clips() / ".pull" / "Level_3.mp4");
+        },
         20))
         << "and were checked";
     // The server has sent half; the stop must come after the pull has it on disk.
@@ -122,10 +125,9 @@ TEST_P(PullInterruptTest, AStoppedPullLeavesTheEarlierFolderUntouchedAndTheNextO
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, PullInterruptTest, ::testing::Values(SIGINT, SIGTERM, SIGKILL),
-                         [](const auto& info) {
-                             return info.param == SIGINT ? "CtrlC" : info.param == SIGTERM ? "Terminated" : "Killed";
-                         });
+INSTANTIATE_TEST_SUITE_P(Signals, PullInterruptTest, ::testing::Values(SIGINT, SIGTERM, SIGKILL), [](const auto& info) {
+    return info.param == SIGINT ? "CtrlC" : info.param == SIGTERM ? "Terminated" : "Killed";
+});
 
 }  // namespace
 }  // namespace ContentTests

@@ -150,13 +150,15 @@ TEST_F(PullServersTest, ACutOnAServerWithoutRangesStartsOverAndNamesTheRealCause
 // downloads only, and the others fail at once without a request of their own.
 TEST_F(PullServersTest, LinksOfAHostThatDoesNotResolveFailWithoutEachBeingTried) {
     std::vector<std::string> lines;
-    for (int i = 0; i < 400; ++i) lines.push_back("http://no-such-host.invalid/127.0.0.1/" + std::to_string(i) + "?dl=0");
+    for (int i = 0; i < 400; ++i)
+        lines.push_back("http://no-such-host.invalid/127.0.0.1/" + std::to_string(i) + "?dl=0");
     SetList(lines);
     const Outcome pull = Pull(4);
     EXPECT_EQ(pull.exitCode, 1);
     EXPECT_THAT(pull.output, HasSubstr("400 levels of 400 failed"));
     size_t notTried = 0;
-    for (size_t at = 0; (at = pull.output.find("does not resolve (not tried again)", at)) != std::string::npos; ++at) ++notTried;
+    for (size_t at = 0; (at = pull.output.find("does not resolve (not tried again)", at)) != std::string::npos; ++at)
+        ++notTried;
     // Lines of the summary and of the progress: each level that was not tried appears in both.
     EXPECT_GE(notTried, 2u * (400 - 4));
 }
@@ -168,8 +170,8 @@ TEST_F(PullServersTest, ASilentServerFailsTheLevelOnceTheStallLimitHasPassed) {
     App::Content::ContentEngine engine(Resources());
     App::Content::ClipChecks checks(1);
     App::Content::PullShared shared{checks, 1.0, {}};
-    App::Content::LevelDownload download(1, "http://" + silent.Address() + "/clip.mp4", std::nullopt, Folder() / "staging",
-                                         shared);
+    App::Content::LevelDownload download(1, "http://" + silent.Address() + "/clip.mp4", std::nullopt,
+                                         Folder() / "staging", shared);
     engine.Start(download.Run());
     engine.RunUntil([&] { return download.State() != App::Content::LevelDownload::Result::Running; }, 0.05);
     EXPECT_EQ(download.State(), App::Content::LevelDownload::Result::Failed);

@@ -62,7 +62,8 @@ public:
         while (avcodec_receive_packet(codec, _packet.get()) == 0) {
             // A frame of a constant rate lasts one tick of its time base; without it the
             // last frame would have no length.
-            if (_packet->duration == 0 && codec->codec_type == AVMEDIA_TYPE_VIDEO && codec->time_base.den == codec->framerate.num)
+            if (_packet->duration == 0 && codec->codec_type == AVMEDIA_TYPE_VIDEO &&
+                codec->time_base.den == codec->framerate.num)
                 _packet->duration = 1;
             av_packet_rescale_ts(_packet.get(), codec->time_base, stream->time_base);
             _packet->stream_index = stream->index;
@@ -173,9 +174,8 @@ ClipFacts ReadClipFacts(const std::filesystem::path& file) {
         ADD_FAILURE() << "cannot open " << file;
         return facts;
     }
-    std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> owner(format, [](AVFormatContext* f) {
-        avformat_close_input(&f);
-    });
+    std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> owner(
+        format, [](AVFormatContext* f) { avformat_close_input(&f); });
     avformat_find_stream_info(format, nullptr);
     const int videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     const int soundIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
@@ -233,7 +233,8 @@ ClipFacts ReadClipFacts(const std::filesystem::path& file) {
             double sum = 0;
             int count = 0;
             for (int y = fromRow; y < toRow; ++y)
-                for (int x = 0; x < first->width / 2; ++x, ++count) sum += first->data[plane][y * first->linesize[plane] + x];
+                for (int x = 0; x < first->width / 2; ++x, ++count)
+                    sum += first->data[plane][y * first->linesize[plane] + x];
             return count ? sum / count : 0.0;
         };
         const int rows = first->height / 2;

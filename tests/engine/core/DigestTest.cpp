@@ -17,9 +17,9 @@ TEST(DigestTest, KnownVectorsInOnePieceAndInMany) {
         const char* algorithm;
         const char* hex;
     };
-    for (const Case& c : {Case{"MD5", "900150983CD24FB0D6963F7D28E17F72"},
-                          Case{"SHA1", "A9993E364706816ABA3E25717850C26C9CD0D89D"},
-                          Case{"SHA256", "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"}}) {
+    for (const Case& c :
+         {Case{"MD5", "900150983CD24FB0D6963F7D28E17F72"}, Case{"SHA1", "A9993E364706816ABA3E25717850C26C9CD0D89D"},
+          Case{"SHA256", "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"}}) {
         EXPECT_EQ(ToHexUpper(Digest::Of(c.algorithm, std::string_view("abc"))), c.hex) << c.algorithm;
         Digest pieces(c.algorithm);
         pieces.Update(std::string_view("a"));
@@ -42,9 +42,7 @@ TEST(DigestTest, FinishingStartsAFreshDigestAndFilesReadWhole) {
     EXPECT_THROW(Digest::OfFile("SHA256", folder / "missing"), std::system_error);
 }
 
-TEST(DigestTest, AnUnknownAlgorithmIsNotSupported) {
-    EXPECT_THROW(Digest("NOT-A-DIGEST"), NotSupportedError);
-}
+TEST(DigestTest, AnUnknownAlgorithmIsNotSupported) { EXPECT_THROW(Digest("NOT-A-DIGEST"), NotSupportedError); }
 
 TEST(Base64Test, EncodesAndDecodesTheStandardVectors) {
     struct Case {

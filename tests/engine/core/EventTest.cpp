@@ -119,10 +119,8 @@ TEST_F(EventTest, TheEventMayBeDestroyedByItsOwnHandler) {
 TEST_F(EventTest, TheListLastsUntilTheOutermostInvocationEndsAlsoWhenAHandlerThrows) {
     auto owned = std::make_unique<Engine::Event<int>>();
     owned->Add([&](int v) {
-        if (v == 0)
-            owned->Invoke(1);
-        else
-            owned.reset();  // inside the nested invocation
+        if (v == 0) owned->Invoke(1);
+        else owned.reset();  // inside the nested invocation
     });
     owned->Add([&](int v) {
         calls.push_back("after" + std::to_string(v));

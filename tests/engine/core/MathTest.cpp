@@ -17,7 +17,8 @@ TEST(EulerRotation, TurnsAboutEachAxisByTheRightHand) {
 
 TEST(EulerRotation, AppliesZThenXThenY) {
     const Quat combined = QuatFromEulerDegrees(30, 45, 60);
-    const Quat stepByStep = QuatFromEulerDegrees(0, 45, 0) * QuatFromEulerDegrees(30, 0, 0) * QuatFromEulerDegrees(0, 0, 60);
+    const Quat stepByStep =
+        QuatFromEulerDegrees(0, 45, 0) * QuatFromEulerDegrees(30, 0, 0) * QuatFromEulerDegrees(0, 0, 60);
     EXPECT_TRUE(SameRotation(combined, stepByStep));
     // z first: (1,0,0) turns to (0,1,0), which x then turns to (0,0,1), which y leaves alone.
     EXPECT_TRUE(Near(QuatFromEulerDegrees(90, 90, 90) * Vec3{1, 0, 0}, {1, 0, 0}));

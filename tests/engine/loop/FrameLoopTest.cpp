@@ -71,7 +71,8 @@ TEST(FrameLoop, APausedLoopStopsGameTimeAndTheGamePhasesButInputDrawingAndAdsGoO
     for (int phase = 0; phase < static_cast<int>(FramePhase::Count); ++phase)
         loop.AddHook(static_cast<FramePhase>(phase), [&ran, phase] { ran.push_back(phase); });
     bool adRan = false;
-    loop.AddHook(FramePhase::Update, [&] { adRan = true; }, Engine::FrameLoop::WhilePaused::Runs);
+    loop.AddHook(
+        FramePhase::Update, [&] { adRan = true; }, Engine::FrameLoop::WhilePaused::Runs);
 
     loop.RunFrame(Frame);
     loop.SetPaused(true);
@@ -96,7 +97,8 @@ TEST(FrameLoop, PausingDuringAFrameSkipsTheRestOfItsGamePhases) {
     Engine::Clock clock;
     Engine::FrameLoop loop(clock);
     std::vector<std::string> ran;
-    loop.AddHook(FramePhase::Update, [&] { loop.SetPaused(true); }, Engine::FrameLoop::WhilePaused::Runs);
+    loop.AddHook(
+        FramePhase::Update, [&] { loop.SetPaused(true); }, Engine::FrameLoop::WhilePaused::Runs);
     loop.AddHook(FramePhase::Routines, [&] { ran.push_back("routines"); });
     loop.AddHook(FramePhase::Render, [&] { ran.push_back("render"); });
     loop.RunFrame(Frame);

@@ -19,7 +19,8 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         auto& routes = server.Routes();
-        routes.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+        routes.Get("/hello",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
         routes.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(10000, 'x'), "text/plain");
         });
@@ -27,9 +28,12 @@ protected:
             TestSupport::WaitFor([this] { return release.load(); }, 5);
             res.set_content("late", "text/plain");
         });
-        routes.Get("/moved", [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(server.Url("/hello")); });
-        routes.Get("/loop", [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(server.Url("/loop")); });
-        routes.Get("/to-file", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
+        routes.Get("/moved",
+                   [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(server.Url("/hello")); });
+        routes.Get("/loop",
+                   [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(server.Url("/loop")); });
+        routes.Get("/to-file",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
         routes.Get("/to-canary", [this](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("ftp://" + canary.Address() + "/x");
         });
@@ -86,10 +90,8 @@ TEST_F(HttpClientTest, FailuresCompleteWithAnErrorAndNoBody) {
     Engine::HttpRequestOptions fewRedirects;
     fewRedirects.maxRedirects = 3;
     const std::vector<Case> cases = {
-        {"/missing", {}, 404, "HTTP 404"},
-        {"/big", small, 200, "larger than 1000 bytes"},
-        {"/loop", fewRedirects, 302, "redirect"},
-        {"/to-file", {}, 302, "file"},
+        {"/missing", {}, 404, "HTTP 404"},        {"/big", small, 200, "larger than 1000 bytes"},
+        {"/loop", fewRedirects, 302, "redirect"}, {"/to-file", {}, 302, "file"},
         {"/to-canary", {}, 302, "ftp"},
     };
     for (const Case& c : cases) {
@@ -135,7 +137,8 @@ TEST_F(HttpClientTest, ARequestSlowerThanItsTimeOutEndsInError) {
 }
 
 TEST_F(HttpClientTest, OnlyHttpAndHttpsAddressesAreFetched) {
-    for (const std::string& url : std::vector<std::string>{"file:///etc/passwd", "ftp://" + canary.Address() + "/", "gopher://x", "/hello"}) {
+    for (const std::string& url :
+         std::vector<std::string>{"file:///etc/passwd", "ftp://" + canary.Address() + "/", "gopher://x", "/hello"}) {
         completions = 0;
         auto request = Fetch(url);
         EXPECT_FALSE(request->IsDone()) << "completes in the frame loop";
@@ -167,7 +170,6 @@ TEST_F(HttpClientTest, ANewRequestStartedFromACompletionHandlerRuns) {
     ASSERT_TRUE(StepUntilDone(second));
     EXPECT_EQ(second->Text(), "hello");
 }
-
 
 // Conditional and partial requests, and a body handed on as it arrives, as a resumable
 // download uses them.

@@ -93,7 +93,9 @@ TEST_F(ConfigurableJointTest, TemplatesAuthorTheJointAndItsBodies) {
     Advance(2);
     EXPECT_NEAR(rope->Find("Weight")->GetTransform().Position().y, 8.5f, 0.03f);
 
-    WriteResource("T/Bad.json", R"({ "components": [ { "type": "ConfigurableJoint", "linearMotion": ["locked", "loose", "free"] } ] })");
+    WriteResource(
+        "T/Bad.json",
+        R"({ "components": [ { "type": "ConfigurableJoint", "linearMotion": ["locked", "loose", "free"] } ] })");
     EXPECT_THROW(World().Instantiate(*Runtime().GetResources().Load<Engine::Template>("T/Bad")), Engine::TemplateError);
 }
 

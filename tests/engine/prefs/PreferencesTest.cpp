@@ -149,13 +149,14 @@ TEST_P(DamagedFileTest, StartsFromTheDefaultsAndKeepsTheFileAside) {
 
 INSTANTIATE_TEST_SUITE_P(
     Contents, DamagedFileTest,
-    ::testing::Values(DamagedCase{"Garbage", "\x7f" "ELF\x01\x02 not json at all"},
-                      DamagedCase{"Empty", ""},
-                      DamagedCase{"Truncated", "{\"ints\": {\"Coins\": 12, \"CurrentLev"},
-                      DamagedCase{"TopLevelArray", "[1, 2, 3]"},
-                      DamagedCase{"IntsNotAnObject", "{\"ints\": 4}"},
+    ::testing::Values(DamagedCase{"Garbage",
+                                  "\x7f"
+                                  "ELF\x01\x02 not json at all"},
+                      DamagedCase{"Empty", ""}, DamagedCase{"Truncated", "{\"ints\": {\"Coins\": 12, \"CurrentLev"},
+                      DamagedCase{"TopLevelArray", "[1, 2, 3]"}, DamagedCase{"IntsNotAnObject", "{\"ints\": 4}"},
                       DamagedCase{"NumberBeyondJson", "{\"floats\": {\"Volume\": 1e400}, \"ints\": {\"Coins\": 7}}"},
-                      DamagedCase{"LargerThanAPreferencesFile", "{\"ints\": {}, \"pad\": \"" + std::string(2 << 20, ' ') + "\"}"}),
+                      DamagedCase{"LargerThanAPreferencesFile",
+                                  "{\"ints\": {}, \"pad\": \"" + std::string(2 << 20, ' ') + "\"}"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // One value that does not read costs that key only: the others are kept, a copy of the
@@ -188,7 +189,8 @@ TEST_F(PreferencesTest, AKeyThatDoesNotReadIsDroppedAndTheRestKept) {
         const auto aside = DamagedCopies(_folder.Path());
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(ReadText(aside[0]), c.content);
-        const Engine::PrefsDocument onDisk = Engine::PrefsDocument::Parse(ReadText(_file), "prefs.json");  // reads whole again
+        const Engine::PrefsDocument onDisk =
+            Engine::PrefsDocument::Parse(ReadText(_file), "prefs.json");  // reads whole again
         EXPECT_EQ(onDisk.ints.at("Coins"), 5);
         EXPECT_EQ(onDisk.ints.count(c.badKey) + onDisk.floats.count(c.badKey), 0u);
     }
@@ -337,11 +339,10 @@ TEST(PreferencesDefaultFile, FollowsTheDataHomeOfTheUser) {
     EXPECT_EQ(Preferences::DefaultFile(), "/data/home/video-levels/prefs.json");
     ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
     ::setenv("HOME", ::getenv("HOME") ? ::getenv("HOME") : "/root", 1);
-    EXPECT_EQ(Preferences::DefaultFile(), std::filesystem::path(::getenv("HOME")) / ".local/share/video-levels/prefs.json");
-    if (savedXdg)
-        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    else
-        ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(Preferences::DefaultFile(),
+              std::filesystem::path(::getenv("HOME")) / ".local/share/video-levels/prefs.json");
+    if (savedXdg) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

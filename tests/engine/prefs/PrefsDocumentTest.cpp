@@ -28,8 +28,10 @@ TEST(PrefsDocument, AValueThatDoesNotReadNamesItsPlace) {
         const char* text;
         const char* message;
     } cases[] = {
-        {R"({"ints": {"K": 1}, "floats": {"K": 1.5}})", "prefs.json: /floats/K: is an integer too; a key lives in one section"},
-        {R"({"ints": {"Coins": 2147483648}})", "prefs.json: /ints/Coins: 2147483648 is out of range (-2147483648 to 2147483647)"},
+        {R"({"ints": {"K": 1}, "floats": {"K": 1.5}})",
+         "prefs.json: /floats/K: is an integer too; a key lives in one section"},
+        {R"({"ints": {"Coins": 2147483648}})",
+         "prefs.json: /ints/Coins: 2147483648 is out of range (-2147483648 to 2147483647)"},
         {R"({"ints": {"a/b~c": 1.5}})", "prefs.json: /ints/a~1b~0c: expected a whole number, not 1.5"},
         {R"({"floats": {"Volume": "loud"}})",
          "prefs.json: /floats/Volume: expected a number, \"NaN\", \"Infinity\" or \"-Infinity\", not \"loud\""},
@@ -49,8 +51,8 @@ TEST(PrefsDocument, AValueThatDoesNotReadNamesItsPlace) {
 
 TEST(PrefsDocument, WithBadKeysOnlyTheBadValuesAreLeftOut) {
     std::vector<std::string> bad;
-    const auto document =
-        Engine::PrefsDocument::Parse(R"({"ints": {"A": 1, "B": "x"}, "floats": {"A": 2, "C": 0.5}})", "prefs.json", &bad);
+    const auto document = Engine::PrefsDocument::Parse(R"({"ints": {"A": 1, "B": "x"}, "floats": {"A": 2, "C": 0.5}})",
+                                                       "prefs.json", &bad);
     EXPECT_EQ(bad, (std::vector<std::string>{"B", "A"}));
     EXPECT_TRUE(document.ints.empty());
     EXPECT_EQ(document.floats, (std::map<std::string, float>{{"C", 0.5f}}));

@@ -62,10 +62,18 @@ TEST_F(PainterTest, AFingerprintChangesExactlyWithWhatWouldBeDrawn) {
               }));
     const std::vector<Engine::Vec2> moved{{2, 40}, {20, 40}, {10, 61}};
     const std::function<void(Engine::Painter&)> changes[] = {
-        [&](Engine::Painter& p) { p.FillRect({5, 4, 20, 20}, red), p.FillRoundedRect({30, 30, 20, 20}, 5, red); },
-        [&](Engine::Painter& p) { p.FillRect(box, {0, 1, 0, 1}), p.FillRoundedRect({30, 30, 20, 20}, 5, red); },
-        [&](Engine::Painter& p) { p.FillRect(box, red), p.FillRoundedRect({30, 30, 20, 20}, 8, red); },
-        [&](Engine::Painter& p) { p.FillRoundedRect({30, 30, 20, 20}, 5, red), p.FillRect(box, red); },  // order
+        [&](Engine::Painter& p) {
+            p.FillRect({5, 4, 20, 20}, red), p.FillRoundedRect({30, 30, 20, 20}, 5, red);
+        },
+        [&](Engine::Painter& p) {
+            p.FillRect(box, {0, 1, 0, 1}), p.FillRoundedRect({30, 30, 20, 20}, 5, red);
+        },
+        [&](Engine::Painter& p) {
+            p.FillRect(box, red), p.FillRoundedRect({30, 30, 20, 20}, 8, red);
+        },
+        [&](Engine::Painter& p) {
+            p.FillRoundedRect({30, 30, 20, 20}, 5, red), p.FillRect(box, red);
+        },  // order
         [&](Engine::Painter& p) {
             base(p);
             p.NoteContent(7);  // a texture refilled behind the same call
@@ -73,7 +81,9 @@ TEST_F(PainterTest, AFingerprintChangesExactlyWithWhatWouldBeDrawn) {
     };
     const std::function<void(Engine::Painter&)> shapeChanges[] = {
         [&](Engine::Painter& p) { p.FillPolygon(moved, red), p.DrawPolyline(triangle, red, true); },
-        [&](Engine::Painter& p) { p.FillPolygon(triangle, {0, 1, 0, 1}), p.DrawPolyline(triangle, red, true); },
+        [&](Engine::Painter& p) {
+            p.FillPolygon(triangle, {0, 1, 0, 1}), p.DrawPolyline(triangle, red, true);
+        },
         [&](Engine::Painter& p) { p.FillPolygon(triangle, red), p.DrawPolyline(moved, red, true); },
         [&](Engine::Painter& p) { p.FillPolygon(triangle, red), p.DrawPolyline(triangle, red, false); },
     };

@@ -134,7 +134,8 @@ TEST_F(SceneObjectTest, FindFirstSearchesActiveObjectsDepthFirst) {
 
 TEST_F(SceneObjectTest, ObjectsKeptAcrossLoadsSurviveASceneLoad) {
     Engine::ComponentTypes::Register<Recorder>("Recorder");
-    WriteResource("Scenes/Next.json", R"({ "objects": [ { "name": "fresh", "components": [ { "type": "Recorder" } ] } ] })");
+    WriteResource("Scenes/Next.json",
+                  R"({ "objects": [ { "name": "fresh", "components": [ { "type": "Recorder" } ] } ] })");
     auto* kept = World().CreateObject("kept");
     auto* keptChild = World().CreateObject("keptChild", kept);
     World().KeepAcrossLoads(kept);
@@ -150,7 +151,8 @@ TEST_F(SceneObjectTest, ObjectsKeptAcrossLoadsSurviveASceneLoad) {
 }
 
 TEST_F(SceneObjectTest, ABadSceneLeavesTheCurrentSceneInPlace) {
-    WriteResource("Scenes/Broken.json", R"({ "objects": [ { "name": "x", "components": [ { "type": "NoSuchType" } ] } ] })");
+    WriteResource("Scenes/Broken.json",
+                  R"({ "objects": [ { "name": "x", "components": [ { "type": "NoSuchType" } ] } ] })");
     auto weak = World().CreateObject("current")->Weak();
     EXPECT_THROW(World().LoadScene("Broken"), Engine::Error);
     EXPECT_THROW(World().LoadScene("Missing"), Engine::Error);

@@ -64,7 +64,9 @@ TEST(CancellationTest, RegistrationDisposedByAnEarlierCallbackDoesNotRun) {
 TEST(CancellationTest, DroppingARegistrationWithoutDisposeKeepsTheCallback) {
     CancellationTokenSource source;
     bool ran = false;
-    { auto dropped = source.Token().Register([&] { ran = true; }); }
+    {
+        auto dropped = source.Token().Register([&] { ran = true; });
+    }
     source.Cancel();
     EXPECT_TRUE(ran);
 }

@@ -35,7 +35,9 @@ protected:
         co_await std::move(wait);
     }
     // Two probed frames, the outer awaiting the inner, which waits for what never comes.
-    Task<> StuckChain() { return Probed(Probed(Tasks::WaitUntil([] { return false; }))); }
+    Task<> StuckChain() {
+        return Probed(Probed(Tasks::WaitUntil([] { return false; })));
+    }
 
     std::vector<std::string> calls;
     int destroyed = 0;
@@ -106,7 +108,10 @@ TEST_F(TaskTest, ExceptionReachesTheAwaiter) {
 }
 
 TEST_F(TaskTest, FailedTaskRethrowsFromResult) {
-    auto body = []() -> Task<> { throw std::runtime_error("bad"); co_return; };
+    auto body = []() -> Task<> {
+        throw std::runtime_error("bad");
+        co_return;
+    };
     Task<> task = body();
     EXPECT_TRUE(task.IsFaulted());
     EXPECT_THROW(task.Result(), std::runtime_error);
@@ -253,7 +258,10 @@ TEST_F(TaskTest, FailureOfATaskDroppedWhileRunningIsLoggedOnce) {
 }
 
 TEST_F(TaskTest, FailureNobodyTookIsLoggedWhenTheTaskGoes) {
-    auto failing = []() -> Task<> { throw std::runtime_error("never awaited"); co_return; };
+    auto failing = []() -> Task<> {
+        throw std::runtime_error("never awaited");
+        co_return;
+    };
     { Task<> task = failing(); }
     EXPECT_EQ(Log().Count("unobserved task failure: never awaited"), 1);
 }

@@ -73,9 +73,11 @@ TEST_F(TemplateTest, ReferencesResolveInsideTheCopyAndFieldsAreReadBeforeAwake) 
 }
 
 TEST_F(TemplateTest, ANestedTemplateIsBuiltInPlace) {
-    WriteResource("T/Leaf.json", R"({ "name": "Leaf", "components": [ { "type": "Linker", "target": { "ref": "Inner" } } ],
+    WriteResource("T/Leaf.json",
+                  R"({ "name": "Leaf", "components": [ { "type": "Linker", "target": { "ref": "Inner" } } ],
                                       "children": [ { "name": "Inner" } ] })");
-    WriteResource("T/Outer.json", R"({ "name": "Outer", "children": [ { "template": "T/Leaf", "name": "Renamed" } ] })");
+    WriteResource("T/Outer.json",
+                  R"({ "name": "Outer", "children": [ { "template": "T/Leaf", "name": "Renamed" } ] })");
     auto* outer = World().Instantiate(*Runtime().GetResources().Load<Engine::Template>("T/Outer"));
     auto* leaf = outer->Find("Renamed");
     ASSERT_NE(leaf, nullptr);
@@ -84,7 +86,8 @@ TEST_F(TemplateTest, ANestedTemplateIsBuiltInPlace) {
 
 TEST_F(TemplateTest, ErrorsNameTheFileAndThePlace) {
     WriteResource("Bad/UnknownType.json", R"({ "children": [ { "components": [ { "type": "Nope" } ] } ] })");
-    WriteResource("Bad/BadRef.json", R"({ "components": [ { "type": "Linker", "target": { "ref": "Missing/Child" } } ] })");
+    WriteResource("Bad/BadRef.json",
+                  R"({ "components": [ { "type": "Linker", "target": { "ref": "Missing/Child" } } ] })");
     WriteResource("Bad/Malformed.json", R"({ "name": "x", )");
     WriteResource("Bad/WrongType.json", R"({ "components": [ { "type": "Linker", "count": "three" } ] })");
     WriteResource("Bad/MissingNested.json", R"({ "children": [ { "template": "Nowhere/Thing" } ] })");

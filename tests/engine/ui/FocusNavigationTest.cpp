@@ -89,7 +89,7 @@ TEST_F(FocusNavigationTest, TheFirstKeyShowsTheFocusThenArrowsAndTabMoveInScreen
     const std::pair<SDL_Keycode, std::string> steps[] = {
         {SDLK_RIGHT, "Right"}, {SDLK_RIGHT, "Right"},  // nothing further right
         {SDLK_DOWN, "Bottom"}, {SDLK_UP, "Left"},     {SDLK_TAB, "Right"},
-        {SDLK_TAB, "Bottom"},  {SDLK_TAB, "Left"},   // Tab goes round
+        {SDLK_TAB, "Bottom"},  {SDLK_TAB, "Left"},  // Tab goes round
     };
     for (const auto& [key, expected] : steps) {
         Key(key);
@@ -109,7 +109,8 @@ TEST_F(FocusNavigationTest, EnterSpaceAndAPadsAPressTheFocusedButtonAndClickItOn
     const std::vector<std::pair<std::string, std::function<void(bool)>>> presses{
         {"Enter", [&](bool down) { down ? keys->Press(SDLK_RETURN) : keys->Release(SDLK_RETURN); }},
         {"Space", [&](bool down) { down ? keys->Press(SDLK_SPACE) : keys->Release(SDLK_SPACE); }},
-        {"pad A", [&](bool down) { down ? pad->Press(SDL_CONTROLLER_BUTTON_A) : pad->Release(SDL_CONTROLLER_BUTTON_A); }},
+        {"pad A",
+         [&](bool down) { down ? pad->Press(SDL_CONTROLLER_BUTTON_A) : pad->Release(SDL_CONTROLLER_BUTTON_A); }},
     };
     int expected = 0;
     for (const auto& [name, press] : presses) {
@@ -272,10 +273,10 @@ TEST_F(FocusNavigationTest, TheOutlineIsADarkAndABrightBandAroundTheFocusedButto
     };
     const int y = 520;
     const int x = static_cast<int>(outline->x);
-    EXPECT_TRUE(same(PixelAt(x + 2, y), 0x0F172A));   // the dark band outside
-    EXPECT_TRUE(same(PixelAt(x + 8, y), 0xFACC15));   // the bright band inside it
-    EXPECT_TRUE(same(PixelAt(x - 2, y), 0xF1F5F9));   // the card beyond
-    EXPECT_TRUE(same(PixelAt(300, y), 0x2563EB));     // the button itself untouched
+    EXPECT_TRUE(same(PixelAt(x + 2, y), 0x0F172A));  // the dark band outside
+    EXPECT_TRUE(same(PixelAt(x + 8, y), 0xFACC15));  // the bright band inside it
+    EXPECT_TRUE(same(PixelAt(x - 2, y), 0xF1F5F9));  // the card beyond
+    EXPECT_TRUE(same(PixelAt(300, y), 0x2563EB));    // the button itself untouched
     pointer->Click({540, 200});
     Step();
     EXPECT_TRUE(same(PixelAt(x + 8, y), 0xF1F5F9));  // hidden after a mouse press

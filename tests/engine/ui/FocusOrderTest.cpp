@@ -12,7 +12,7 @@ using Engine::FocusOrder::Direction;
 
 TEST(FocusOrder, ReadsRowsFromTheTopAndEachRowFromTheLeft) {
     const RectF left{0, 100, 100, 100}, right{500, 120, 100, 100}, below{200, 400, 100, 100};
-    EXPECT_TRUE(Engine::FocusOrder::ReadsBefore(left, right));   // one row, though a little lower
+    EXPECT_TRUE(Engine::FocusOrder::ReadsBefore(left, right));  // one row, though a little lower
     EXPECT_FALSE(Engine::FocusOrder::ReadsBefore(right, left));
     EXPECT_TRUE(Engine::FocusOrder::ReadsBefore(right, below));  // the next row, though further left
     EXPECT_FALSE(Engine::FocusOrder::ReadsBefore(below, left));
@@ -22,8 +22,8 @@ TEST(FocusOrder, NearestTakesTheControlThatWayClosestToTheLineOutOfTheStart) {
     //  0 . 1
     //  . 2 .
     //  3 . 4
-    const std::vector<RectF> grid{{0, 0, 100, 100},     {400, 0, 100, 100},   {200, 200, 100, 100},
-                                  {0, 400, 100, 100},   {400, 400, 100, 100}};
+    const std::vector<RectF> grid{
+        {0, 0, 100, 100}, {400, 0, 100, 100}, {200, 200, 100, 100}, {0, 400, 100, 100}, {400, 400, 100, 100}};
     struct Case {
         int from;
         Direction direction;

@@ -15,8 +15,8 @@
 namespace EngineTests {
 namespace {
 
-using Engine::InputScript;
 using Engine::DataError;
+using Engine::InputScript;
 using Engine::InputScriptEvent;
 using ::testing::ElementsAre;
 
@@ -41,7 +41,8 @@ TEST_P(BadInputScriptTest, IsRefusedWithOneLineNamingTheFileAndThePlace) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadInputScriptTest,
     ::testing::Values(
-        BadScript{"{\"events\": [\n  {\"t\": 1,, \"type\": \"key_down\"}]}", "hold.json: line 2, column 11: not valid JSON"},
+        BadScript{"{\"events\": [\n  {\"t\": 1,, \"type\": \"key_down\"}]}",
+                  "hold.json: line 2, column 11: not valid JSON"},
         BadScript{"[]", "hold.json: /: a script is an object with a list \"events\""},
         BadScript{R"({"events": {}})", "hold.json: /events: needs a list of events"},
         BadScript{R"({"events": [], "speed": 2})", "hold.json: /: unknown field \"speed\""},
@@ -52,10 +53,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "hold.json: /events/0/t: needs seconds of game time from 0, not -1"},
         BadScript{R"({"events": [{"t": "soon", "type": "key_down", "key": "space"}]})",
                   "hold.json: /events/0/t: needs seconds of game time from 0, not \"soon\""},
-        BadScript{R"({"events": [{"t": 2, "type": "key_down", "key": "space"}, {"t": 1.5, "type": "key_up", "key": "space"}]})",
-                  "hold.json: /events/1/t: 1.5 comes before the event ahead of it (2); events go in time order"},
+        BadScript{
+            R"({"events": [{"t": 2, "type": "key_down", "key": "space"}, {"t": 1.5, "type": "key_up", "key": "space"}]})",
+            "hold.json: /events/1/t: 1.5 comes before the event ahead of it (2); events go in time order"},
         BadScript{R"({"events": [{"t": 1, "type": "tap", "x": 1, "y": 1}]})",
-                  "hold.json: /events/0/type: unknown type \"tap\" (pointer_down, pointer_move, pointer_up, key_down, key_up, "
+                  "hold.json: /events/0/type: unknown type \"tap\" (pointer_down, pointer_move, pointer_up, key_down, "
+                  "key_up, "
                   "network_down or network_up)"},
         BadScript{R"({"events": [{"t": 1, "type": "pointer_down", "x": 1}]})",
                   "hold.json: /events/0: \"y\" is missing (canvas pixels from the top left)"},
@@ -64,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{R"({"events": [{"t": 1, "type": "pointer_move", "x": 5, "y": "top"}]})",
                   "hold.json: /events/0/y: needs canvas pixels from 0 to 1920, not \"top\""},
         BadScript{R"({"events": [{"t": 1, "type": "key_up", "key": "f12"}]})",
-                  "hold.json: /events/0/key: unknown key \"f12\" (escape, space, enter, tab, shift_tab, up, down, left, right or f11)"},
+                  "hold.json: /events/0/key: unknown key \"f12\" (escape, space, enter, tab, shift_tab, up, down, "
+                  "left, right or f11)"},
         BadScript{R"({"events": [{"t": 1, "type": "key_down", "key": "space", "x": 4}]})",
                   "hold.json: /events/0: unknown field \"x\" for this type"},
         BadScript{R"({"events": [{"t": 1, "type": "network_down", "key": "space"}]})",
@@ -78,7 +82,8 @@ TEST(InputScriptTest, ReadsEveryKindOfEventInOrder) {
         {"t": 41, "type": "key_down", "key": "escape"},
         {"t": 41.1, "type": "key_up", "key": "space"},
         {"t": 42, "type": "network_down"},
-        {"t": 43, "type": "network_up"}]})", "s.json", Canvas);
+        {"t": 43, "type": "network_up"}]})",
+                                                  "s.json", Canvas);
     std::vector<std::string> seen;
     for (const auto& e : script.Events())
         seen.push_back(fmt::format("{} {} {},{} {}", e.time, static_cast<int>(e.type), e.position.x, e.position.y,
@@ -122,7 +127,9 @@ protected:
             ->Object()
             .AddComponent<PressRecorder>();
     }
-    void Play(const char* text) { Engine::InputScriptPlayer::Start(Runtime(), InputScript::Parse(text, "s.json", Canvas)); }
+    void Play(const char* text) {
+        Engine::InputScriptPlayer::Start(Runtime(), InputScript::Parse(text, "s.json", Canvas));
+    }
 };
 
 TEST_F(InputScriptPlayerTest, PointerEventsArriveAtTheirTimeOnTheCanvasPointWithTheOriginTopLeft) {
@@ -146,7 +153,8 @@ TEST_F(InputScriptPlayerTest, KeysGoThroughTheEventPumpEscapeAsTheBackKey) {
     pump.BackPressed.Add([&] { ++backs; });
     pump.RawEvent.Add([&](const SDL_Event& e) {
         if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP)
-            keys.push_back(fmt::format("{} {}", e.type == SDL_KEYDOWN ? "down" : "up", SDL_GetKeyName(e.key.keysym.sym)));
+            keys.push_back(
+                fmt::format("{} {}", e.type == SDL_KEYDOWN ? "down" : "up", SDL_GetKeyName(e.key.keysym.sym)));
     });
     Play(R"({"events": [{"t": 0.2, "type": "key_down", "key": "space"}, {"t": 0.3, "type": "key_up", "key": "space"},
                         {"t": 0.4, "type": "key_down", "key": "escape"}, {"t": 0.4, "type": "key_up", "key": "escape"}]})");

@@ -34,7 +34,8 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         screen = MakeImage("Screen", nullptr, Engine::Color::Black());
-        Engine::Image* image = MakeImage("Button", &screen->Object(), Engine::Color::White(), {0.5f, 0.5f}, {0.5f, 0.5f});
+        Engine::Image* image =
+            MakeImage("Button", &screen->Object(), Engine::Color::White(), {0.5f, 0.5f}, {0.5f, 0.5f});
         image->Object().GetComponent<Engine::UIRect>()->Place({0.5f, 0.5f}, {0, 0}, {400, 200});
         button = image->Object().AddComponent<Engine::Button>();
         button->Clicked.Add([this] { ++clicks; });

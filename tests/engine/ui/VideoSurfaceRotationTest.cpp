@@ -13,13 +13,13 @@ namespace {
 TEST_F(UiTest, APhoneClipsRotationTurnsThePictureInThePlayerAndTheHeadlessPicture) {
     struct Case {
         const char* clip;
-        int rotation;  // clockwise, for display
+        int rotation;                  // clockwise, for display
         int redX, redY, blueX, blueY;  // design pixels where each half must show
     };
     const Case cases[] = {
-        {"rotated_90", 270, 540, 1700, 540, 200},   // red turned to the bottom
-        {"rotated_180", 180, 900, 960, 180, 960},   // red on the right
-        {"rotated_270", 90, 540, 200, 540, 1700},   // red on top
+        {"rotated_90", 270, 540, 1700, 540, 200},  // red turned to the bottom
+        {"rotated_180", 180, 900, 960, 180, 960},  // red on the right
+        {"rotated_270", 90, 540, 200, 540, 1700},  // red on top
     };
     Runtime().Attach(std::make_unique<Engine::VideoSettings>()).waitForDecoder = true;
     for (const Case& c : cases) {

@@ -55,7 +55,10 @@ TEST_F(AwkwardSourcesTest, TheLibrarysOwnMessagesReachTheLogOnTheMainThreadWitho
 TEST_F(AwkwardSourcesTest, AFailedOpenSaysWhatTheLibrarySaidInItsOneLine) {
     // The start of an MP4 (its type box) and no header after it, as a cut download leaves it.
     const std::filesystem::path file = TempDir() / "cut.mp4";
-    const char bytes[] = "\0\0\0\x18" "ftypisom\0\0\x02\0isommp41\0\0\0\x10" "freebroken!!";
+    const char bytes[] =
+        "\0\0\0\x18"
+        "ftypisom\0\0\x02\0isommp41\0\0\0\x10"
+        "freebroken!!";
     std::ofstream(file, std::ios::binary).write(bytes, sizeof bytes - 1);
     try {
         Engine::VideoClip::FromFile(file);

@@ -69,8 +69,9 @@ private:
                 request.append(chunk, static_cast<size_t>(got));
             }
             ++_requests;
-            const std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: video/mp4\r\nContent-Length: " +
-                                       std::to_string(_body.size()) + "\r\nConnection: close\r\n\r\n" + _body;
+            const std::string answer =
+                "HTTP/1.1 200 OK\r\nContent-Type: video/mp4\r\nContent-Length: " + std::to_string(_body.size()) +
+                "\r\nConnection: close\r\n\r\n" + _body;
             for (size_t sent = 0; sent < answer.size();) {
                 const ssize_t put = ::send(client, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
                 if (put <= 0) break;
@@ -135,8 +136,8 @@ TEST_F(VideoStreamingTest, HostileLinksNeverOpenALocalFileOrAnotherService) {
                             other + "/part.mp4\n#EXT-X-ENDLIST\n",
                         "application/vnd.apple.mpegurl");
     });
-    const std::vector<std::string> redirectTargets = {"file://" + clip, "ftp://" + other + "/a.mp4",
-                                                      "tcp://" + other, "rtsp://" + other + "/a"};
+    const std::vector<std::string> redirectTargets = {"file://" + clip, "ftp://" + other + "/a.mp4", "tcp://" + other,
+                                                      "rtsp://" + other + "/a"};
     for (size_t i = 0; i < redirectTargets.size(); ++i)
         server.Routes().Get("/to" + std::to_string(i) + ".mp4",
                             [target = redirectTargets[i]](const httplib::Request&, httplib::Response& res) {

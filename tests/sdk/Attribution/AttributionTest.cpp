@@ -167,7 +167,9 @@ class RefusedOutboxTest : public AttributionTest, public ::testing::WithParamInt
 
 TEST_P(RefusedOutboxTest, IsNeverReadNorWrittenAndEventsStayInMemoryWithOneWarning) {
     const std::string kind = GetParam().kind;
-    std::filesystem::path file = kind == "device" ? "/dev/zero" : kind == "folder" ? TempDir() : TempDir() / "fifo.jsonl";
+    std::filesystem::path file = kind == "device"   ? "/dev/zero"
+                                 : kind == "folder" ? TempDir()
+                                                    : TempDir() / "fifo.jsonl";
     if (kind == "fifo") {
         ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
     }
@@ -178,7 +180,8 @@ TEST_P(RefusedOutboxTest, IsNeverReadNorWrittenAndEventsStayInMemoryWithOneWarni
     Attribution::TrackEvent(Event("first", {}));  // would block on a FIFO without a reader
     Attribution::TrackEvent(Event("second", {}));
     EXPECT_EQ(Attribution::PendingEvents(), 2);
-    EXPECT_EQ(Log().CountContaining("outbox " + file.string() + " " + GetParam().warning), 1) << ::testing::PrintToString(Log().Texts());
+    EXPECT_EQ(Log().CountContaining("outbox " + file.string() + " " + GetParam().warning), 1)
+        << ::testing::PrintToString(Log().Texts());
     EXPECT_EQ(Log().CountLevel(Engine::LogLevel::Warning), 1) << ::testing::PrintToString(Log().Texts());
     EXPECT_EQ(Log().CountLevel(Engine::LogLevel::Error), 0) << ::testing::PrintToString(Log().Texts());
     EXPECT_EQ(std::filesystem::status(file).type(), type) << "not replaced";
@@ -299,12 +302,12 @@ TEST_P(AttributionTokenTest, TheAppTokenNeverAppearsWhole) {
     for (const std::string& text : Log().Texts()) EXPECT_EQ(text.find(GetParam().token), std::string::npos) << text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Tokens, AttributionTokenTest,
-                         ::testing::Values(TokenCase{"Sandbox", "SECRET-app-token-9876", Environment::Sandbox, "...9876,"},
-                                           TokenCase{"Production", "SECRET-app-token-9876", Environment::Production,
-                                                     "(hidden)"},
-                                           TokenCase{"ShortToken", "short-tok", Environment::Sandbox, "(hidden)"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Tokens, AttributionTokenTest,
+    ::testing::Values(TokenCase{"Sandbox", "SECRET-app-token-9876", Environment::Sandbox, "...9876,"},
+                      TokenCase{"Production", "SECRET-app-token-9876", Environment::Production, "(hidden)"},
+                      TokenCase{"ShortToken", "short-tok", Environment::Sandbox, "(hidden)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct PathCase {
     const char* name;
@@ -324,11 +327,11 @@ TEST_P(OutboxDefaultFileTest, LivesInTheUsersDataFolder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Environments, OutboxDefaultFileTest,
-    ::testing::Values(PathCase{"DataHome", "/data", "/home/u", "/data/video-levels/attribution_outbox.jsonl"},
-                      PathCase{"Unset", nullptr, "/home/u", "/home/u/.local/share/video-levels/attribution_outbox.jsonl"},
-                      PathCase{"Empty", "", "/home/u", "/home/u/.local/share/video-levels/attribution_outbox.jsonl"},
-                      PathCase{"Relative", "relative", "/home/u",
-                               "/home/u/.local/share/video-levels/attribution_outbox.jsonl"}),
+    ::testing::Values(
+        PathCase{"DataHome", "/data", "/home/u", "/data/video-levels/attribution_outbox.jsonl"},
+        PathCase{"Unset", nullptr, "/home/u", "/home/u/.local/share/video-levels/attribution_outbox.jsonl"},
+        PathCase{"Empty", "", "/home/u", "/home/u/.local/share/video-levels/attribution_outbox.jsonl"},
+        PathCase{"Relative", "relative", "/home/u", "/home/u/.local/share/video-levels/attribution_outbox.jsonl"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

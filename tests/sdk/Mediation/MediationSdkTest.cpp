@@ -60,9 +60,8 @@ protected:
             Call("rewarded.displayFailed", id, std::to_string(e.code));
         });
         sdk.Rewarded.Hidden.Add([this](const std::string& id, const AdInfo&) { Call("rewarded.hidden", id); });
-        sdk.Rewarded.ReceivedReward.Add([this](const std::string& id, const Reward& r, const AdInfo&) {
-            Call("rewarded.reward", id, r.label);
-        });
+        sdk.Rewarded.ReceivedReward.Add(
+            [this](const std::string& id, const Reward& r, const AdInfo&) { Call("rewarded.reward", id, r.label); });
         sdk.Rewarded.RevenuePaid.Add([this](const std::string& id, const AdInfo&) { Call("rewarded.revenue", id); });
         sdk.Banner.Loaded.Add([this](const std::string& id, const AdInfo&) { Call("banner.loaded", id); });
         sdk.Banner.LoadFailed.Add([this](const std::string& id, const ErrorInfo&) { Call("banner.loadFailed", id); });
@@ -261,9 +260,10 @@ TEST_P(MediationRewardedTest, RewardFollowsTheWatchTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, MediationRewardedTest,
-    ::testing::Values(RewardedCase{"RewardThenHidden", 15, false, {"rewarded.reward:rewarded:coins", "rewarded.hidden:rewarded"}},
-                      RewardedCase{"HiddenThenReward", 15, true, {"rewarded.hidden:rewarded", "rewarded.reward:rewarded:coins"}},
-                      RewardedCase{"ClosedEarly", 6, false, {"rewarded.hidden:rewarded"}}),
+    ::testing::Values(
+        RewardedCase{"RewardThenHidden", 15, false, {"rewarded.reward:rewarded:coins", "rewarded.hidden:rewarded"}},
+        RewardedCase{"HiddenThenReward", 15, true, {"rewarded.hidden:rewarded", "rewarded.reward:rewarded:coins"}},
+        RewardedCase{"ClosedEarly", 6, false, {"rewarded.hidden:rewarded"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MediationSdkTest, ARewardedCardCountsDownToItsRewardAndNamesIt) {
@@ -390,8 +390,8 @@ TEST_F(MediationSettingsFileTest, BadFileIsNamedAndTheDefaultsUsed) {
 }
 
 TEST(MediationSettingsTextTest, RejectsWrongShapes) {
-    for (const char* text : {"[1]", "{", R"({"autoClose": 1})", R"({"seed": 1.5})", R"({"loadLatency": "1"})",
-                             R"({"loadLatency": -1})"})
+    for (const char* text :
+         {"[1]", "{", R"({"autoClose": 1})", R"({"seed": 1.5})", R"({"loadLatency": "1"})", R"({"loadLatency": -1})"})
         EXPECT_THROW(TestSettings::FromJsonText(text, "f.json"), Engine::Error) << text;
     EXPECT_NO_THROW(TestSettings::FromJsonText("{}", "f.json"));
 }

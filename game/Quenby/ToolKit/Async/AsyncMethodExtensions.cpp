@@ -11,7 +11,8 @@ Engine::Task<> AsyncMethodExtensions::WaitOrCancel(AsyncMethodBase& asyncMethod,
     return WaitUntilStop(asyncMethod, std::move(token));
 }
 
-void AsyncMethodExtensions::RegisterCancellationUntilStop(AsyncMethodBase& asyncMethod, const CancellationToken& token) {
+void AsyncMethodExtensions::RegisterCancellationUntilStop(AsyncMethodBase& asyncMethod,
+                                                          const CancellationToken& token) {
     if (!asyncMethod.IsRun()) return;
     Engine::CancellationRegistration registration = token.Register([&asyncMethod] { asyncMethod.Cancel(); });
     ReactiveActionExtensions::SubscribeForSingleCall<>(
@@ -24,10 +25,10 @@ Engine::Task<> AsyncMethodExtensions::WaitUntilStop(IReadOnlyAsyncMethod& asyncM
 }
 
 Engine::Task<> AsyncMethodExtensions::ClampMaxWaitTime(IReadOnlyAsyncMethod& asyncMethod, float seconds,
-                                                        CancellationToken token) {
+                                                       CancellationToken token) {
     const int milliseconds = static_cast<int>(seconds * 1000);
-    Engine::Task<int> first =
-        Engine::Tasks::WhenAny(WaitUntilStop(asyncMethod, token), Engine::Tasks::DelayMilliseconds(milliseconds, token));
+    Engine::Task<int> first = Engine::Tasks::WhenAny(WaitUntilStop(asyncMethod, token),
+                                                     Engine::Tasks::DelayMilliseconds(milliseconds, token));
     co_await std::move(first);
 }
 

@@ -25,18 +25,20 @@ struct AsyncMethodExtensions {
     // AsyncInvoke(method, args..., token): invokes, then completes at the method's next stop;
     // cancelling `token` cancels the run.
     template <typename... Args, typename... ArgsAndToken>
-        requires(sizeof...(ArgsAndToken) == sizeof...(Args) + 1)
-    static Engine::Task<> AsyncInvoke(AsyncMethod<Args...>& asyncMethod, ArgsAndToken&&... argsAndToken) {
+    requires(sizeof...(ArgsAndToken) ==
+             sizeof...(Args) + 1) static Engine::Task<> AsyncInvoke(AsyncMethod<Args...>& asyncMethod,
+                                                                    ArgsAndToken&&... argsAndToken) {
         auto all = std::forward_as_tuple(std::forward<ArgsAndToken>(argsAndToken)...);
         return [&]<std::size_t... I>(std::index_sequence<I...>) {
             asyncMethod.Invoke(std::get<I>(all)...);
             return WaitOrCancel(asyncMethod, CancellationToken(std::get<sizeof...(Args)>(all)));
-        }(std::make_index_sequence<sizeof...(Args)>{});
+        }
+        (std::make_index_sequence<sizeof...(Args)>{});
     }
     // Invoke(method, args..., token): AsyncInvoke left to run unobserved.
     template <typename... Args, typename... ArgsAndToken>
-        requires(sizeof...(ArgsAndToken) == sizeof...(Args) + 1)
-    static void Invoke(AsyncMethod<Args...>& asyncMethod, ArgsAndToken&&... argsAndToken) {
+    requires(sizeof...(ArgsAndToken) == sizeof...(Args) + 1) static void Invoke(AsyncMethod<Args...>& asyncMethod,
+                                                                                ArgsAndToken&&... argsAndToken) {
         AsyncInvoke(asyncMethod, std::forward<ArgsAndToken>(argsAndToken)...).Forget();
     }
 

@@ -13,7 +13,9 @@ bool MeetsInterval(const DisplayPeriod& period, int nLevel) {
     return offset % period.Interval == 0;
 }
 
-bool WithinUpperBound(const DisplayPeriod& period, int nLevel) { return period.ToLevel < 0 || nLevel <= period.ToLevel; }
+bool WithinUpperBound(const DisplayPeriod& period, int nLevel) {
+    return period.ToLevel < 0 || nLevel <= period.ToLevel;
+}
 
 }  // namespace
 

@@ -35,8 +35,7 @@ struct ReactiveExtensions {
         auto closure = Engine::MakeRef<Closure>();
         closure->condition = std::move(condition);
         ReactiveActionExtensions::SubscribeWithUnsubscriber<T>(
-            reactiveAction,
-            Callback<T, DisposableStruct>([closure](T value, DisposableStruct self) {
+            reactiveAction, Callback<T, DisposableStruct>([closure](T value, DisposableStruct self) {
                 if (!closure->condition(value)) return;
                 self.Dispose();
                 closure->result = std::move(value);
@@ -62,11 +61,13 @@ struct ReactiveExtensions {
 
     // Completes after the next call.
     static Task<> AsyncWaitCall(IReactiveAction<>& reactiveAction, CancellationToken token) {
-        return AsyncIgnoreCallsUntil(reactiveAction, [] { return true; }, std::move(token));
+        return AsyncIgnoreCallsUntil(
+            reactiveAction, [] { return true; }, std::move(token));
     }
     template <typename T>
     static Task<T> AsyncWaitCall(IReactiveAction<T>& reactiveAction, CancellationToken token) {
-        return AsyncIgnoreCallsUntil<T>(reactiveAction, [](const T&) { return true; }, std::move(token));
+        return AsyncIgnoreCallsUntil<T>(
+            reactiveAction, [](const T&) { return true; }, std::move(token));
     }
 
     template <typename T>
@@ -89,7 +90,8 @@ struct ReactiveExtensions {
     static Task<> AsyncSubscribeUntil(IReactiveAction<Args...>& reactiveAction,
                                       std::type_identity_t<Callback<Args...>> observer, std::function<bool()> condition,
                                       CancellationToken token) {
-        DisposableStruct subscription = ReactiveActionExtensions::Subscribe<Args...>(reactiveAction, std::move(observer), token);
+        DisposableStruct subscription =
+            ReactiveActionExtensions::Subscribe<Args...>(reactiveAction, std::move(observer), token);
         return HoldUntil(std::move(subscription), Engine::Tasks::WaitUntil(std::move(condition), std::move(token)));
     }
     // Subscribes `observer` (bound to the token) while `condition` holds at the polls.
@@ -97,34 +99,41 @@ struct ReactiveExtensions {
     static Task<> AsyncSubscribeWhile(IReactiveAction<Args...>& reactiveAction,
                                       std::type_identity_t<Callback<Args...>> observer, std::function<bool()> condition,
                                       CancellationToken token) {
-        DisposableStruct subscription = ReactiveActionExtensions::Subscribe<Args...>(reactiveAction, std::move(observer), token);
+        DisposableStruct subscription =
+            ReactiveActionExtensions::Subscribe<Args...>(reactiveAction, std::move(observer), token);
         return HoldUntil(std::move(subscription), Engine::Tasks::WaitWhile(std::move(condition), std::move(token)));
     }
     template <typename... Args>
-    static void SubscribeUntil(IReactiveAction<Args...>& reactiveAction, std::type_identity_t<Callback<Args...>> observer,
-                               std::function<bool()> condition, CancellationToken token) {
-        AsyncSubscribeUntil<Args...>(reactiveAction, std::move(observer), std::move(condition), std::move(token)).Forget();
+    static void SubscribeUntil(IReactiveAction<Args...>& reactiveAction,
+                               std::type_identity_t<Callback<Args...>> observer, std::function<bool()> condition,
+                               CancellationToken token) {
+        AsyncSubscribeUntil<Args...>(reactiveAction, std::move(observer), std::move(condition), std::move(token))
+            .Forget();
     }
     template <typename... Args>
-    static void SubscribeWhile(IReactiveAction<Args...>& reactiveAction, std::type_identity_t<Callback<Args...>> observer,
-                               std::function<bool()> condition, CancellationToken token) {
-        AsyncSubscribeWhile<Args...>(reactiveAction, std::move(observer), std::move(condition), std::move(token)).Forget();
+    static void SubscribeWhile(IReactiveAction<Args...>& reactiveAction,
+                               std::type_identity_t<Callback<Args...>> observer, std::function<bool()> condition,
+                               CancellationToken token) {
+        AsyncSubscribeWhile<Args...>(reactiveAction, std::move(observer), std::move(condition), std::move(token))
+            .Forget();
     }
     // While the animator plays; the animator must outlive the subscription.
     template <typename... Args>
     static void SubscribeWhilePlaying(IReactiveAction<Args...>& reactiveAction,
-                                      std::type_identity_t<Callback<Args...>> observer, const IReadOnlyAnimator& animator,
-                                      CancellationToken token) {
-        SubscribeWhile<Args...>(reactiveAction, std::move(observer), [&animator] { return animator.IsPlaying(); },
-                                std::move(token));
+                                      std::type_identity_t<Callback<Args...>> observer,
+                                      const IReadOnlyAnimator& animator, CancellationToken token) {
+        SubscribeWhile<Args...>(
+            reactiveAction, std::move(observer), [&animator] { return animator.IsPlaying(); }, std::move(token));
     }
     // Subscribes `observer` until the next call of `awaitingCall`.
     template <typename... Args>
     static void SubscribeUntilCall(IReactiveAction<Args...>& reactiveAction,
                                    std::type_identity_t<Callback<Args...>> observer, IReactiveAction<>& awaitingCall,
                                    const CancellationToken& token) {
-        DisposableStruct subscription = ReactiveActionExtensions::Subscribe<Args...>(reactiveAction, std::move(observer), token);
-        ReactiveActionExtensions::SubscribeForSingleCall<>(awaitingCall, [subscription] { subscription.Dispose(); }, token);
+        DisposableStruct subscription =
+            ReactiveActionExtensions::Subscribe<Args...>(reactiveAction, std::move(observer), token);
+        ReactiveActionExtensions::SubscribeForSingleCall<>(
+            awaitingCall, [subscription] { subscription.Dispose(); }, token);
     }
 
     static std::function<bool()> InvokeAndReverseResult(std::function<bool()> condition) {

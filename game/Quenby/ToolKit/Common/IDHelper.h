@@ -24,7 +24,9 @@ struct IDHelper {
                     (static_cast<std::uint32_t>(id3) << 16));
     }
     // The low 16 bits as a signed 16-bit value.
-    static constexpr int GetFirst(int id) { return static_cast<std::int16_t>(static_cast<std::uint32_t>(id) & 0xffffu); }
+    static constexpr int GetFirst(int id) {
+        return static_cast<std::int16_t>(static_cast<std::uint32_t>(id) & 0xffffu);
+    }
     // The bits above the low 16, keeping the sign.
     static constexpr int GetSecond(int id) { return id >> 16; }
     static constexpr int Next(int id) { return Wrap(static_cast<std::uint32_t>(id) + 1u); }

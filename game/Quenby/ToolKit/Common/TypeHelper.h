@@ -31,8 +31,7 @@ struct TypeHelper {
                 entry.throwPointer();
             } catch (TBase*) {
                 found.push_back(entry.type);
-            } catch (...) {
-            }
+            } catch (...) {}
         }
         return found;
     }

@@ -2,7 +2,6 @@
 
 #include "engine/core/TypeName.h"
 
-
 namespace Quenby::ToolKit::TypeNames {
 
 std::string Full(const std::type_info& type) { return Engine::TypeName(type); }

@@ -3,7 +3,6 @@
 #include "engine/core/Errors.h"
 #include "game/Quenby/ToolKit/Extensions/StringExtensions.h"
 
-
 namespace Quenby::ToolKit {
 
 std::optional<std::vector<std::string>> DataExtensions::ToStringList(const std::optional<std::string>& source,

@@ -46,7 +46,8 @@ struct DataExtensions {
 
     // Absent for an absent text; each part read as ConvertToInt reads it (blanks and a plus
     // sign allowed); a part that is not an integer is an ArgumentError.
-    static std::optional<std::vector<int>> ToIntList(const std::optional<std::string>& source, std::string_view separator);
+    static std::optional<std::vector<int>> ToIntList(const std::optional<std::string>& source,
+                                                     std::string_view separator);
     static std::optional<std::vector<std::string>> ToStringList(const std::optional<std::string>& source,
                                                                 std::string_view separator);
 };

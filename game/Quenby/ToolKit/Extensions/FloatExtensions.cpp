@@ -20,10 +20,8 @@ int SaturatedInt(float whole) {
 bool FloatExtensions::TryClamp(float& value, float min, float max) {
     if (value >= min && value <= max) return false;
     // A clamp leaves NaN as it is: it lies below no bound and above none.
-    if (value < min)
-        value = min;
-    else if (value > max)
-        value = max;
+    if (value < min) value = min;
+    else if (value > max) value = max;
     return true;
 }
 

@@ -7,7 +7,8 @@ namespace Quenby::ToolKit {
 
 long long ListExtensions::NumberAfterRemoving(std::string name, const std::string& prefix) {
     if (!prefix.empty())
-        for (size_t at = name.find(prefix); at != std::string::npos; at = name.find(prefix, at)) name.erase(at, prefix.size());
+        for (size_t at = name.find(prefix); at != std::string::npos; at = name.find(prefix, at))
+            name.erase(at, prefix.size());
     return StringExtensions::ConvertToInt(name, -1);
 }
 

@@ -33,33 +33,33 @@ struct ListExtensions {
     // --- entries with an id, a key or a name
 
     template <std::ranges::input_range R>
-        requires Entries::HasID<ItemOf<R>>
+    requires Entries::HasID<ItemOf<R>>
     static bool ContainsId(const R& list, int id) {
         return std::ranges::any_of(list, [id](const auto& item) { return Entries::IdOf(item) == id; });
     }
 
     template <std::ranges::input_range R>
-        requires Entries::HasKey<ItemOf<R>>
+    requires Entries::HasKey<ItemOf<R>>
     static bool ContainsKey(const R& list, const std::string& key) {
         return std::ranges::any_of(list, [&key](const auto& item) { return Entries::KeyOf(item) == key; });
     }
 
     template <std::ranges::input_range R>
-        requires Entries::HasName<ItemOf<R>>
+    requires Entries::HasName<ItemOf<R>>
     static bool ContainsName(const R& list, const std::string& name) {
         return std::ranges::any_of(list, [&name](const auto& item) { return Entries::NameOf(item) == name; });
     }
 
     // The first entry with that id, or null.
     template <std::ranges::forward_range R>
-        requires Entries::HasID<ItemOf<R>>
+    requires Entries::HasID<ItemOf<R>>
     static auto* FindById(R& list, int id) {
         auto it = std::ranges::find_if(list, [id](const auto& item) { return Entries::IdOf(item) == id; });
         return it == std::ranges::end(list) ? nullptr : std::addressof(*it);
     }
 
     template <std::ranges::forward_range R>
-        requires Entries::HasID<ItemOf<R>>
+    requires Entries::HasID<ItemOf<R>>
     static bool TryFindById(const R& list, int id, ItemOf<R>& data) {
         const auto* found = FindById(list, id);
         data = found ? *found : ItemOf<R>{};
@@ -70,7 +70,7 @@ struct ListExtensions {
     // highest id plus one when there is none; minID for an empty list; the invalid id, with
     // an error line, when the highest id is the largest int.
     template <std::ranges::input_range R>
-        requires Entries::HasID<ItemOf<R>>
+    requires Entries::HasID<ItemOf<R>>
     static int FindNewId(const R& list, int minID) {
         std::vector<int> ids;
         for (const auto& item : list) ids.push_back(Entries::IdOf(item));
@@ -80,8 +80,8 @@ struct ListExtensions {
     // The smallest integer from 0 up that the list does not hold; the invalid id, with an
     // error line, when it holds every one.
     template <std::ranges::input_range R>
-        requires std::same_as<ItemOf<R>, int>
-    static int FindNewIdV2(const R& ids) {
+    requires std::same_as < ItemOf<R>,
+    int > static int FindNewIdV2(const R& ids) {
         std::vector<int> sorted(std::ranges::begin(ids), std::ranges::end(ids));
         std::ranges::sort(sorted);
         int candidate = 0;
@@ -98,7 +98,7 @@ struct ListExtensions {
     // a name whose rest is not a number (as ConvertToInt reads one) counts as -1; prefix + "0"
     // when no name contains it.
     template <std::ranges::input_range R>
-        requires std::convertible_to<ItemOf<R>, std::string_view>
+    requires std::convertible_to<ItemOf<R>, std::string_view>
     static std::string FindDefaultName(const R& names, const std::string& prefix) {
         std::optional<long long> largest;
         for (const auto& item : names) {
@@ -181,7 +181,8 @@ struct ListExtensions {
     template <std::ranges::input_range R, std::invocable<const ItemOf<R>&, const ItemOf<R>&> F>
     static ItemOf<R> Find(const R& list, F comparer) {
         auto it = std::ranges::begin(list);
-        if (it == std::ranges::end(list)) throw Engine::IndexOutOfRangeError("Index was outside the bounds of the array.");
+        if (it == std::ranges::end(list))
+            throw Engine::IndexOutOfRangeError("Index was outside the bounds of the array.");
         ItemOf<R> running = *it;
         for (++it; it != std::ranges::end(list); ++it) running = comparer(running, *it);
         return running;
@@ -237,7 +238,8 @@ struct ListExtensions {
     template <typename T>
     static void ResizeBottom(std::vector<T>& list, int count) {
         const size_t keep = static_cast<size_t>(std::max(count, 0));
-        if (list.size() > keep) list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(list.size() - keep));
+        if (list.size() > keep)
+            list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(list.size() - keep));
     }
     template <typename T>
     static void Resize(std::vector<T>& list, int count) {
@@ -258,13 +260,13 @@ struct ListExtensions {
         if (std::ranges::find(list, data) == list.end()) list.push_back(data);
     }
     template <typename T, std::ranges::input_range R>
-        requires std::convertible_to<ItemOf<R>, T>
+    requires std::convertible_to<ItemOf<R>, T>
     static void AddRangeUnique(std::vector<T>& list, const R& addList) {
         for (const auto& item : addList) AddUnique(list, static_cast<T>(item));
     }
 
     template <typename T>
-        requires Entries::Disposable<T>
+    requires Entries::Disposable<T>
     static void DisposeItems(std::vector<T>& list, bool clear) {
         for (auto& item : list) Entries::Deref(item).Dispose();
         if (clear) list.clear();
@@ -311,10 +313,8 @@ protected:
 private:
     template <typename T>
     static bool SameObject(const T& a, const T& b) {
-        if constexpr (std::is_pointer_v<T> || requires { a.get(); })
-            return std::to_address(a) == std::to_address(b);
-        else
-            return std::addressof(a) == std::addressof(b);
+        if constexpr (std::is_pointer_v<T> || requires { a.get(); }) return std::to_address(a) == std::to_address(b);
+        else return std::addressof(a) == std::addressof(b);
     }
 
     static long long NumberAfterRemoving(std::string name, const std::string& prefix);

@@ -151,10 +151,8 @@ std::string StringExtensions::ToTitleCase(std::string_view word) {
     if (word.empty()) return {};
     const Utf8Characters::Character first = Utf8Characters::At(word, 0);
     std::string text;
-    if (first.codePoint == 0xFFFD && first.length == 1)
-        text.push_back(word[0]);  // not a character: left as it is
-    else
-        Utf8Characters::Append(text, Utf8Characters::ToUpper(first.codePoint));
+    if (first.codePoint == 0xFFFD && first.length == 1) text.push_back(word[0]);  // not a character: left as it is
+    else Utf8Characters::Append(text, Utf8Characters::ToUpper(first.codePoint));
     text.append(word.substr(first.length));
     return text;
 }
@@ -193,7 +191,8 @@ std::string StringExtensions::ToRelativePath(const std::filesystem::path& absolu
         throw Engine::ArgumentError(
             fmt::format("'{}' is not inside the data folder '{}'", absolutePath.string(), dataFolder.string()),
             "absolutePath");
-    const std::filesystem::path folderName = folder.has_filename() ? folder.filename() : folder.parent_path().filename();
+    const std::filesystem::path folderName =
+        folder.has_filename() ? folder.filename() : folder.parent_path().filename();
     return (folderName / relative).generic_string();
 }
 

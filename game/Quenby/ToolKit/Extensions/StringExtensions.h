@@ -34,7 +34,8 @@ struct StringExtensions {
     // Paths relative to the project folder, the parent of the data folder:
     // ToRelativePath("/p/resources/UI/a.png", "/p/resources") is "resources/UI/a.png", and
     // ToAbsolutePath turns that back. ArgumentError for a path outside the data folder.
-    static std::string ToRelativePath(const std::filesystem::path& absolutePath, const std::filesystem::path& dataFolder);
+    static std::string ToRelativePath(const std::filesystem::path& absolutePath,
+                                      const std::filesystem::path& dataFolder);
     static std::string ToAbsolutePath(std::string_view relativePath, const std::filesystem::path& dataFolder);
     // The path without its last part (either separator); a leading root is kept.
     static std::string ToFolderPath(std::string_view path);

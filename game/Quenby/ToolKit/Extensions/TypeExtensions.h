@@ -34,8 +34,7 @@ struct TypeExtensions {
         if constexpr (std::is_default_constructible_v<T> && std::is_copy_constructible_v<T> &&
                       !std::is_polymorphic_v<T>)
             return T{};
-        else
-            return std::nullopt;
+        else return std::nullopt;
     }
 
     // The first described field that carries a TAttribute; absent when none does or the type

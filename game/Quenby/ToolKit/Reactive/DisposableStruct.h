@@ -23,7 +23,8 @@ public:
         : _source(source), _sourceInstanceID(source ? source->InstanceID() : 0) {
         if (_source) _source->Retain();
     }
-    DisposableStruct(const DisposableStruct& other) : _source(other._source), _sourceInstanceID(other._sourceInstanceID) {
+    DisposableStruct(const DisposableStruct& other)
+        : _source(other._source), _sourceInstanceID(other._sourceInstanceID) {
         if (_source) _source->Retain();
     }
     DisposableStruct(DisposableStruct&& other) noexcept

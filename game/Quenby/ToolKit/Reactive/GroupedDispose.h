@@ -53,13 +53,11 @@ namespace GroupedDisposeDetail {
 template <typename... Ts>
 struct Padded;
 template <typename... Ts>
-    requires(sizeof...(Ts) == 8)
-struct Padded<Ts...> {
+requires(sizeof...(Ts) == 8) struct Padded<Ts...> {
     using Type = GroupedDispose<Ts...>;
 };
 template <typename... Ts>
-    requires(sizeof...(Ts) < 8)
-struct Padded<Ts...> {
+requires(sizeof...(Ts) < 8) struct Padded<Ts...> {
     using Type = typename Padded<Ts..., DisposableStruct>::Type;
 };
 }  // namespace GroupedDisposeDetail

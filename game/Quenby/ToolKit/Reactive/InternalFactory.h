@@ -18,7 +18,8 @@ template <typename T>
 class FreeItemList {
 public:
     FreeItemList() = default;
-    FreeItemList(FreeItemList&& other) noexcept : _items(std::move(other._items)), _count(std::exchange(other._count, 0)) {}
+    FreeItemList(FreeItemList&& other) noexcept
+        : _items(std::move(other._items)), _count(std::exchange(other._count, 0)) {}
     FreeItemList& operator=(FreeItemList&& other) noexcept {
         _items = std::move(other._items);
         _count = std::exchange(other._count, 0);

@@ -25,18 +25,18 @@ struct ReactiveActionExtensions {
 
     template <typename... Args>
     static DisposableStruct Subscribe(IReactiveAction<Args...>& reactiveAction,
-                                      std::type_identity_t<Callback<Args...>> observer, const CancellationToken& token) {
+                                      std::type_identity_t<Callback<Args...>> observer,
+                                      const CancellationToken& token) {
         return EndOnCancellation(reactiveAction.SubscribeUntilDisposed(std::move(observer)), token);
     }
 
     // For an action whose value is a tuple: the observer takes the tuple's items.
     template <typename... Ts>
-        requires(sizeof...(Ts) >= 2 && sizeof...(Ts) <= 4)
-    static DisposableStruct Subscribe(IReactiveAction<std::tuple<Ts...>>& reactiveAction,
-                                      std::type_identity_t<Callback<Ts...>> observer, const CancellationToken& token) {
+    requires(sizeof...(Ts) >= 2 && sizeof...(Ts) <= 4) static DisposableStruct
+        Subscribe(IReactiveAction<std::tuple<Ts...>>& reactiveAction, std::type_identity_t<Callback<Ts...>> observer,
+                  const CancellationToken& token) {
         return Subscribe<std::tuple<Ts...>>(
-            reactiveAction,
-            Callback<std::tuple<Ts...>>([observer = std::move(observer)](std::tuple<Ts...> values) {
+            reactiveAction, Callback<std::tuple<Ts...>>([observer = std::move(observer)](std::tuple<Ts...> values) {
                 std::apply(observer, std::move(values));
             }),
             token);
@@ -50,9 +50,9 @@ struct ReactiveActionExtensions {
 
     // The observer also gets the subscription's own handle.
     template <typename... Args>
-    static DisposableStruct SubscribeWithUnsubscriber(IReactiveAction<Args...>& reactiveAction,
-                                                      std::type_identity_t<Callback<Args..., DisposableStruct>> observer,
-                                                      const CancellationToken& token) {
+    static DisposableStruct SubscribeWithUnsubscriber(
+        IReactiveAction<Args...>& reactiveAction, std::type_identity_t<Callback<Args..., DisposableStruct>> observer,
+        const CancellationToken& token) {
         // The handle's source is the wrapping subscription, which owns the observer and is
         // kept by the source's list while the observer can be called: the observer keeps
         // it unowned, so the two do not hold each other.
@@ -82,7 +82,8 @@ struct ReactiveActionExtensions {
             token);
     }
 
-    static ReactiveActionCallsFilter FilterCalls(IReactiveAction<>& reactiveAction, std::function<bool()> ignoreCondition) {
+    static ReactiveActionCallsFilter FilterCalls(IReactiveAction<>& reactiveAction,
+                                                 std::function<bool()> ignoreCondition) {
         return ReactiveActionCallsFilter(reactiveAction, std::move(ignoreCondition));
     }
 
@@ -96,10 +97,8 @@ struct ReactiveActionExtensions {
     static CancellationToken GetToken(IReactiveAction<Args...>& action, const CancellationToken& token) {
         CancellationTokenSource cts = CreateLinkedCts(token);
         SubscribeForSingleCall<Args...>(action, Callback<Args...>([cts](Args... values) mutable {
-                                            if constexpr (sizeof...(Args) == 0)
-                                                cts.Cancel();
-                                            else
-                                                CtsCancel(cts, values...);
+                                            if constexpr (sizeof...(Args) == 0) cts.Cancel();
+                                            else CtsCancel(cts, values...);
                                         }),
                                         token);
         return cts.Token();
@@ -115,19 +114,19 @@ struct ReactiveActionExtensions {
     }
 
     template <typename T>
-    static std::pair<T, Engine::CancellationRegistration> DisposeOnCancellation(T source, const CancellationToken& token) {
+    static std::pair<T, Engine::CancellationRegistration> DisposeOnCancellation(T source,
+                                                                                const CancellationToken& token) {
         auto registration = token.Register([source]() mutable { source.Dispose(); });
         return {std::move(source), std::move(registration)};
     }
 
     template <typename... Ds>
-        requires(sizeof...(Ds) >= 2 && sizeof...(Ds) <= 4)
-    static void DisposeAll(std::tuple<Ds...>& data) {
+    requires(sizeof...(Ds) >= 2 && sizeof...(Ds) <= 4) static void DisposeAll(std::tuple<Ds...>& data) {
         std::apply([](auto&... item) { (item.Dispose(), ...); }, data);
     }
     template <typename... Ds>
-        requires(sizeof...(Ds) >= 2 && sizeof...(Ds) <= 4)
-    static DisposableStruct GetDisposerForAll(std::tuple<Ds...> data) {
+    requires(sizeof...(Ds) >= 2 && sizeof...(Ds) <= 4) static DisposableStruct
+        GetDisposerForAll(std::tuple<Ds...> data) {
         return std::apply([](auto&... item) { return DisposableStruct::GetDisposerForAll(std::move(item)...); }, data);
     }
 
@@ -137,9 +136,9 @@ struct ReactiveActionExtensions {
     }
 
     template <typename... Tokens>
-        requires(sizeof...(Tokens) >= 2 && sizeof...(Tokens) <= 4 &&
-                 (std::is_convertible_v<Tokens, CancellationToken> && ...))
-    static CancellationToken Combine(const Tokens&... tokens) {
+    requires(sizeof...(Tokens) >= 2 && sizeof...(Tokens) <= 4 &&
+             (std::is_convertible_v<Tokens, CancellationToken> && ...)) static CancellationToken
+        Combine(const Tokens&... tokens) {
         return CancellationTokenSource::CreateLinked({CancellationToken(tokens)...}).Token();
     }
 
@@ -156,7 +155,8 @@ struct ReactiveActionExtensions {
     // Calls the observer with the current value, then with every assigned one.
     template <typename T>
     static DisposableStruct InvokeAndSubscribe(IReadOnlyReactiveProperty<T>& reactiveProperty,
-                                               std::type_identity_t<Callback<T>> observer, const CancellationToken& token) {
+                                               std::type_identity_t<Callback<T>> observer,
+                                               const CancellationToken& token) {
         if (token.IsCancellationRequested()) return DisposableStruct::Empty;
         observer(reactiveProperty.Value());
         return Subscribe<T>(reactiveProperty.ObserveValueSet(), std::move(observer), token);

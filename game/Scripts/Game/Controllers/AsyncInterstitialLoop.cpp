@@ -9,8 +9,9 @@
 
 namespace Scripts::Game::Controllers {
 
-Engine::Task<> AsyncInterstitialLoop(Infrastructure::Services::ServiceHandle<Infrastructure::Services::Ads::IAdsService> adsService,
-                                     int interstitialKeyId, bool logOffers, Engine::CancellationToken token) {
+Engine::Task<> AsyncInterstitialLoop(
+    Infrastructure::Services::ServiceHandle<Infrastructure::Services::Ads::IAdsService> adsService,
+    int interstitialKeyId, bool logOffers, Engine::CancellationToken token) {
     try {
         while (!token.IsCancellationRequested()) {
             Engine::Task<> interval = Engine::Tasks::Delay(Config::Settings::InterstitialInterval, token);

@@ -16,7 +16,8 @@ namespace Scripts::Game::Controllers {
 // written before each offer. A cancellation ends it quietly; any other failure ends it
 // as the task's failure. Keeps the service's handle: an owned service stays alive until
 // it ends, a component service that its scene freed ends it with a NullReferenceError.
-Engine::Task<> AsyncInterstitialLoop(Infrastructure::Services::ServiceHandle<Infrastructure::Services::Ads::IAdsService> adsService,
-                                     int interstitialKeyId, bool logOffers, Engine::CancellationToken token);
+Engine::Task<> AsyncInterstitialLoop(
+    Infrastructure::Services::ServiceHandle<Infrastructure::Services::Ads::IAdsService> adsService,
+    int interstitialKeyId, bool logOffers, Engine::CancellationToken token);
 
 }  // namespace Scripts::Game::Controllers

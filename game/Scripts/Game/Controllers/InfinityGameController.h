@@ -69,7 +69,9 @@ private:
     Engine::WeakRef<UI::Screens::VideoScreen> _videoScreen;
     Scripts::Infrastructure::Services::ServiceHandle<UI::System::ICloseableUIService> _closeableUI;
     Scripts::Infrastructure::Services::ServiceHandle<Infrastructure::Services::Ads::IAdsService> _adsService;
-    Scripts::Infrastructure::Services::ServiceHandle<Infrastructure::Services::ApplicationCycle::IApplicationCycleService> _applicationCycle;
+    Scripts::Infrastructure::Services::ServiceHandle<
+        Infrastructure::Services::ApplicationCycle::IApplicationCycleService>
+        _applicationCycle;
     Engine::CancellationTokenSource _endGameCancellation;
     std::shared_ptr<Videos::VideoData> _videoData;
     bool _playRequested = false;  // a rewarded request is pending or the video is opening

@@ -10,7 +10,8 @@ using Self = InputController;
 using UI::System::UISystem;
 
 InputController::InputController()
-    : _inputScreen(UISystem::Get<UI::Screens::InputScreen>()), _videoScreen(UISystem::Get<UI::Screens::VideoScreen>()) {}
+    : _inputScreen(UISystem::Get<UI::Screens::InputScreen>()),
+      _videoScreen(UISystem::Get<UI::Screens::VideoScreen>()) {}
 
 void InputController::StartGame() {
     _inputScreen->PointerDown.Add(Engine::Delegate<void()>::Bind<&Self::InputScreen_OnPointedDown>(this));

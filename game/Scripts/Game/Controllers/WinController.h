@@ -21,8 +21,8 @@ public:
 
 private:
     UI::Screens::WinScreen* _winScreen;  // a window: lives as long as the scene
-    Data::Live::LiveInt& _currentLevel;   // Progress.CurrentLevel
-    Data::Live::LiveInt& _coins;          // Progress.Coins
+    Data::Live::LiveInt& _currentLevel;  // Progress.CurrentLevel
+    Data::Live::LiveInt& _coins;         // Progress.Coins
 };
 
 }  // namespace Scripts::Game::Controllers

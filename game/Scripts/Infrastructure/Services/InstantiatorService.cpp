@@ -31,7 +31,8 @@ Engine::SceneObject* InstantiatorService::InstantiateObject(const Engine::Templa
     return object;
 }
 
-Engine::SceneObject* InstantiatorService::InstantiateObject(const Engine::Template& source, Engine::SceneObject* parent) {
+Engine::SceneObject* InstantiatorService::InstantiateObject(const Engine::Template& source,
+                                                            Engine::SceneObject* parent) {
     return World().Instantiate(source, parent);
 }
 

@@ -7,7 +7,8 @@ namespace Scripts::Infrastructure::Services {
 class InstantiatorService : public IInstantiatorService {
 public:
     Engine::SceneObject* Create(const std::string& name, Engine::SceneObject* parent = nullptr) override;
-    Engine::SceneObject* InstantiateObject(const Engine::Template& source, Engine::Vec3 at, Engine::Quat rotation) override;
+    Engine::SceneObject* InstantiateObject(const Engine::Template& source, Engine::Vec3 at,
+                                           Engine::Quat rotation) override;
     Engine::SceneObject* InstantiateObject(const Engine::Template& source) override;
     Engine::SceneObject* InstantiateObject(const Engine::Template& source, Engine::Vec3 position, Engine::Quat rotation,
                                            Engine::SceneObject* parent) override;

@@ -42,7 +42,9 @@ public:
     T* operator->() const { return &**this; }
     T& operator*() const {
         T* target = Get();
-        if (!target) throw Engine::NullReferenceError(_target ? "Service is gone: its scene freed it" : "Service handle is empty");
+        if (!target)
+            throw Engine::NullReferenceError(_target ? "Service is gone: its scene freed it"
+                                                     : "Service handle is empty");
         return *target;
     }
     void Reset() { *this = ServiceHandle(); }

@@ -16,9 +16,9 @@ class StandardPopupAnimator : public PopupAnimator {
 public:
     // The fog image's colour in the layouts.
     inline static const Engine::Color FogColor{0.5f, 0.5f, 0.5f, 0.5f};
-    static constexpr float OpenDuration = 0.3f;    // seconds
+    static constexpr float OpenDuration = 0.3f;  // seconds
     static constexpr float OpenStartScale = 0.6f;
-    static constexpr float CloseDuration = 0.1f;   // seconds
+    static constexpr float CloseDuration = 0.1f;  // seconds
     static constexpr float CloseEndScale = 1.0f;
 
     void Open(std::function<void()> onOpened) override;

@@ -39,7 +39,9 @@ private:
     void OnClick();
     void LiveBool_OnChanged(bool value);
     void ShowValue(bool value);
-    Engine::Delegate<void()> ClickDelegate() { return Engine::Delegate<void()>::Bind<&SwitchableButton::OnClick>(this); }
+    Engine::Delegate<void()> ClickDelegate() {
+        return Engine::Delegate<void()>::Bind<&SwitchableButton::OnClick>(this);
+    }
     Engine::Delegate<void(bool)> ValueDelegate() {
         return Engine::Delegate<void(bool)>::Bind<&SwitchableButton::LiveBool_OnChanged>(this);
     }

@@ -25,7 +25,9 @@ public:
 
 private:
     void ShowCoins(int coins);
-    Engine::Delegate<void(int)> ShowDelegate() { return Engine::Delegate<void(int)>::Bind<&CoinsView::ShowCoins>(this); }
+    Engine::Delegate<void(int)> ShowDelegate() {
+        return Engine::Delegate<void(int)>::Bind<&CoinsView::ShowCoins>(this);
+    }
 
     Engine::Label* _coinsValueText = nullptr;  // under this object
     Data::Live::LiveInt* _coins = nullptr;     // Progress.Coins while set up; lives for the process

@@ -54,11 +54,11 @@ private:
         return Engine::Delegate<void(float)>::Bind<&LevelScreen::VideoProgress_OnProgressChanged>(this);
     }
 
-    Engine::Label* _levelText = nullptr;          // under this object
-    Engine::Button* _restartButton = nullptr;     // under this object
-    Engine::Slider* _progressSlider = nullptr;    // under this object
-    CoinsView* _coinsView = nullptr;              // under this object
-    Engine::Button* _settingsButton = nullptr;    // under this object, or none
+    Engine::Label* _levelText = nullptr;        // under this object
+    Engine::Button* _restartButton = nullptr;   // under this object
+    Engine::Slider* _progressSlider = nullptr;  // under this object
+    CoinsView* _coinsView = nullptr;            // under this object
+    Engine::Button* _settingsButton = nullptr;  // under this object, or none
     Scripts::Infrastructure::Services::ServiceHandle<Infrastructure::Services::Audio::IAudioService> _audio;
     Popups::SettingsPopup* _settingsPopup = nullptr;  // a window: lives as long as this one
     IVideoProgress* _videoProgress = nullptr;         // the video screen: lives as long as this one

@@ -64,7 +64,8 @@ void VideoScreen::OnOpen(std::shared_ptr<Game::Videos::VideoData> videoData) {
         _videoPlayer->SetClip(offline->VideoClip());
         StartVideo();
     } else {
-        throw Engine::InvalidOperationError("the video screen was opened with video data that is neither online nor offline");
+        throw Engine::InvalidOperationError(
+            "the video screen was opened with video data that is neither online nor offline");
     }
 }
 

@@ -12,9 +12,7 @@ namespace Scripts::UI::System {
 
 using WindowBase::Window;
 
-std::string UISystem::ClassName(std::type_index type) {
-    return Engine::TypeName(type);
-}
+std::string UISystem::ClassName(std::type_index type) { return Engine::TypeName(type); }
 
 void UISystem::Load(const Engine::TemplateFields& fields) { _windowsParent = fields.Object("windowsParent"); }
 

@@ -54,7 +54,7 @@ private:
     void WindowClosed(WindowBase::Window& window);
 
     inline static UISystem* _instance = nullptr;
-    Engine::SceneObject* _windowsParent = nullptr;  // under this object
+    Engine::SceneObject* _windowsParent = nullptr;                          // under this object
     std::vector<std::pair<std::type_index, WindowBase::Window*>> _windows;  // in registration order
     std::vector<WindowBase::Window*> _openWindows;                          // in the order they opened
 };

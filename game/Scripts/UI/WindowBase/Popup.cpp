@@ -35,8 +35,7 @@ void Popup::OpenPopup() {
         _popupAnimator->Open([this] {
             if (Object().ActiveSelf()) SubscribeCloseButtons();
         });
-    else
-        SubscribeCloseButtons();
+    else SubscribeCloseButtons();
 }
 
 void Popup::SubscribeCloseButtons() {
@@ -46,7 +45,8 @@ void Popup::SubscribeCloseButtons() {
 
 void Popup::UnsubscribeCloseButtons() {
     // A popup that was never opened has nothing subscribed.
-    if (ShouldCloseOnBackButtonClicked() && _applicationCycle) _applicationCycle->BackButtonClicked().Remove(CloseDelegate());
+    if (ShouldCloseOnBackButtonClicked() && _applicationCycle)
+        _applicationCycle->BackButtonClicked().Remove(CloseDelegate());
     for (Engine::Button* button : _closeButtons) button->Clicked.Remove(CloseDelegate());
 }
 
@@ -57,10 +57,8 @@ void Popup::CloseHandler() {
 
 void Popup::Close() {
     UnsubscribeCloseButtons();
-    if (_popupAnimator)
-        _popupAnimator->Close([this] { ForceClose(); });
-    else
-        ForceClose();
+    if (_popupAnimator) _popupAnimator->Close([this] { ForceClose(); });
+    else ForceClose();
 }
 
 void Popup::ForceClose() {

@@ -52,10 +52,12 @@ private:
     void CloseHandler();
     Engine::Delegate<void()> CloseDelegate() { return Engine::Delegate<void()>::Bind<&Popup::CloseHandler>(this); }
 
-    std::vector<Engine::Button*> _closeButtons;     // under this object
+    std::vector<Engine::Button*> _closeButtons;         // under this object
     Animator::PopupAnimator* _popupAnimator = nullptr;  // on this object, or none
     Scripts::Infrastructure::Services::ServiceHandle<Infrastructure::Services::Times::ITimeService> _timeService;
-    Scripts::Infrastructure::Services::ServiceHandle<Infrastructure::Services::ApplicationCycle::IApplicationCycleService> _applicationCycle;
+    Scripts::Infrastructure::Services::ServiceHandle<
+        Infrastructure::Services::ApplicationCycle::IApplicationCycleService>
+        _applicationCycle;
 };
 
 }  // namespace Scripts::UI::WindowBase

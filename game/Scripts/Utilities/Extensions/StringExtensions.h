@@ -7,6 +7,7 @@ namespace Scripts::Utilities::Extensions {
 // Scripts::Extensions::StringExtensions).
 struct StringExtensions : private Quenby::ToolKit::StringExtensions {
     using Base = Quenby::ToolKit::StringExtensions;
+    using Base::RemoveDigits;
     using Base::ToAbsolutePath;
     using Base::ToFolderPath;
     using Base::ToHash;
@@ -20,7 +21,6 @@ struct StringExtensions : private Quenby::ToolKit::StringExtensions {
     using Base::ToTitleCase;
     using Base::ToVersion;
     using Base::ToWords;
-    using Base::RemoveDigits;
 };
 
 }  // namespace Scripts::Utilities::Extensions

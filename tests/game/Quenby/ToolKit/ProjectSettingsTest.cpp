@@ -40,7 +40,8 @@ TEST(ProjectSettingsTest, LookupsAddThePrefixToTheEntryOfTheId) {
 }
 
 TEST(ProjectSettingsTest, FirstEntryOfADuplicatedIdWins) {
-    auto settings = Parse(R"({"interstitialKeys": [{"id": 4, "key": "x"}, {"id": 1, "key": "first"}, {"id": 1, "key": "second"}]})");
+    auto settings = Parse(
+        R"({"interstitialKeys": [{"id": 4, "key": "x"}, {"id": 1, "key": "first"}, {"id": 1, "key": "second"}]})");
     EXPECT_EQ(settings->GetInterstitialKey(1), "ad_interstitial_first");
 }
 
@@ -89,7 +90,7 @@ TEST(ProjectSettingsTest, SdkSettingsAreRead) {
     EXPECT_EQ(settings->AppName, "Name");
     EXPECT_EQ(settings->AttributionSettings.AppToken, "tok");
     EXPECT_EQ(settings->AttributionSettings.AttributionEnvironment, 1);  // production
-    EXPECT_EQ(settings->AttributionSettings.AttributionLogLevel, 7);  // suppress
+    EXPECT_EQ(settings->AttributionSettings.AttributionLogLevel, 7);     // suppress
     EXPECT_EQ(settings->MediationSettings.SDKKey, "key");
     EXPECT_EQ(settings->MediationSettings.InterstitialId(), "ai");
     EXPECT_EQ(settings->MediationSettings.BannerId(), "ab");
@@ -98,7 +99,7 @@ TEST(ProjectSettingsTest, SdkSettingsAreRead) {
 
     ProjectSettings defaults;
     EXPECT_EQ(defaults.AttributionSettings.AttributionEnvironment, 0);  // sandbox
-    EXPECT_EQ(defaults.AttributionSettings.AttributionLogLevel, 3);  // info
+    EXPECT_EQ(defaults.AttributionSettings.AttributionLogLevel, 3);     // info
 }
 
 TEST(ProjectSettingsTest, MalformedFieldsAreNamed) {
@@ -120,7 +121,8 @@ TEST(ProjectSettingsTest, MalformedFieldsAreNamed) {
              Case{R"({"rewardedKeys": [{"id": 18446744073709551615}]})",
                   "/rewardedKeys/0/id: 18446744073709551615 is out of range"},
              Case{R"({"eventTokenKeys": [{"id": 0}, 5]})", "/eventTokenKeys/1: expected an object, not 5"},
-             Case{R"({"localizationFallback": [{"key": null}]})", "/localizationFallback/0/key: expected a text, not null"},
+             Case{R"({"localizationFallback": [{"key": null}]})",
+                  "/localizationFallback/0/key: expected a text, not null"},
          }) {
         try {
             ProjectSettings::FromText(c.text, "project_settings.json");
@@ -254,7 +256,8 @@ TEST_F(ProjectSettingsAssetTest, MissingOrMalformedAssetFailsWithOneLineNamingTh
         ProjectSettings::I();
         FAIL() << "no error";
     } catch (const Engine::Error& e) {
-        EXPECT_NE(std::string(e.what()).find("project_settings.json: line 1, column 14: not valid JSON"), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("project_settings.json: line 1, column 14: not valid JSON"),
+                  std::string::npos)
             << "the place: " << e.what();
     }
     WriteResource("project_settings.json", "{ \"AppName\": \"x\", \"Scale\": 1e400 }");

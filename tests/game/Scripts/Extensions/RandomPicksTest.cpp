@@ -27,7 +27,8 @@ TEST_F(RandomPicksTest, MaxByDrawsEachTiedItemAboutHalfTheTime) {
     };
     const std::vector<Item> items{{0, 3}, {1, 5}, {2, 5}};
     std::map<int, int> wins;
-    for (int i = 0; i < 4000; ++i) ++wins[IEnumerableExtensions::MaxBy(items, [](const Item& it) { return it.value; }).id];
+    for (int i = 0; i < 4000; ++i)
+        ++wins[IEnumerableExtensions::MaxBy(items, [](const Item& it) { return it.value; }).id];
     EXPECT_EQ(wins.count(0), 0u);
     EXPECT_NEAR(wins[1], 2000, 150);
     EXPECT_NEAR(wins[2], 2000, 150);
@@ -38,7 +39,8 @@ TEST_F(RandomPicksTest, WeightedDrawsFollowTheirWeights) {
     const std::vector<std::pair<float, char>> items{{1, 'a'}, {2, 'b'}, {3, 'c'}};
     std::map<char, int> counts;
     const int draws = 12000;
-    for (int i = 0; i < draws; ++i) ++counts[IEnumerableExtensions::GetRandom(items, [](const auto& item) { return item; })];
+    for (int i = 0; i < draws; ++i)
+        ++counts[IEnumerableExtensions::GetRandom(items, [](const auto& item) { return item; })];
     EXPECT_NEAR(counts['a'], draws / 6, 150);
     EXPECT_NEAR(counts['b'], draws * 2 / 6, 200);
     EXPECT_NEAR(counts['c'], draws * 3 / 6, 200);
@@ -87,7 +89,8 @@ TEST_F(RandomPicksTest, ShuffleGivesEveryPermutationOfThreeEqually) {
         ++permutations[list];
     }
     ASSERT_EQ(permutations.size(), 6u);
-    for (const auto& [order, count] : permutations) EXPECT_NEAR(count, shuffles / 6, 150) << ::testing::PrintToString(order);
+    for (const auto& [order, count] : permutations)
+        EXPECT_NEAR(count, shuffles / 6, 150) << ::testing::PrintToString(order);
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ protected:
 };
 
 TEST_F(LoaderUtilityTest, ShareLinksConvertToTheServicesAddresses) {
-    WriteConfig(R"({"SpreadsheetServiceAddress": "https://sheets.example", "FileDownloadServiceAddress": "https://files.example"})");
+    WriteConfig(
+        R"({"SpreadsheetServiceAddress": "https://sheets.example", "FileDownloadServiceAddress": "https://files.example"})");
     EXPECT_EQ(LoaderUtilityTestAccess::GetTextUrl("https://sheets.example/spreadsheets/d/ABC123/edit?usp=sharing"),
               "https://sheets.example/spreadsheets/d/ABC123/export?format=csv");
     EXPECT_EQ(LoaderUtilityTestAccess::GetVideoUrl("https://files.example/file/d/VID9/view?usp=sharing"),
@@ -50,7 +51,8 @@ TEST_F(LoaderUtilityTest, AVideoIsWrittenWholeIntoTheBalanceFolder) {
 }
 
 TEST_F(LoaderUtilityTest, AnUnsafeFileNameIsRefusedAndNothingIsWritten) {
-    const std::vector<std::string> names = {"../escape", "..", "a/b", "a\\b", "", "/tmp/x", std::string("a\0b", 3), "x..y"};
+    const std::vector<std::string> names = {"../escape", "..", "a/b", "a\\b", "", "/tmp/x", std::string("a\0b", 3),
+                                            "x..y"};
     for (const std::string& name : names) {
         EXPECT_THROW(LoaderUtility::CreateVideoInResources({1, 2, 3}, name), Engine::ArgumentError) << name;
     }

@@ -17,8 +17,8 @@ TEST(SmallMathTest, DivisionTruncatesTowardZeroAndModKeepsTheDividendsSign) {
     struct Case {
         int a, b, div, mod;
     };
-    for (const Case& c : {Case{7, 2, 3, 1}, Case{-7, 2, -3, -1}, Case{7, -2, -3, 1}, Case{-7, -2, 3, -1}, Case{0, 5, 0, 0},
-                          Case{INT_MIN, -1, INT_MIN, 0}}) {
+    for (const Case& c : {Case{7, 2, 3, 1}, Case{-7, 2, -3, -1}, Case{7, -2, -3, 1}, Case{-7, -2, 3, -1},
+                          Case{0, 5, 0, 0}, Case{INT_MIN, -1, INT_MIN, 0}}) {
         EXPECT_EQ(MathUtility::Div(c.a, c.b), c.div) << c.a << " / " << c.b;
         EXPECT_EQ(MathUtility::Mod(c.a, c.b), c.mod) << c.a << " mod " << c.b;
     }

@@ -5,8 +5,8 @@
 namespace Scripts::Infrastructure::Initialization::Installers {
 
 // After the pool services: the audio service makes its pool of sounds in Setup.
-class AudioInstaller : public InstallersBase::MonoServiceInstaller<Services::Audio::AudioService,
-                                                                   Services::Audio::IAudioService> {
+class AudioInstaller
+    : public InstallersBase::MonoServiceInstaller<Services::Audio::AudioService, Services::Audio::IAudioService> {
 public:
     using MonoServiceInstaller::MonoServiceInstaller;
 

@@ -5,9 +5,8 @@
 namespace Scripts::Infrastructure::Initialization::Installers {
 
 // The packed-clip level list, loaded before it is registered.
-class BalanceInstaller
-    : public InstallersBase::ServiceInstaller<Services::Balance::OfflineBalanceService,
-                                              Services::Balance::IBalanceService> {
+class BalanceInstaller : public InstallersBase::ServiceInstaller<Services::Balance::OfflineBalanceService,
+                                                                 Services::Balance::IBalanceService> {
 protected:
     std::shared_ptr<Services::Balance::OfflineBalanceService> GetService() override {
         return std::make_shared<Services::Balance::OfflineBalanceService>();

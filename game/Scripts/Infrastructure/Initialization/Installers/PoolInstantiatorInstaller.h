@@ -4,9 +4,8 @@
 
 namespace Scripts::Infrastructure::Initialization::Installers {
 
-class PoolInstantiatorInstaller
-    : public InstallersBase::ServiceInstaller<Services::Pool::PoolInstantiatorService,
-                                              Services::Pool::IPoolInstantiatorService> {
+class PoolInstantiatorInstaller : public InstallersBase::ServiceInstaller<Services::Pool::PoolInstantiatorService,
+                                                                          Services::Pool::IPoolInstantiatorService> {
 protected:
     std::shared_ptr<Services::Pool::PoolInstantiatorService> GetService() override {
         return std::make_shared<Services::Pool::PoolInstantiatorService>();

@@ -4,9 +4,8 @@
 
 namespace Scripts::Infrastructure::Initialization::Installers {
 
-class SceneLoaderInstaller
-    : public InstallersBase::ServiceInstaller<Services::SceneLoader::SceneLoaderService,
-                                              Services::SceneLoader::ISceneLoaderService> {
+class SceneLoaderInstaller : public InstallersBase::ServiceInstaller<Services::SceneLoader::SceneLoaderService,
+                                                                     Services::SceneLoader::ISceneLoaderService> {
 protected:
     std::shared_ptr<Services::SceneLoader::SceneLoaderService> GetService() override {
         return std::make_shared<Services::SceneLoader::SceneLoaderService>();

@@ -4,7 +4,8 @@
 
 namespace Scripts::Infrastructure::Initialization::Installers {
 
-class TimeInstaller : public InstallersBase::ServiceInstaller<Services::Times::TimeService, Services::Times::ITimeService> {
+class TimeInstaller
+    : public InstallersBase::ServiceInstaller<Services::Times::TimeService, Services::Times::ITimeService> {
 protected:
     std::shared_ptr<Services::Times::TimeService> GetService() override {
         return std::make_shared<Services::Times::TimeService>();

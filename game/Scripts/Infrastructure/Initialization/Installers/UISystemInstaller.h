@@ -5,7 +5,8 @@
 namespace Scripts::Infrastructure::Initialization::Installers {
 
 // Builds the UI root from its service template and collects its windows.
-class UISystemInstaller : public InstallersBase::MonoServiceInstaller<UI::System::UISystem, UI::System::ICloseableUIService> {
+class UISystemInstaller
+    : public InstallersBase::MonoServiceInstaller<UI::System::UISystem, UI::System::ICloseableUIService> {
 public:
     using MonoServiceInstaller::MonoServiceInstaller;
 

@@ -4,9 +4,8 @@
 
 namespace Scripts::Infrastructure::Initialization::Installers {
 
-class VibrationInstaller
-    : public InstallersBase::ServiceInstaller<Services::Vibration::VibrationService,
-                                              Services::Vibration::IVibrationService> {
+class VibrationInstaller : public InstallersBase::ServiceInstaller<Services::Vibration::VibrationService,
+                                                                   Services::Vibration::IVibrationService> {
 protected:
     std::shared_ptr<Services::Vibration::VibrationService> GetService() override {
         return std::make_shared<Services::Vibration::VibrationService>();

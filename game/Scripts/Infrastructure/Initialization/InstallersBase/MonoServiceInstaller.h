@@ -24,10 +24,11 @@ protected:
         Engine::Resources& resources = Engine::Runtime::Current().GetResources();
         auto templates = resources.LoadAll<Engine::Template>(ServicesPath);
         for (const auto& source : templates)
-            if (source->RootHas<TImplementation>()) return _instantiator->Instantiate<TImplementation>(*source, _parent);
-        throw Engine::IndexOutOfRangeError(
-            fmt::format("Index was outside the bounds of the array: no template in {} has a {} component",
-                        resources.FileOf(ServicesPath, "").string(), Engine::ComponentTypes::NameOf<TImplementation>()));
+            if (source->RootHas<TImplementation>())
+                return _instantiator->Instantiate<TImplementation>(*source, _parent);
+        throw Engine::IndexOutOfRangeError(fmt::format(
+            "Index was outside the bounds of the array: no template in {} has a {} component",
+            resources.FileOf(ServicesPath, "").string(), Engine::ComponentTypes::NameOf<TImplementation>()));
     }
 
     Engine::SceneObject* _parent;  // not owned

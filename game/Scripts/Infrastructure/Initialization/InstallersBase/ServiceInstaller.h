@@ -25,8 +25,7 @@ public:
         Setup(implementation);
         if constexpr (std::is_pointer_v<ServicePtr<TImplementation>>)
             Services::DiContainer::Register<TService>(implementation);
-        else
-            Services::DiContainer::Register<TService>(std::shared_ptr<TService>(implementation));
+        else Services::DiContainer::Register<TService>(std::shared_ptr<TService>(implementation));
     }
 
 protected:

@@ -55,10 +55,8 @@ void MediationAds::Unsubscribe() {
 
 void MediationAds::Subscribe(bool subscribe) {
     auto apply = [subscribe](auto& event, auto handler) {
-        if (subscribe)
-            event.Add(handler);
-        else
-            event.Remove(handler);
+        if (subscribe) event.Add(handler);
+        else event.Remove(handler);
     };
     using Loaded = Engine::Delegate<void(const std::string&, const AdInfo&)>;
     using Failed = Engine::Delegate<void(const std::string&, const ErrorInfo&)>;
@@ -119,7 +117,9 @@ float MediationAds::RetryDelay(int attempt) {
     return std::pow(2.0f, static_cast<float>(std::min(LongestRetryExponent, attempt)));
 }
 
-bool MediationAds::IsInterstitialAdReady() const { return _sdk && _sdk->IsInterstitialReady(_settings.InterstitialId()); }
+bool MediationAds::IsInterstitialAdReady() const {
+    return _sdk && _sdk->IsInterstitialReady(_settings.InterstitialId());
+}
 
 bool MediationAds::IsRewardedAdReady() const { return _sdk && _sdk->IsRewardedReady(_settings.RewardedId()); }
 

@@ -74,7 +74,8 @@ private:
     void OnInterstitialHidden(const std::string& adUnitId, const AdInfo& info);
     void OnRewardedLoaded(const std::string& adUnitId, const AdInfo& info);
     void OnRewardedLoadFailed(const std::string& adUnitId, const ErrorInfo& error);
-    void OnRewardedReceivedReward(const std::string& adUnitId, const Sdk::Mediation::Reward& reward, const AdInfo& info);
+    void OnRewardedReceivedReward(const std::string& adUnitId, const Sdk::Mediation::Reward& reward,
+                                  const AdInfo& info);
     void OnRewardedHidden(const std::string& adUnitId, const AdInfo& info);
     void OnRewardedDisplayFailed(const std::string& adUnitId, const ErrorInfo& error, const AdInfo& info);
 
@@ -84,7 +85,7 @@ private:
     ResultCallback _rewardedCallback;
     Quenby::ToolKit::MediationSettings _settings;
     ServiceHandle<Analytics::IAnalyticsService> _analytics;  // kept; the adapter sends no events
-    Sdk::Mediation::MediationSdk* _sdk = nullptr;              // the runtime's; outlives the scene
+    Sdk::Mediation::MediationSdk* _sdk = nullptr;            // the runtime's; outlives the scene
     // Never cancelled while the adapter lives; cancelled with it so that nothing resumes into it.
     Engine::CancellationTokenSource _lazyAdsLoadingToken;
     // A new invocation of a delayed load cancels the one still waiting.

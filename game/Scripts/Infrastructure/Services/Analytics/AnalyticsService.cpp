@@ -22,8 +22,8 @@ void AnalyticsService::LevelCompleted(int level) {
 
 void AnalyticsService::TrackLevel(const Quenby::ToolKit::EventToken& token, int level) {
     const std::string eventText = token;
-    _attributionAnalytics.TrackEvent(eventText, AttributionAnalytics::Parameters{
-                                                    {std::string(_gameplaySettings.LevelId), std::to_string(level)}});
+    _attributionAnalytics.TrackEvent(
+        eventText, AttributionAnalytics::Parameters{{std::string(_gameplaySettings.LevelId), std::to_string(level)}});
 }
 
 void AnalyticsService::Load(const Engine::TemplateFields& fields) {

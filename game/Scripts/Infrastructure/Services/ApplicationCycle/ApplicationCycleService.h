@@ -32,8 +32,8 @@ private:
     Engine::Event<bool> _applicationPause;
     Engine::Event<> _applicationQuit;
 
-    Engine::EventPump* _pump = nullptr;     // while enabled
-    Engine::FrameLoop* _loop = nullptr;     // while enabled
+    Engine::EventPump* _pump = nullptr;  // while enabled
+    Engine::FrameLoop* _loop = nullptr;  // while enabled
     Engine::FrameLoop::HookId _quitHook = 0;
     long long _backFrame = -1;  // the frame of the last back press passed on
     bool _quitRaised = false;

@@ -28,7 +28,8 @@ template <typename Map, typename Type>
 const typename Map::mapped_type::element_type& Find(const Map& map, Type type) {
     auto it = map.find(type);
     if (it == map.end())
-        throw Engine::KeyNotFoundError(fmt::format("The given key '{}' was not present in the dictionary.", NameOf(type)));
+        throw Engine::KeyNotFoundError(
+            fmt::format("The given key '{}' was not present in the dictionary.", NameOf(type)));
     return *it->second;
 }
 
@@ -36,7 +37,8 @@ const typename Map::mapped_type::element_type& Find(const Map& map, Type type) {
 
 void AudioData::Load(const Engine::TemplateFields& fields) {
     for (const Engine::TemplateFields& entry : fields.Records("soundEffectClipData")) {
-        auto type = entry.Has("soundEffectType") ? SoundEffectTypeFrom(entry.Field("soundEffectType").Json()) : std::nullopt;
+        auto type =
+            entry.Has("soundEffectType") ? SoundEffectTypeFrom(entry.Field("soundEffectType").Json()) : std::nullopt;
         if (!type) entry.Fail("soundEffectType", "expected ButtonClick (0), Lose (3) or Win (4)");
         _soundEffectClipData.emplace_back(*type, ReadRecord<SoundEffectData>(entry, "soundEffectData"));
     }

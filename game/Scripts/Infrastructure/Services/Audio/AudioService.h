@@ -45,7 +45,7 @@ private:
 
     std::shared_ptr<const Engine::Template> _soundTemplate;
     Scripts::Infrastructure::Services::ServiceHandle<Pool::IPoolService> _pool;
-    AudioData* _audioData = nullptr;  // on this object
+    AudioData* _audioData = nullptr;     // on this object
     std::vector<Sound*> _playingSounds;  // children of this object while they play
     Scripts::Infrastructure::Services::ServiceHandle<Pool::IPoolInstantiatorService> _poolInstantiator;
 };

@@ -38,7 +38,9 @@ std::optional<T> From(const std::array<std::pair<T, const char*>, N>& names, con
 std::string NameOf(SoundEffectType type) { return Name(EffectNames, type); }
 std::string NameOf(MusicType type) { return Name(MusicNames, type); }
 
-std::optional<SoundEffectType> SoundEffectTypeFrom(const nlohmann::ordered_json& value) { return From(EffectNames, value); }
+std::optional<SoundEffectType> SoundEffectTypeFrom(const nlohmann::ordered_json& value) {
+    return From(EffectNames, value);
+}
 std::optional<MusicType> MusicTypeFrom(const nlohmann::ordered_json& value) { return From(MusicNames, value); }
 
 }  // namespace Scripts::Infrastructure::Services::Audio

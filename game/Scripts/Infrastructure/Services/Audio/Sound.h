@@ -33,7 +33,7 @@ private:
     void EnabledLiveBool_OnChanged(bool);
     void Unsubscribe();
 
-    Engine::AudioSource* _audioSource = nullptr;         // on this object
+    Engine::AudioSource* _audioSource = nullptr;                   // on this object
     Engine::WeakRef<Data::Live::LiveData<bool>> _enabledLiveBool;  // of the current playback
     bool _stopable = false;
 };

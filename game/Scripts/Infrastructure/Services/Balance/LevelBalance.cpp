@@ -14,8 +14,7 @@ std::shared_ptr<LevelBalance> LevelBalance::LoadResource(Engine::Resources&, con
     if (!type) return balance;
     if (type->Json() == "Main" || (type->Json().is_number_integer() && type->Json() == 0))
         balance->_levelSceneType = SceneLoader::LevelSceneType::Main;
-    else
-        type->Fail("unknown levelSceneType " + type->Dump() + " (Main or 0)");
+    else type->Fail("unknown levelSceneType " + type->Dump() + " (Main or 0)");
     return balance;
 }
 

@@ -16,8 +16,8 @@ void OnlineBalanceService::Load(std::function<void()> success, std::function<voi
         self->_links = std::move(links);
         if (success) success();
     };
-    runner->StartCoroutine(Utilities::LoaderUtility::GetUrls(Config::Settings::ConfigUrl(), std::move(stored),
-                                                             std::move(error)));
+    runner->StartCoroutine(
+        Utilities::LoaderUtility::GetUrls(Config::Settings::ConfigUrl(), std::move(stored), std::move(error)));
 }
 
 std::shared_ptr<Game::Videos::VideoData> OnlineBalanceService::GetLevelBalance(int levelNumber) {

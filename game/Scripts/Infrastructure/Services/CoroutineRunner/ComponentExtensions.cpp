@@ -6,7 +6,8 @@ Engine::RoutineHandle RunWithDelay(Engine::Component& component, float delay, st
     return component.StartRoutine(RunWithDelay(delay, std::move(action)));
 }
 
-Engine::RoutineHandle RunWhen(Engine::Component& component, std::function<bool()> canRun, std::function<void()> action) {
+Engine::RoutineHandle RunWhen(Engine::Component& component, std::function<bool()> canRun,
+                              std::function<void()> action) {
     return component.StartRoutine(RunWhen(std::move(canRun), std::move(action)));
 }
 

@@ -19,7 +19,8 @@ public:
     virtual RespawnableBehaviour* InstantiateObject(const TemplatePtr& source) = 0;
     // At world position `at`.
     virtual RespawnableBehaviour* InstantiateObject(const TemplatePtr& source, Engine::Vec3 at) = 0;
-    virtual RespawnableBehaviour* InstantiateObject(const TemplatePtr& source, Engine::Vec3 at, Engine::Quat rotation) = 0;
+    virtual RespawnableBehaviour* InstantiateObject(const TemplatePtr& source, Engine::Vec3 at,
+                                                    Engine::Quat rotation) = 0;
     // Under `parent` at local position `at` and local rotation `rotation`.
     virtual RespawnableBehaviour* InstantiateObject(const TemplatePtr& source, Engine::SceneObject* parent,
                                                     Engine::Vec3 at, Engine::Quat rotation) = 0;

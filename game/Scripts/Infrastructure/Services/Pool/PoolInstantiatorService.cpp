@@ -33,7 +33,8 @@ RespawnableBehaviour* PoolInstantiatorService::InstantiateObject(const TemplateP
     return pooled;
 }
 
-RespawnableBehaviour* PoolInstantiatorService::InstantiateObject(const TemplatePtr& source, Engine::SceneObject* parent) {
+RespawnableBehaviour* PoolInstantiatorService::InstantiateObject(const TemplatePtr& source,
+                                                                 Engine::SceneObject* parent) {
     RespawnableBehaviour* pooled = _pool->GetObject(source);
     pooled->Object().SetParent(parent, false);
     pooled->GetTransform().SetLocalPosition({});

@@ -2,6 +2,8 @@
 
 namespace Scripts::Infrastructure::Services::SceneLoader {
 
-enum class LevelSceneType { Main = 0 };
+enum class LevelSceneType {
+    Main = 0
+};
 
 }  // namespace Scripts::Infrastructure::Services::SceneLoader

@@ -99,9 +99,7 @@ void BootstrapState::OnEnter() {
             TryGetConfig();  // only starts the download; its callback moves on, on a later frame
             DiContainer::Register<IBalanceService>(std::shared_ptr<IBalanceService>(_onlineBalance));
             break;
-        default:
-            throw Engine::InvalidOperationError(
-                fmt::format("unknown build type {}", static_cast<int>(buildType)));
+        default: throw Engine::InvalidOperationError(fmt::format("unknown build type {}", static_cast<int>(buildType)));
     }
 }
 

@@ -25,12 +25,14 @@ void VideoLevelState::OnEnter(Game::LevelData levelData) {
 }
 
 void VideoLevelState::StartGame(const Game::LevelData& levelData) {
-    _gameController = std::make_unique<Game::Controllers::VideoGameController>(levelData.Level(), levelData.VideoData());
+    _gameController =
+        std::make_unique<Game::Controllers::VideoGameController>(levelData.Level(), levelData.VideoData());
     _gameController->StartGame();
 }
 
 void VideoLevelState::SubscribeEvents() {
-    _levelScreen->RestartButtonClicked.Add(Engine::Delegate<void()>::Bind<&Self::LevelScreen_OnRestartButtonClicked>(this));
+    _levelScreen->RestartButtonClicked.Add(
+        Engine::Delegate<void()>::Bind<&Self::LevelScreen_OnRestartButtonClicked>(this));
     _winScreen->NextButtonClicked.Add(Engine::Delegate<void()>::Bind<&Self::WinScreen_OnNextButtonClicked>(this));
     _loseScreen->RetryButtonClicked.Add(Engine::Delegate<void()>::Bind<&Self::LoseScreen_OnRetryButtonClicked>(this));
 }
@@ -39,7 +41,8 @@ void VideoLevelState::UnsubscribeEvents() {
     _levelScreen->RestartButtonClicked.Remove(
         Engine::Delegate<void()>::Bind<&Self::LevelScreen_OnRestartButtonClicked>(this));
     _winScreen->NextButtonClicked.Remove(Engine::Delegate<void()>::Bind<&Self::WinScreen_OnNextButtonClicked>(this));
-    _loseScreen->RetryButtonClicked.Remove(Engine::Delegate<void()>::Bind<&Self::LoseScreen_OnRetryButtonClicked>(this));
+    _loseScreen->RetryButtonClicked.Remove(
+        Engine::Delegate<void()>::Bind<&Self::LoseScreen_OnRetryButtonClicked>(this));
 }
 
 void VideoLevelState::LevelScreen_OnRestartButtonClicked() { FinishGame(); }

@@ -22,8 +22,10 @@ class AsyncMethodTest : public ToolKitFixture {
 protected:
     // Records the four signals of a method.
     void Watch(AsyncMethodBase& method) {
-        for (auto [action, name] : {std::pair{&method.ObserveInvoke(), "invoke"}, {&method.ObserveFinish(), "finish"},
-                                    {&method.ObserveCancel(), "cancel"}, {&method.ObserveStop(), "stop"}})
+        for (auto [action, name] : {std::pair{&method.ObserveInvoke(), "invoke"},
+                                    {&method.ObserveFinish(), "finish"},
+                                    {&method.ObserveCancel(), "cancel"},
+                                    {&method.ObserveStop(), "stop"}})
             Rx::Subscribe(*action, Record(name), watching.Token());
     }
     // A body that registers a cancel callback and ends after `frames` frames. It keeps the
@@ -139,7 +141,8 @@ TEST_F(AsyncMethodTest, DisposedMethodOnlyLogs) {
     EXPECT_EQ(calls, (Calls{"invoke", "cancel callback", "cancel", "stop"}));
     method.Invoke(1);
     method.Cancel();
-    EXPECT_EQ(Log().Texts(), (std::vector<std::string>{"you try Invoke disposed AsyncMethod", "you try Cancel disposed AsyncMethod"}));
+    EXPECT_EQ(Log().Texts(),
+              (std::vector<std::string>{"you try Invoke disposed AsyncMethod", "you try Cancel disposed AsyncMethod"}));
     Step(3);
 }
 
@@ -253,7 +256,8 @@ TEST_F(AsyncMethodTest, DisposedCtsContainerIsCancelledAndOnlyLogs) {
     EXPECT_TRUE(token.IsCancellationRequested());
     container.Cancel();
     container.Reset();
-    EXPECT_EQ(Log().Texts(), (std::vector<std::string>{"you try Cancel disposed CtsContainer", "you try Reset disposed CtsContainer"}));
+    EXPECT_EQ(Log().Texts(), (std::vector<std::string>{"you try Cancel disposed CtsContainer",
+                                                       "you try Reset disposed CtsContainer"}));
 }
 
 }  // namespace QuenbyTests

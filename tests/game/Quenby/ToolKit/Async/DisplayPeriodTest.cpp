@@ -14,9 +14,10 @@ TEST(DisplayPeriodTest, CanDisplayFollowsRangeAndInterval) {
         bool expected;
     };
     const Case cases[] = {
-        {{}, 0, true},           {{}, 1000, true},          {{}, 1001, false},          {{5, -1, 1}, 4, false},
-        {{5, -1, 1}, 100000, true}, {{2, 20, 3}, 5, true},    {{2, 20, 3}, 6, false},     {{2, 20, -1}, 7, true},
-        {{2, 20, 0}, 2, true},    {{2, 20, 0}, 3, false},    {{0, 0, 1}, 0, true},       {{0, 0, 1}, 1, false},
+        {{}, 0, true},          {{}, 1000, true},           {{}, 1001, false},
+        {{5, -1, 1}, 4, false}, {{5, -1, 1}, 100000, true}, {{2, 20, 3}, 5, true},
+        {{2, 20, 3}, 6, false}, {{2, 20, -1}, 7, true},     {{2, 20, 0}, 2, true},
+        {{2, 20, 0}, 3, false}, {{0, 0, 1}, 0, true},       {{0, 0, 1}, 1, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Ext::CanDisplay(c.period, c.level), c.expected)

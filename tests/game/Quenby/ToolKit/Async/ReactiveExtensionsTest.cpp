@@ -35,12 +35,14 @@ TEST_F(ReactiveExtensionsTest, WaitCallCompletesOnlyForACallAfterItSubscribed) {
 
 TEST_F(ReactiveExtensionsTest, IgnoreCallsUntilYieldsTheFirstValueThatMeetsTheCondition) {
     ReactiveAction<int> action;
-    Task<int> wait = RxAsync::AsyncIgnoreCallsUntil<int>(action, [](const int& v) { return v > 2; }, cts.Token());
+    Task<int> wait = RxAsync::AsyncIgnoreCallsUntil<int>(
+        action, [](const int& v) { return v > 2; }, cts.Token());
     for (int v : {1, 5, 7}) action.Invoke(v);
     Step();
     EXPECT_EQ(wait.Result(), 5);
 
-    Task<int> whileSmall = RxAsync::AsyncIgnoreCallsWhile<int>(action, [](const int& v) { return v < 10; }, cts.Token());
+    Task<int> whileSmall = RxAsync::AsyncIgnoreCallsWhile<int>(
+        action, [](const int& v) { return v < 10; }, cts.Token());
     action.Invoke(3);
     action.Invoke(12);
     Step();
@@ -99,7 +101,8 @@ TEST_F(ReactiveExtensionsTest, ParameterlessEventAwaiterServesAsAnEventHandler) 
 TEST_F(ReactiveExtensionsTest, SubscribeUntilLastsUntilTheConditionHoldsAtAPoll) {
     ReactiveAction<> action;
     bool done = false;
-    Task<> task = RxAsync::AsyncSubscribeUntil(action, Record("call"), [&] { return done; }, cts.Token());
+    Task<> task = RxAsync::AsyncSubscribeUntil(
+        action, Record("call"), [&] { return done; }, cts.Token());
     action.Invoke();
     done = true;
     action.Invoke();
@@ -113,7 +116,8 @@ TEST_F(ReactiveExtensionsTest, SubscribeWhilePlayingEndsWhenTheMethodStops) {
     ReactiveAction<int> action;
     AsyncMethod<> method([](TokenContainer token) { return Engine::Tasks::WaitUntil([] { return false; }, token); });
     method.Invoke();
-    RxAsync::SubscribeWhilePlaying(action, [&](int) { calls.push_back("call"); }, method, cts.Token());
+    RxAsync::SubscribeWhilePlaying(
+        action, [&](int) { calls.push_back("call"); }, method, cts.Token());
     Step();
     action.Invoke(1);
     method.Cancel();
@@ -124,7 +128,8 @@ TEST_F(ReactiveExtensionsTest, SubscribeWhilePlayingEndsWhenTheMethodStops) {
 
 TEST_F(ReactiveExtensionsTest, CancelledSubscribeWhileEndsAsCancelledAndUnsubscribes) {
     ReactiveAction<> action;
-    Task<> task = RxAsync::AsyncSubscribeWhile(action, Record("call"), [] { return true; }, cts.Token());
+    Task<> task = RxAsync::AsyncSubscribeWhile(
+        action, Record("call"), [] { return true; }, cts.Token());
     cts.Cancel();
     action.Invoke();
     Step();
@@ -146,7 +151,8 @@ TEST_F(ReactiveExtensionsTest, SubscribeUntilCallEndsAtTheAwaitedCall) {
 TEST_F(ReactiveExtensionsTest, WaitsStillPendingWhenTheRuntimeGoesLeaveNothingBehind) {
     ReactiveAction<int> action;
     RxAsync::AsyncWaitCall<int>(action, cts.Token()).Forget();
-    RxAsync::SubscribeWhile(action, [](int) {}, [] { return true; }, cts.Token());
+    RxAsync::SubscribeWhile(
+        action, [](int) {}, [] { return true; }, cts.Token());
     EndEngine();
     cts.Cancel();
     EXPECT_EQ(action.ObserverCount(), 0);

@@ -38,7 +38,8 @@ TEST_F(TypeHelperTest, FindsARegisteredTypeByItsFullName) {
 
 TEST_F(TypeHelperTest, AModuleIsSearchedFirstThenEveryModule) {
     EXPECT_EQ(TypeHelper::FindType("OtherSamples::Leaf", "OtherSamples"), std::type_index(typeid(OtherSamples::Leaf)));
-    EXPECT_EQ(TypeHelper::FindType("OtherSamples::Leaf", "TypeHelperSamples"), std::type_index(typeid(OtherSamples::Leaf)));
+    EXPECT_EQ(TypeHelper::FindType("OtherSamples::Leaf", "TypeHelperSamples"),
+              std::type_index(typeid(OtherSamples::Leaf)));
     EXPECT_EQ(TypeHelper::FindType("OtherSamples::Leaf", std::nullopt), std::type_index(typeid(OtherSamples::Leaf)));
     EXPECT_EQ(Scripts::ToolKit::Helper::TypeHelper::FindType("TypeHelperSamples::Base"),
               std::type_index(typeid(TypeHelperSamples::Base)));
@@ -46,8 +47,9 @@ TEST_F(TypeHelperTest, AModuleIsSearchedFirstThenEveryModule) {
 
 TEST_F(TypeHelperTest, TypesOfABaseComeInModuleThenRegistrationOrder) {
     const std::vector<std::type_index> derivedFromBase = TypeHelper::FindTypesOfBase<TypeHelperSamples::Base>();
-    EXPECT_EQ(derivedFromBase, (std::vector<std::type_index>{typeid(TypeHelperSamples::Base), typeid(TypeHelperSamples::Derived),
-                                                             typeid(OtherSamples::Leaf)}));
+    EXPECT_EQ(derivedFromBase,
+              (std::vector<std::type_index>{typeid(TypeHelperSamples::Base), typeid(TypeHelperSamples::Derived),
+                                            typeid(OtherSamples::Leaf)}));
     EXPECT_EQ(TypeHelper::FindTypesOfBase<TypeHelperSamples::Derived>(),
               (std::vector<std::type_index>{typeid(TypeHelperSamples::Derived), typeid(OtherSamples::Leaf)}));
     EXPECT_TRUE(TypeHelper::FindTypesOfBase<TypeHelperSamples::Unrelated>().size() == 1);

@@ -94,7 +94,8 @@ TEST(DataSerializationTest, SeparatedListsSplitIntoTextsOrIntegers) {
     EXPECT_EQ(DataExtensions::ToIntList("1,-2,30", ","), (std::vector<int>{1, -2, 30}));
     EXPECT_EQ(DataExtensions::ToIntList("1, 2, +3 ", ","), (std::vector<int>{1, 2, 3})) << "read as ConvertToInt reads";
     EXPECT_EQ(DataExtensions::ToIntList(std::nullopt, ","), std::nullopt);
-    for (const char* bad : {"1,x", "1,,2", "", "99999999999", "1, 2 3", "+-1"}) EXPECT_THROW(DataExtensions::ToIntList(std::string(bad), ","), Engine::ArgumentError) << bad;
+    for (const char* bad : {"1,x", "1,,2", "", "99999999999", "1, 2 3", "+-1"})
+        EXPECT_THROW(DataExtensions::ToIntList(std::string(bad), ","), Engine::ArgumentError) << bad;
 }
 
 }  // namespace

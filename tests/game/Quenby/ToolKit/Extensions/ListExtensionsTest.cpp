@@ -25,13 +25,15 @@ TEST(ListExtensionsTest, FindNewIdTakesTheLowestGapBelowTheHighestId) {
     };
     for (const Case& c : {Case{{}, 0}, Case{{0, 1, 2}, 3}, Case{{0, 2, 3}, 1}, Case{{1, 2}, 0}, Case{{5}, 0},
                           Case{{0}, 1}, Case{{3, 0, 1}, 2}, Case{{2, 2}, 0}})
-        EXPECT_EQ(ListExtensions::FindNewId(WithIds(c.ids), 0), c.expected) << ::testing::PrintToString(std::vector<int>(c.ids));
+        EXPECT_EQ(ListExtensions::FindNewId(WithIds(c.ids), 0), c.expected)
+            << ::testing::PrintToString(std::vector<int>(c.ids));
 }
 
 TEST(ListExtensionsTest, FindNewIdStartsAtTheMinimum) {
     EXPECT_EQ(ListExtensions::FindNewId(WithIds({}), 4), 4);
     EXPECT_EQ(ListExtensions::FindNewId(WithIds({1, 2, 5}), 2), 3);
-    EXPECT_EQ(ListExtensions::FindNewId(WithIds({1, 2}), 7), 3) << "a minimum above the highest id gives highest plus one";
+    EXPECT_EQ(ListExtensions::FindNewId(WithIds({1, 2}), 7), 3)
+        << "a minimum above the highest id gives highest plus one";
 }
 
 // At the end of the id range there is no new id: an error line and the invalid id, as the
@@ -77,8 +79,8 @@ TEST(ListExtensionsTest, FindNewIdV2TakesTheSmallestFreeIntegerFromZero) {
         std::vector<int> ids;
         int expected;
     };
-    for (const Case& c : {Case{{}, 0}, Case{{0, 1, 3}, 2}, Case{{1}, 0}, Case{{3, 0, 1}, 2}, Case{{0, 0, 1}, 2},
-                          Case{{-4, 0}, 1}})
+    for (const Case& c :
+         {Case{{}, 0}, Case{{0, 1, 3}, 2}, Case{{1}, 0}, Case{{3, 0, 1}, 2}, Case{{0, 0, 1}, 2}, Case{{-4, 0}, 1}})
         EXPECT_EQ(ListExtensions::FindNewIdV2(c.ids), c.expected) << ::testing::PrintToString(c.ids);
 }
 
@@ -88,10 +90,10 @@ TEST(ListExtensionsTest, FindDefaultNameNumbersPastTheLargest) {
         std::vector<std::string> names;
         const char* expected;
     };
-    for (const Case& c : {Case{{"Item", "Item3", "Item10"}, "Item11"}, Case{{"Itemx"}, "Item0"},
-                          Case{{"Other", "Thing2"}, "Item0"}, Case{{}, "Item0"}, Case{{"Item"}, "Item0"},
-                          Case{{"Item7", "MyItem2"}, "Item8"}, Case{{"Item 3"}, "Item4"}, Case{{"Item+5", "Item"}, "Item6"},
-                          Case{{"Item 1 2"}, "Item0"}})
+    for (const Case& c :
+         {Case{{"Item", "Item3", "Item10"}, "Item11"}, Case{{"Itemx"}, "Item0"}, Case{{"Other", "Thing2"}, "Item0"},
+          Case{{}, "Item0"}, Case{{"Item"}, "Item0"}, Case{{"Item7", "MyItem2"}, "Item8"}, Case{{"Item 3"}, "Item4"},
+          Case{{"Item+5", "Item"}, "Item6"}, Case{{"Item 1 2"}, "Item0"}})
         EXPECT_EQ(ListExtensions::FindDefaultName(c.names, "Item"), c.expected) << ::testing::PrintToString(c.names);
 }
 
@@ -160,7 +162,8 @@ TEST(ListExtensionsTest, ConditionSearchesFromEitherEnd) {
     EXPECT_TRUE(ListExtensions::TryFindFromEndBy(list, even, found));
     EXPECT_EQ(found, 6);
     found = 99;
-    EXPECT_FALSE(ListExtensions::TryFindFromEndBy(list, [](int v) { return v > 10; }, found));
+    EXPECT_FALSE(ListExtensions::TryFindFromEndBy(
+        list, [](int v) { return v > 10; }, found));
     EXPECT_EQ(found, 0) << "a miss leaves the default";
     const std::span<const int> view(list);
     EXPECT_TRUE(ListExtensions::TryFind(view | std::views::drop(2), even, found));
@@ -219,10 +222,10 @@ TEST(ListExtensionsTest, ResizeGrowsAtTheEndAndShrinksFromTheFront) {
         int count;
         Strings resize, top, bottom;
     };
-    for (const Case& c : {Case{{"a", "b", "c", "d"}, 2, {"c", "d"}, {"a", "b", "c", "d"}, {"c", "d"}},
-                          Case{{"a"}, 3, {"a", "", ""}, {"a", "", ""}, {"a"}},
-                          Case{{"a", "b"}, 2, {"a", "b"}, {"a", "b"}, {"a", "b"}},
-                          Case{{"a", "b"}, 0, {}, {"a", "b"}, {}}}) {
+    for (const Case& c :
+         {Case{{"a", "b", "c", "d"}, 2, {"c", "d"}, {"a", "b", "c", "d"}, {"c", "d"}},
+          Case{{"a"}, 3, {"a", "", ""}, {"a", "", ""}, {"a"}}, Case{{"a", "b"}, 2, {"a", "b"}, {"a", "b"}, {"a", "b"}},
+          Case{{"a", "b"}, 0, {}, {"a", "b"}, {}}}) {
         Strings resized = c.list, top = c.list, bottom = c.list;
         ListExtensions::Resize(resized, c.count);
         ListExtensions::ResizeTop(top, c.count);

@@ -14,7 +14,8 @@ TEST(NumberExtensionsTest, SignedAndMinuteTexts) {
         int number;
         const char* text;
     };
-    for (const SignCase& c : {SignCase{5, "+5"}, SignCase{0, "0"}, SignCase{-3, "-3"}, SignCase{INT_MIN, "-2147483648"}})
+    for (const SignCase& c :
+         {SignCase{5, "+5"}, SignCase{0, "0"}, SignCase{-3, "-3"}, SignCase{INT_MIN, "-2147483648"}})
         EXPECT_EQ(IntExtensions::ToStringWithSign(c.number), c.text);
 
     struct TimeCase {
@@ -65,9 +66,9 @@ TEST(NumberExtensionsTest, RoundToIntSendsHalvesToTheEvenNeighbour) {
         float value;
         int expected;
     };
-    for (const Case& c : {Case{0.5f, 0}, Case{1.5f, 2}, Case{2.5f, 2}, Case{3.5f, 4}, Case{-2.5f, -2}, Case{-0.5f, 0},
-                          Case{-1.5f, -2}, Case{2.4f, 2}, Case{2.6f, 3}, Case{-2.6f, -3}, Case{1e20f, INT_MAX},
-                          Case{-1e20f, INT_MIN}, Case{NAN, 0}})
+    for (const Case& c :
+         {Case{0.5f, 0}, Case{1.5f, 2}, Case{2.5f, 2}, Case{3.5f, 4}, Case{-2.5f, -2}, Case{-0.5f, 0}, Case{-1.5f, -2},
+          Case{2.4f, 2}, Case{2.6f, 3}, Case{-2.6f, -3}, Case{1e20f, INT_MAX}, Case{-1e20f, INT_MIN}, Case{NAN, 0}})
         EXPECT_EQ(FloatExtensions::RoundToInt(c.value), c.expected) << c.value;
 }
 

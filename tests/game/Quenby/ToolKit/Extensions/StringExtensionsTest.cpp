@@ -19,7 +19,11 @@ TEST(StringExtensionsTest, CaseStylesSplitAwkwardNamesIntoWords) {
         const char* spaced;
     };
     for (const Case& c : {
-             Case{"XMLParserError", {"XML", "Parser", "Error"}, "xml_parser_error", "XMLParserError", "XML Parser Error"},
+             Case{"XMLParserError",
+                  {"XML", "Parser", "Error"},
+                  "xml_parser_error",
+                  "XMLParserError",
+                  "XML Parser Error"},
              Case{"myVarName2", {"my", "Var", "Name2"}, "my_var_name2", "MyVarName2", "My Var Name2"},
              Case{"HTTPServer2Go", {"HTTP", "Server2", "Go"}, "http_server2_go", "HTTPServer2Go", "HTTP Server2 Go"},
              Case{"Level10Boss", {"Level10", "Boss"}, "level10_boss", "Level10Boss", "Level10 Boss"},
@@ -43,13 +47,20 @@ TEST(StringExtensionsTest, LettersOutsideAsciiMakeNoWordsAndAreNoWordBoundary) {
         const char* name;
         Words words;
     };
-    for (const Case& c : {Case{"HTTP\xC3\x9C" "ber", {"H", "T", "T", "P", "ber"}},   // HTTPÜber
-                          Case{"AB\xD0\x96", {"A", "B"}},                             // ABЖ
-                          Case{"AB\xE2\x86\x92" "Go", {"AB", "Go"}},                  // AB→Go: an arrow is no letter
-                          Case{"na\xC3\xAFve", {"na", "ve"}}})                        // naïve
+    for (const Case& c : {Case{"HTTP\xC3\x9C"
+                               "ber",
+                               {"H", "T", "T", "P", "ber"}},  // HTTPÜber
+                          Case{"AB\xD0\x96", {"A", "B"}},     // ABЖ
+                          Case{"AB\xE2\x86\x92"
+                               "Go",
+                               {"AB", "Go"}},                   // AB→Go: an arrow is no letter
+                          Case{"na\xC3\xAFve", {"na", "ve"}}})  // naïve
         EXPECT_EQ(StringExtensions::ToWords(c.name), c.words) << c.name;
     EXPECT_EQ(StringExtensions::ToTitleCase("\xC3\xA9lan"), "\xC3\x89lan");  // élan: Élan
-    EXPECT_EQ(StringExtensions::ToTitleCase("\xFF" "x"), "\xFF" "x");          // not UTF-8: left alone
+    EXPECT_EQ(StringExtensions::ToTitleCase("\xFF"
+                                            "x"),
+              "\xFF"
+              "x");  // not UTF-8: left alone
 }
 
 TEST(StringExtensionsTest, SpacedDashCaseKeepsHyphenatedPartsTogether) {
@@ -73,8 +84,9 @@ TEST(StringExtensionsTest, DigestsAreUpperCaseHexOfTheAsciiText) {
         for (const char* text : {"", "a longer text with blanks", "\xC3\xA9t\xC3\xA9"}) {
             const std::string digest = c.hash(text);
             EXPECT_EQ(digest.size(), c.length) << text;
-            EXPECT_TRUE(std::ranges::all_of(digest, [](char ch) { return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'F'); }))
-                << digest;
+            EXPECT_TRUE(std::ranges::all_of(digest, [](char ch) {
+                return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'F');
+            })) << digest;
         }
         EXPECT_EQ(c.hash("\xC3\xA9t\xC3\xA9"), c.hash("?t?")) << "a character outside ASCII counts as '?'";
         EXPECT_EQ(c.hash("\xF0\x9F\x98\x80!"), c.hash("?!")) << "a character above U+FFFF is one character too";
@@ -103,10 +115,10 @@ TEST(StringExtensionsTest, LenientParsersTakeBlanksAndRefuseTheRest) {
         const char* text;
         int expected;
     };
-    for (const IntCase& c : {IntCase{"42", 42}, IntCase{" 42 ", 42}, IntCase{"+7", 7}, IntCase{"-3", -3},
-                             IntCase{"4x", -1}, IntCase{"", -1}, IntCase{"  ", -1}, IntCase{"2147483647", 2147483647},
-                             IntCase{"2147483648", -1}, IntCase{"+-1", -1}, IntCase{"1e3", -1}, IntCase{"1 2", -1},
-                             IntCase{"0x10", -1}})
+    for (const IntCase& c :
+         {IntCase{"42", 42}, IntCase{" 42 ", 42}, IntCase{"+7", 7}, IntCase{"-3", -3}, IntCase{"4x", -1},
+          IntCase{"", -1}, IntCase{"  ", -1}, IntCase{"2147483647", 2147483647}, IntCase{"2147483648", -1},
+          IntCase{"+-1", -1}, IntCase{"1e3", -1}, IntCase{"1 2", -1}, IntCase{"0x10", -1}})
         EXPECT_EQ(StringExtensions::ConvertToInt(c.text, -1), c.expected) << '"' << c.text << '"';
 }
 

@@ -39,7 +39,8 @@ TEST(TypeExtensionsTest, TheFirstDescribedFieldWithAnAttribute) {
     ASSERT_TRUE(field);
     EXPECT_EQ(field->name, "path");
     EXPECT_FALSE((TypeExtensions::GetFirstFieldWithAttribute<Polymorphic, Described>()));
-    EXPECT_FALSE((TypeExtensions::GetFirstFieldWithAttribute<FromSceneAssetAttribute, Plain>())) << "describes no fields";
+    EXPECT_FALSE((TypeExtensions::GetFirstFieldWithAttribute<FromSceneAssetAttribute, Plain>()))
+        << "describes no fields";
 }
 
 TEST(TypeExtensionsTest, PropertyAttributesIncludeInheritedOnes) {

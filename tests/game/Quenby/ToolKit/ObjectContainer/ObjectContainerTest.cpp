@@ -82,7 +82,10 @@ TEST_F(ZContainerTest, ContainerThatNeverHeldAValueTouchesNoTable) {
 }
 
 TEST_F(ZContainerTest, RemovalTablesAreRecycled) {
-    { ZContainer warm; warm.Add<int>(1); }
+    {
+        ZContainer warm;
+        warm.Add<int>(1);
+    }
     const auto spares = ZContainer::Pool<ZContainer::RemovalTable>::Stack().size();
     ASSERT_GT(spares, 0u);
     ZContainer container;
@@ -116,16 +119,17 @@ TEST_F(ZContainerTest, DisposedContainerOnlyLogs) {
     EXPECT_EQ(container.Get<int>(), 0);
     EXPECT_EQ(container.Add<int>(2), nullptr);
     EXPECT_FALSE(container.Remove<int>());
-    EXPECT_EQ(Log().Texts(), (std::vector<std::string>{
-                               "cannot call Has on disposed ZContainer", "cannot call Get on disposed ZContainer",
-                               "cannot call Add on disposed ZContainer", "cannot call Remove on disposed ZContainer"}));
+    EXPECT_EQ(Log().Texts(),
+              (std::vector<std::string>{
+                  "cannot call Has on disposed ZContainer", "cannot call Get on disposed ZContainer",
+                  "cannot call Add on disposed ZContainer", "cannot call Remove on disposed ZContainer"}));
 }
 
 TEST_F(ZContainerTest, RemoveAndGet) {
     ZContainer container;
     EXPECT_EQ(Ext::RemoveAndGet<std::string>(container), "");
     EXPECT_EQ(Log().Count("cannot remove value of type std::__cxx11::basic_string<char, std::char_traits<char>, "
-                        "std::allocator<char> > because is doesnt exist"),
+                          "std::allocator<char> > because is doesnt exist"),
               1);
     container.Add<std::string>("kept");
     EXPECT_EQ(Ext::RemoveAndGet<std::string>(container), "kept");

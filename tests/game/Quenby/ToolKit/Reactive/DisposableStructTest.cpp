@@ -131,19 +131,28 @@ TEST_F(DisposableStructTest, DroppedLiveCallbackItemNeverCallsAndReportsWhilePla
     Observer observer;
     { DisposableStruct dropped = DisposableStruct::CallBackOnDispose(Callback<>::Bind<&Observer::OnCall>(&observer)); }
     EXPECT_EQ(observer.calls, 0);
-    EXPECT_EQ(Log().Texts(), (std::vector<std::string>{fmt::format(
-                               "DisposeCallBack memory leak( method: &QuenbyTests::{{anonymous}}::Observer::OnCall, target:{}",
-                               fmt::ptr(&observer))}));
+    EXPECT_EQ(Log().Texts(),
+              (std::vector<std::string>{fmt::format(
+                  "DisposeCallBack memory leak( method: &QuenbyTests::{{anonymous}}::Observer::OnCall, target:{}",
+                  fmt::ptr(&observer))}));
 
     Log().Clear();
     ThreadSafeApplication::isPlaying = false;
-    { DisposableStruct dropped = DisposableStruct::CallBackOnDispose([] {}); }
+    {
+        DisposableStruct dropped = DisposableStruct::CallBackOnDispose([] {});
+    }
     EXPECT_EQ(ErrorCount(), 0);
 }
 
 TEST_F(DisposableStructTest, ReleasedItemsNeverReport) {
-    { DisposableStruct handle = DisposableStruct::CallBackOnDispose([] {}); handle.Dispose(); }
-    { DisposableStruct group = DisposableStruct::GetDisposerForAll(DisposableStruct::Empty, DisposableStruct::Empty); group.Dispose(); }
+    {
+        DisposableStruct handle = DisposableStruct::CallBackOnDispose([] {});
+        handle.Dispose();
+    }
+    {
+        DisposableStruct group = DisposableStruct::GetDisposerForAll(DisposableStruct::Empty, DisposableStruct::Empty);
+        group.Dispose();
+    }
     EXPECT_EQ(ErrorCount(), 0);
 }
 
@@ -165,14 +174,19 @@ TEST_F(DisposableStructTest, DroppedUnsubscriptionReportsBothCallbacksAndLeavesT
         return "UnsubscribeOnDispose memory leak( source-method: " + method + ", source-target:" + target +
                " \n  action-method: " + method + ", action-target:" + target + ")";
     }();
-    { DisposableStruct dropped = action.SubscribeWithoutCancellationToken(Callback<>::Bind<&Observer::OnCall>(&observer)); }
+    {
+        DisposableStruct dropped =
+            action.SubscribeWithoutCancellationToken(Callback<>::Bind<&Observer::OnCall>(&observer));
+    }
     EXPECT_EQ(Log().Texts(), (std::vector<std::string>{expected}));
     action.Invoke();
     EXPECT_EQ(observer.calls, 1) << "the callback stays in the list for good";
 
     Log().Clear();
     ThreadSafeApplication::isPlaying = false;
-    { DisposableStruct dropped = action.SubscribeWithoutCancellationToken([] {}); }
+    {
+        DisposableStruct dropped = action.SubscribeWithoutCancellationToken([] {});
+    }
     EXPECT_EQ(ErrorCount(), 0);
 }
 
@@ -181,8 +195,14 @@ TEST_F(DisposableStructTest, UnsubscriptionLeakReportOfAnEmptySourceListHasEmpty
     DisposableStruct other = action.SubscribeWithoutCancellationToken([] {});
     auto item = InternalFactory::Create<UnsubscribeOnDispose<>>();
     auto field = Engine::MakeRef<Field<Action<>>>();
-    { DisposableStruct dropped(item->Setup(field, Engine::DelegateKey{})); item.Reset(); }
-    EXPECT_EQ(Log().Count("UnsubscribeOnDispose memory leak( source-method: , source-target: \n  action-method: , action-target:)"), 1);
+    {
+        DisposableStruct dropped(item->Setup(field, Engine::DelegateKey{}));
+        item.Reset();
+    }
+    EXPECT_EQ(
+        Log().Count(
+            "UnsubscribeOnDispose memory leak( source-method: , source-target: \n  action-method: , action-target:)"),
+        1);
     other.Dispose();
 }
 

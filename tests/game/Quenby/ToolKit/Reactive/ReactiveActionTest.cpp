@@ -29,7 +29,8 @@ TEST_F(ReactiveActionTest, InvokeWithoutSubscribersDoesNothing) {
     ReactiveAction<int> action;
     action.Invoke(1);
     DisposableStruct plain = action.SubscribeWithoutCancellationToken([&](int) { calls.push_back("plain"); });
-    DisposableStruct bound = Rx::Subscribe(action, [&](int) { calls.push_back("bound"); }, cts.Token());
+    DisposableStruct bound = Rx::Subscribe(
+        action, [&](int) { calls.push_back("bound"); }, cts.Token());
     plain.Dispose();
     bound.Dispose();
     action.Invoke(1);
@@ -96,7 +97,8 @@ TEST_F(ReactiveActionTest, SubscribingWithTheNoneTokenLogsAndLastsUntilDisposed)
 TEST_F(ReactiveActionTest, SubscribingWithACancelledTokenEndsAtOnce) {
     ReactiveAction<int> action;
     cts.Cancel();
-    DisposableStruct handle = Rx::Subscribe(action, [&](int) { calls.push_back("called"); }, cts.Token());
+    DisposableStruct handle = Rx::Subscribe(
+        action, [&](int) { calls.push_back("called"); }, cts.Token());
     action.Invoke(1);
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(action.ObserverCount(), 0);
@@ -116,10 +118,13 @@ TEST_F(ReactiveActionTest, CancellingTheTokenEndsTheSubscription) {
 TEST_F(ReactiveActionTest, TokenBoundObserverDisposedDuringAnInvocationIsNotCalledInIt) {
     ReactiveAction<> action;
     DisposableStruct b;
-    DisposableStruct a = Rx::Subscribe(action, [&] {
-        calls.push_back("A");
-        b.Dispose();
-    }, cts.Token());
+    DisposableStruct a = Rx::Subscribe(
+        action,
+        [&] {
+            calls.push_back("A");
+            b.Dispose();
+        },
+        cts.Token());
     b = Rx::Subscribe(action, Record("B"), cts.Token());
     action.Invoke();
     action.Invoke();
@@ -129,15 +134,21 @@ TEST_F(ReactiveActionTest, TokenBoundObserverDisposedDuringAnInvocationIsNotCall
 TEST_F(ReactiveActionTest, TokenBoundObserverDisposedInANestedInvocationIsSkippedByTheOuterOneToo) {
     ReactiveAction<int> action;
     DisposableStruct b;
-    DisposableStruct a = Rx::Subscribe(action, [&](int depth) {
-        calls.push_back("A" + std::to_string(depth));
-        if (depth == 0) action.Invoke(1);
-    }, cts.Token());
+    DisposableStruct a = Rx::Subscribe(
+        action,
+        [&](int depth) {
+            calls.push_back("A" + std::to_string(depth));
+            if (depth == 0) action.Invoke(1);
+        },
+        cts.Token());
     auto kept = std::make_shared<std::string>("B");
-    b = Rx::Subscribe(action, [&, kept](int depth) {
-        b.Dispose();  // its own subscription: what it holds must last until it returns
-        calls.push_back(*kept + std::to_string(depth));
-    }, cts.Token());
+    b = Rx::Subscribe(
+        action,
+        [&, kept](int depth) {
+            b.Dispose();  // its own subscription: what it holds must last until it returns
+            calls.push_back(*kept + std::to_string(depth));
+        },
+        cts.Token());
     action.Invoke(0);
     action.Invoke(0);
     EXPECT_EQ(calls, (Calls{"A0", "A1", "B1", "A0", "A1"}));
@@ -173,10 +184,13 @@ TEST_F(ReactiveActionTest, DisposingTakesOutItsOwnEntryWhenAPlainAndATokenBoundO
 TEST_F(ReactiveActionTest, PlainObserverDisposedDuringAnInvocationIsStillCalledInIt) {
     ReactiveAction<> action;
     DisposableStruct b;
-    DisposableStruct a = Rx::Subscribe(action, [&] {
-        calls.push_back("A");
-        b.Dispose();
-    }, cts.Token());
+    DisposableStruct a = Rx::Subscribe(
+        action,
+        [&] {
+            calls.push_back("A");
+            b.Dispose();
+        },
+        cts.Token());
     b = action.SubscribeWithoutCancellationToken(Record("B"));
     action.Invoke();
     action.Invoke();
@@ -186,10 +200,13 @@ TEST_F(ReactiveActionTest, PlainObserverDisposedDuringAnInvocationIsStillCalledI
 TEST_F(ReactiveActionTest, ObserverWhoseOnlyHandleIsDroppedDuringTheInvocationIsSafe) {
     ReactiveAction<> action;
     auto b = std::make_unique<DisposableStruct>();
-    DisposableStruct a = Rx::Subscribe(action, [&] {
-        b->Dispose();
-        b.reset();
-    }, CancellationToken::None());
+    DisposableStruct a = Rx::Subscribe(
+        action,
+        [&] {
+            b->Dispose();
+            b.reset();
+        },
+        CancellationToken::None());
     *b = Rx::Subscribe(action, Record("B"), CancellationToken::None());
     action.Invoke();
     EXPECT_TRUE(calls.empty());
@@ -199,10 +216,13 @@ TEST_F(ReactiveActionTest, ObserverWhoseOnlyHandleIsDroppedDuringTheInvocationIs
 TEST_F(ReactiveActionTest, SingleCallObserverThatInvokesAgainIsNotCalledTwice) {
     ReactiveAction<int> action;
     std::vector<int> values;
-    Rx::SubscribeForSingleCall(action, [&](int v) {
-        values.push_back(v);
-        action.Invoke(v + 1);
-    }, cts.Token());
+    Rx::SubscribeForSingleCall(
+        action,
+        [&](int v) {
+            values.push_back(v);
+            action.Invoke(v + 1);
+        },
+        cts.Token());
     action.Invoke(1);
     action.Invoke(5);
     EXPECT_EQ(values, (std::vector<int>{1}));
@@ -212,16 +232,20 @@ TEST_F(ReactiveActionTest, SingleCallObserverThatInvokesAgainIsNotCalledTwice) {
 TEST_F(ReactiveActionTest, UnsubscriberObserverGetsItsOwnHandle) {
     ReactiveAction<> action;
     int calls = 0;
-    DisposableStruct handle = Rx::SubscribeWithUnsubscriber(action, [&](DisposableStruct self) {
-        if (++calls == 2) self.Dispose();
-    }, cts.Token());
+    DisposableStruct handle = Rx::SubscribeWithUnsubscriber(
+        action,
+        [&](DisposableStruct self) {
+            if (++calls == 2) self.Dispose();
+        },
+        cts.Token());
     for (int i = 0; i < 4; ++i) action.Invoke();
     EXPECT_EQ(calls, 2);
 }
 
 TEST_F(ReactiveActionTest, TupleSubscriptionUnpacksTheValues) {
     ReactiveAction<std::tuple<int, std::string>> action;
-    Rx::Subscribe(action, [&](int n, std::string s) { calls.push_back(s + std::to_string(n)); }, cts.Token());
+    Rx::Subscribe(
+        action, [&](int n, std::string s) { calls.push_back(s + std::to_string(n)); }, cts.Token());
     action.Invoke({3, "x"});
     EXPECT_EQ(calls, (Calls{"x3"}));
 }
@@ -259,7 +283,8 @@ TEST_F(ReactiveActionTest, NonGenericWrapperCallsWithoutTheValue) {
 
 TEST_F(ReactiveActionTest, WrapperAdaptsAnEngineEvent) {
     Engine::Event<> event;
-    ActionReactiveWrapper<> wrapper([&](const Callback<>& c) { event.Add(c); }, [&](const Callback<>& c) { event.Remove(c); });
+    ActionReactiveWrapper<> wrapper([&](const Callback<>& c) { event.Add(c); },
+                                    [&](const Callback<>& c) { event.Remove(c); });
     DisposableStruct handle = Rx::Subscribe(wrapper, Record("event"), cts.Token());
     event.Invoke();
     cts.Cancel();
@@ -290,7 +315,8 @@ TEST_F(ReactiveActionTest, CombinedTokenIsCancelledWithAnyOfItsTokens) {
 }
 
 TEST_F(ReactiveActionTest, DisposeAllAndDisposerForAllOfATuple) {
-    auto data = std::make_tuple(DisposableStruct::CallBackOnDispose(Record("1")), DisposableStruct::CallBackOnDispose(Record("2")));
+    auto data = std::make_tuple(DisposableStruct::CallBackOnDispose(Record("1")),
+                                DisposableStruct::CallBackOnDispose(Record("2")));
     Rx::DisposeAll(data);
     EXPECT_EQ(calls, (Calls{"1", "2"}));
     DisposableStruct all = Rx::GetDisposerForAll(std::make_tuple(DisposableStruct::CallBackOnDispose(Record("3")),
@@ -307,10 +333,12 @@ TEST_F(ReactiveActionTest, ATokenBoundObserverWhoseHandleIsDroppedStaysSubscribe
     int sum = 0;
     {
         CancellationTokenSource disposed;
-        Rx::Subscribe(*action, [&](int v) { sum += v; }, disposed.Token());
+        Rx::Subscribe(
+            *action, [&](int v) { sum += v; }, disposed.Token());
         disposed.Dispose();  // not cancelled: its registration lets go of its copy of the handle
     }
-    Rx::Subscribe(*action, [&](int v) { sum += 10 * v; }, CancellationToken::None());
+    Rx::Subscribe(
+        *action, [&](int v) { sum += 10 * v; }, CancellationToken::None());
     action->Invoke(1);
     action->Invoke(1);
     EXPECT_EQ(sum, 22);
@@ -322,8 +350,10 @@ TEST_F(ReactiveActionTest, ATokenBoundObserverWhoseHandleIsDroppedStaysSubscribe
 TEST_F(ReactiveActionTest, SubscriptionsLetGoWhenTheSourceGoes) {
     auto action = std::make_unique<ReactiveAction<>>();
     auto kept = std::make_shared<int>(0);
-    Rx::Subscribe(*action, [kept] { ++*kept; }, cts.Token());
-    DisposableStruct held = Rx::Subscribe(*action, [kept] { ++*kept; }, cts.Token());
+    Rx::Subscribe(
+        *action, [kept] { ++*kept; }, cts.Token());
+    DisposableStruct held = Rx::Subscribe(
+        *action, [kept] { ++*kept; }, cts.Token());
     EXPECT_EQ(kept.use_count(), 3);
     action.reset();
     held.Dispose();

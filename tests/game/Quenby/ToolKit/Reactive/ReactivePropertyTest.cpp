@@ -19,14 +19,22 @@ protected:
     void Watch(ReactiveProperty<int>& property) {
         auto token = cts.Token();
         property.Changed.Add([this](int v, int old) { calls.push_back(fmt::format("Changed:{}({})", v, old)); });
-        Rx::Subscribe(property.ObserveValueSet(), [this](int v) { calls.push_back(fmt::format("Set:{}", v)); }, token);
-        Rx::Subscribe(property.ObserveValueSet2(), [this](const IReactivePropertyValuesContainer<int>& p) {
-            calls.push_back(fmt::format("Set2:{}({})", p.Value(), p.OldValue()));
-        }, token);
-        Rx::Subscribe(property.ObserveValueChange(), [this](int v) { calls.push_back(fmt::format("Change:{}", v)); }, token);
-        Rx::Subscribe(property.ObserveValueChange2(), [this](const IReactivePropertyValuesContainer<int>& p) {
-            calls.push_back(fmt::format("Change2:{}({})", p.Value(), p.OldValue()));
-        }, token);
+        Rx::Subscribe(
+            property.ObserveValueSet(), [this](int v) { calls.push_back(fmt::format("Set:{}", v)); }, token);
+        Rx::Subscribe(
+            property.ObserveValueSet2(),
+            [this](const IReactivePropertyValuesContainer<int>& p) {
+                calls.push_back(fmt::format("Set2:{}({})", p.Value(), p.OldValue()));
+            },
+            token);
+        Rx::Subscribe(
+            property.ObserveValueChange(), [this](int v) { calls.push_back(fmt::format("Change:{}", v)); }, token);
+        Rx::Subscribe(
+            property.ObserveValueChange2(),
+            [this](const IReactivePropertyValuesContainer<int>& p) {
+                calls.push_back(fmt::format("Change2:{}({})", p.Value(), p.OldValue()));
+            },
+            token);
     }
     Engine::CancellationTokenSource cts;
 };
@@ -64,8 +72,8 @@ TEST_F(ReactivePropertyTest, AssignmentFiresEverySignalInOrder) {
     Watch(property);
     property.SetValue(1);
     property.SetValue(2);
-    EXPECT_EQ(calls, (Calls{"Changed:1(0)", "Set:1", "Set2:1(0)", "Change:1", "Change2:1(0)",
-                            "Changed:2(1)", "Set:2", "Set2:2(1)", "Change:2", "Change2:2(1)"}));
+    EXPECT_EQ(calls, (Calls{"Changed:1(0)", "Set:1", "Set2:1(0)", "Change:1", "Change2:1(0)", "Changed:2(1)", "Set:2",
+                            "Set2:2(1)", "Change:2", "Change2:2(1)"}));
     EXPECT_EQ(property.OldValue(), 1);
 }
 
@@ -79,14 +87,17 @@ TEST_F(ReactivePropertyTest, AssigningTheSameValueFiresOnlyTheSetSignals) {
 
 TEST_F(ReactivePropertyTest, ObserverThatAssignsAgainHasTheInnerSequenceRunFirst) {
     ReactiveProperty<int> property;
-    Rx::Subscribe(property.ObserveValueSet(), [&](int v) {
-        if (v == 1) property.SetValue(2);
-    }, cts.Token());
+    Rx::Subscribe(
+        property.ObserveValueSet(),
+        [&](int v) {
+            if (v == 1) property.SetValue(2);
+        },
+        cts.Token());
     Watch(property);
     property.SetValue(1);
     // The outer Set2 and change steps read the fields the inner assignment left.
-    EXPECT_EQ(calls, (Calls{"Changed:1(0)", "Changed:2(1)", "Set:2", "Set2:2(1)", "Change:2", "Change2:2(1)",
-                            "Set:1", "Set2:2(1)", "Change:2", "Change2:2(1)"}));
+    EXPECT_EQ(calls, (Calls{"Changed:1(0)", "Changed:2(1)", "Set:2", "Set2:2(1)", "Change:2", "Change2:2(1)", "Set:1",
+                            "Set2:2(1)", "Change:2", "Change2:2(1)"}));
 }
 
 TEST_F(ReactivePropertyTest, SetupChangesBothValuesSilently) {
@@ -101,21 +112,25 @@ TEST_F(ReactivePropertyTest, SetupChangesBothValuesSilently) {
 TEST_F(ReactivePropertyTest, InvokeAndSubscribeCallsWithTheCurrentValueFirst) {
     ReactiveProperty<int> property(4);
     std::vector<int> seen;
-    DisposableStruct handle = Rx::InvokeAndSubscribe<int>(property, [&](int v) { seen.push_back(v); }, cts.Token());
+    DisposableStruct handle = Rx::InvokeAndSubscribe<int>(
+        property, [&](int v) { seen.push_back(v); }, cts.Token());
     property.SetValue(6);
     EXPECT_EQ(seen, (std::vector<int>{4, 6}));
 
     Engine::CancellationTokenSource cancelled;
     cancelled.Cancel();
-    DisposableStruct none = Rx::InvokeAndSubscribe<int>(property, [&](int v) { seen.push_back(v); }, cancelled.Token());
+    DisposableStruct none = Rx::InvokeAndSubscribe<int>(
+        property, [&](int v) { seen.push_back(v); }, cancelled.Token());
     EXPECT_EQ(none.Source(), nullptr);
     EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST_F(ReactivePropertyTest, ListAnnouncesAdditionsAndRemovals) {
     ReactiveList<std::string> list;
-    Rx::Subscribe(list.ObserveAdd(), [&](std::string s) { calls.push_back("+" + s); }, cts.Token());
-    Rx::Subscribe(list.ObserveRemove(), [&](std::string s) { calls.push_back("-" + s); }, cts.Token());
+    Rx::Subscribe(
+        list.ObserveAdd(), [&](std::string s) { calls.push_back("+" + s); }, cts.Token());
+    Rx::Subscribe(
+        list.ObserveRemove(), [&](std::string s) { calls.push_back("-" + s); }, cts.Token());
     list.Add("a");
     list.Add("c");
     list.Insert(1, "b");
@@ -138,7 +153,8 @@ TEST_F(ReactivePropertyTest, RemoveAnnouncesTheItemAskedForAndRemoveAtTheOneThat
     ReactiveList<Tagged> list;
     list.Add({1, "stored"});
     list.Add({2, "stored"});
-    Rx::Subscribe(list.ObserveRemove(), [&](Tagged t) { calls.push_back(std::to_string(t.id) + " " + t.tag); }, cts.Token());
+    Rx::Subscribe(
+        list.ObserveRemove(), [&](Tagged t) { calls.push_back(std::to_string(t.id) + " " + t.tag); }, cts.Token());
     EXPECT_TRUE(list.Remove({1, "asked"}));
     EXPECT_TRUE(list.Remove(list[0]));  // the stored element itself
     list.Add({3, "stored"});
@@ -150,8 +166,10 @@ TEST_F(ReactivePropertyTest, RemoveAnnouncesTheItemAskedForAndRemoveAtTheOneThat
 TEST_F(ReactivePropertyTest, ClearAndReplacingAnItemAnnounceNothing) {
     ReactiveList<int> list;
     for (int i : {1, 2, 3}) list.Add(i);
-    Rx::Subscribe(list.ObserveAdd(), [&](int) { calls.push_back("add"); }, cts.Token());
-    Rx::Subscribe(list.ObserveRemove(), [&](int) { calls.push_back("remove"); }, cts.Token());
+    Rx::Subscribe(
+        list.ObserveAdd(), [&](int) { calls.push_back("add"); }, cts.Token());
+    Rx::Subscribe(
+        list.ObserveRemove(), [&](int) { calls.push_back("remove"); }, cts.Token());
     list.Set(0, 9);
     EXPECT_EQ(list.IndexOf(9), 0);
     EXPECT_TRUE(list.Contains(3));
@@ -194,9 +212,12 @@ TEST_F(ReactivePropertyTest, SaveLoadPropertyWithoutAutoSaveReachesTheSaverOnlyO
 TEST_F(ReactivePropertyTest, AutoSaveWritesBeforeAnyObserverHears) {
     MemorySaver saver;
     ReactiveSaveLoadProperty<int> property(saver, "level", 1, true);
-    Rx::Subscribe(property.ObserveValueSet(), [&](int) {
-        calls.push_back(fmt::format("stored {} saves {}", saver.Deserialize<int>("level", 0), saver.saves));
-    }, cts.Token());
+    Rx::Subscribe(
+        property.ObserveValueSet(),
+        [&](int) {
+            calls.push_back(fmt::format("stored {} saves {}", saver.Deserialize<int>("level", 0), saver.saves));
+        },
+        cts.Token());
     property.SetValue(3);
     property.SetValue(3);
     EXPECT_EQ(calls, (Calls{"stored 3 saves 1", "stored 3 saves 2"}));

@@ -49,7 +49,8 @@ TEST_F(EndlessVideoModeTest, AThirtyFiveSecondClipOffersAnInterstitialEveryTenSe
     StartGame(1);  // Level_1 is the 35-second clip
     ASSERT_TRUE(StepUntil([&] { return Count("ready") == 2; }, 45));
 
-    EXPECT_THAT(SinceFirstReady("SHOW INTER"), ElementsAre(DoubleNear(10, 0.05), DoubleNear(20, 0.05), DoubleNear(30, 0.05)));
+    EXPECT_THAT(SinceFirstReady("SHOW INTER"),
+                ElementsAre(DoubleNear(10, 0.05), DoubleNear(20, 0.05), DoubleNear(30, 0.05)));
     const double played = TimesOf("finish").at(0) - TimesOf("ready").at(0);
     EXPECT_NEAR(played, 35, 0.2);
     // The next game plays the same stored level's clip.

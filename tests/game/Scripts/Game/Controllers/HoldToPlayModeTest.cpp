@@ -125,8 +125,20 @@ TEST_F(HoldToPlayModeTest, TheMouseAFingerTheSpaceBarAndAPadsAAndTriggerEachHold
         std::function<void()> press, release;
     };
     const Holder holders[] = {
-        {"mouse", [&] { pointer->Press({300, 1100}); }, [&] { pointer->Release({300, 1100}); }},
-        {"finger", [&] { pointer->FingerDown(7, {700, 1100}); }, [&] { pointer->FingerUp(7, {700, 1100}); }},
+        {"mouse",
+         [&] {
+             pointer->Press({300, 1100});
+         },
+         [&] {
+             pointer->Release({300, 1100});
+         }},
+        {"finger",
+         [&] {
+             pointer->FingerDown(7, {700, 1100});
+         },
+         [&] {
+             pointer->FingerUp(7, {700, 1100});
+         }},
         {"space", [&] { keys->Press(SDLK_SPACE); }, [&] { keys->Release(SDLK_SPACE); }},
         {"pad A", [&] { pad.Press(SDL_CONTROLLER_BUTTON_A); }, [&] { pad.Release(SDL_CONTROLLER_BUTTON_A); }},
         {"trigger", [&] { pad.SetAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767); },
@@ -193,7 +205,7 @@ TEST_F(HoldToPlayModeTest, APadHoldsAToTheWinPressesNextOnTheWinScreenAndPlaysTh
     ASSERT_TRUE(StepUntil([&] { return IsOpen<WinScreen>(); }, 2));
     EXPECT_THAT(journal, Contains("LevelCompleted(4)"));
     EXPECT_EQ(FocusedName(), "NextButton");  // the win screen took the focus
-    pad.Release(SDL_CONTROLLER_BUTTON_A);  // the hold's own release: no press of Next
+    pad.Release(SDL_CONTROLLER_BUTTON_A);    // the hold's own release: no press of Next
     Step();
     EXPECT_TRUE(IsOpen<WinScreen>());
     journal.clear();

@@ -87,7 +87,8 @@ protected:
             DiContainer::Register<Scripts::Infrastructure::Services::Audio::IAudioService>(
                 std::make_shared<TestSupport::RecordingAudioService>(journal));
             if (replaceServices) replaceServices();
-            Scripts::Data::Progress::Coins().Changed.Add([this](int value) { journal.push_back(fmt::format("coins {}", value)); });
+            Scripts::Data::Progress::Coins().Changed.Add(
+                [this](int value) { journal.push_back(fmt::format("coins {}", value)); });
             Scripts::Data::Progress::CurrentLevel().Changed.Add(
                 [this](int value) { journal.push_back(fmt::format("level {}", value)); });
         };
@@ -102,11 +103,12 @@ protected:
     void UseOnlineLevels(TestSupport::LocalHttpServer& server, const std::vector<std::string>& paths) {
         std::string list = "video\n";
         for (const auto& path : paths) list += server.Url(path) + "?dl=0\n";
-        server.Routes().Get(R"(/spreadsheets/d/LEVELS/export)", [list](const httplib::Request&, httplib::Response& res) {
-            res.set_content(list, "text/csv");
-        });
+        server.Routes().Get(
+            R"(/spreadsheets/d/LEVELS/export)",
+            [list](const httplib::Request&, httplib::Response& res) { res.set_content(list, "text/csv"); });
         WriteResource("config.json", R"({ "ConfigUrl": "https://sheets.example/spreadsheets/d/LEVELS/edit",
-                                          "SpreadsheetServiceAddress": ")" + server.Url("") +
+                                          "SpreadsheetServiceAddress": ")" +
+                                         server.Url("") +
                                          R"(", "VideoLinkHost": "127.0.0.1", "ListTimeoutSeconds": 5 })");
         _buildType = Scripts::Config::BuildType::DownloadVideosOnStart;
     }
@@ -122,7 +124,8 @@ protected:
     // Writes "open <name>" into the journal each time the window opens.
     template <typename TWindow>
     void JournalOpenings(const std::string& name) {
-        Window<TWindow>().Opening.Add([this, name](Scripts::UI::WindowBase::Window&) { journal.push_back("open " + name); });
+        Window<TWindow>().Opening.Add(
+            [this, name](Scripts::UI::WindowBase::Window&) { journal.push_back("open " + name); });
     }
     static const Engine::VideoPlayer& Player() { return Window<Scripts::UI::Screens::VideoScreen>().VideoPlayer(); }
     Scripts::Game::Controllers::IGameController* Controller() const {
@@ -144,7 +147,8 @@ protected:
     // A click on that control as it is laid out now, handled in the next frame.
     template <typename TWindow>
     void ClickOn(const std::string& name) {
-        pointer->Click(Engine::ScriptedPointer::CenterOf(*Control<TWindow>(name).template GetComponent<Engine::UIRect>()));
+        pointer->Click(
+            Engine::ScriptedPointer::CenterOf(*Control<TWindow>(name).template GetComponent<Engine::UIRect>()));
         Step();
     }
     // A key pressed and released, handled in the next frame.

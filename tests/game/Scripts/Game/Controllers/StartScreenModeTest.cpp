@@ -85,12 +85,8 @@ protected:
             Scripts::Infrastructure::Services::DiContainer::Register<IAdsService>(ads);
         });
     }
-    static std::string RewardedPlacement() {
-        return Quenby::ToolKit::ProjectSettings::I().GetRewardedKey(0);
-    }
-    static std::string InterstitialPlacement() {
-        return Quenby::ToolKit::ProjectSettings::I().GetInterstitialKey(0);
-    }
+    static std::string RewardedPlacement() { return Quenby::ToolKit::ProjectSettings::I().GetRewardedKey(0); }
+    static std::string InterstitialPlacement() { return Quenby::ToolKit::ProjectSettings::I().GetInterstitialKey(0); }
     void PressPlay() { ClickOn<StartScreen>("PlayButton"); }
     // Counts the game's end and what was to be seen at that moment. The level state's handler
     // runs first, so the next game's start screen is open by then.
@@ -164,8 +160,10 @@ TEST_F(StartScreenModeTest, ARewardedRequestCancelledByTheGamesEndIsLoggedAsAFai
 
 TEST_F(StartScreenModeTest, PlayPressedTwiceQuicklyOpensTheVideoOnceWithOneInterstitialLoop) {
     Start(2);  // Level_2 lasts 12 seconds
-    pointer->Click(Engine::ScriptedPointer::CenterOf(*Control<StartScreen>("PlayButton").GetComponent<Engine::UIRect>()));
-    pointer->Click(Engine::ScriptedPointer::CenterOf(*Control<StartScreen>("PlayButton").GetComponent<Engine::UIRect>()));
+    pointer->Click(
+        Engine::ScriptedPointer::CenterOf(*Control<StartScreen>("PlayButton").GetComponent<Engine::UIRect>()));
+    pointer->Click(
+        Engine::ScriptedPointer::CenterOf(*Control<StartScreen>("PlayButton").GetComponent<Engine::UIRect>()));
     ASSERT_TRUE(StepUntilReady(1));
     StepFor(10.5);
     EXPECT_THAT(journal, ElementsAre("rewarded " + RewardedPlacement(), "interstitial " + InterstitialPlacement()));

@@ -76,7 +76,8 @@ TEST_F(StartupTest, TheFirstSceneStartsTheMachineOnceAndTheStarterRemovesItself)
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     TestSupport::ScopedEnv dataHome("XDG_DATA_HOME", TempDir().c_str());
     Engine::Preferences::Open(Runtime(), TempDir() / "prefs.json");
-    WriteResource("Scenes/Main.json", R"({ "objects": [ { "name": "GameStarter", "components": [ { "type": "GameStarter" } ] } ] })");
+    WriteResource("Scenes/Main.json",
+                  R"({ "objects": [ { "name": "GameStarter", "components": [ { "type": "GameStarter" } ] } ] })");
     World().LoadScene("Main");
     auto* machine = GameStarter::Machine();
     ASSERT_NE(machine, nullptr);
@@ -96,14 +97,16 @@ TEST_F(StartupTest, AFailedStartLeavesTheStarterInPlaceAndTheFlagDown) {
     // No service templates: the first component installer fails.
     TestSupport::ScopedEnv dataHome("XDG_DATA_HOME", TempDir().c_str());
     Engine::Preferences::Open(Runtime(), TempDir() / "prefs.json");
-    WriteResource("Scenes/Main.json", R"({ "objects": [ { "name": "GameStarter", "components": [ { "type": "GameStarter" } ] } ] })");
+    WriteResource("Scenes/Main.json",
+                  R"({ "objects": [ { "name": "GameStarter", "components": [ { "type": "GameStarter" } ] } ] })");
     EXPECT_THROW(World().LoadScene("Main"), Engine::IndexOutOfRangeError);
     Step();  // the end of the frame, where a destroyed object would go
     EXPECT_NE(World().FindRoot("GameStarter"), nullptr) << "a failed start keeps its starter";
     // The next starter tries again: the flag stayed down.
     std::filesystem::copy(VL_RESOURCES_DIR, TempDir() / "resources",
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    WriteResource("Scenes/Main.json", R"({ "objects": [ { "name": "GameStarter", "components": [ { "type": "GameStarter" } ] } ] })");
+    WriteResource("Scenes/Main.json",
+                  R"({ "objects": [ { "name": "GameStarter", "components": [ { "type": "GameStarter" } ] } ] })");
     DiContainer::ResetForTests();
     Runtime().GetResources().ClearCache();
     World().LoadScene("Main");

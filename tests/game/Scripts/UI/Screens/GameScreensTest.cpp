@@ -35,7 +35,9 @@ using Scripts::UI::WindowBase::Screen;
 class LevelScreenTest : public GameScreensTest {
 protected:
     LevelScreen& Level() { return Window<LevelScreen>(); }
-    std::string LevelText() { return Level().Object().Find("Content/LevelText")->GetComponent<Engine::Label>()->Text(); }
+    std::string LevelText() {
+        return Level().Object().Find("Content/LevelText")->GetComponent<Engine::Label>()->Text();
+    }
     std::string CoinsText() {
         return Level().Object().Find("Content/Coins/Value")->GetComponent<Engine::Label>()->Text();
     }

@@ -28,7 +28,10 @@ protected:
         Scripts::Infrastructure::Initialization::Installers::UISystemInstaller(infrastructure).InstallBindings();
     }
     Engine::UIRect& RetryButton() {
-        return *UISystem::Get<LostConnectionScreen>()->Object().Find("Content/Card/RetryButton")->GetComponent<Engine::UIRect>();
+        return *UISystem::Get<LostConnectionScreen>()
+                    ->Object()
+                    .Find("Content/Card/RetryButton")
+                    ->GetComponent<Engine::UIRect>();
     }
 };
 
@@ -37,7 +40,8 @@ TEST_F(GameUiTest, ThePackedUiRootHoldsTheLoadingAndLostConnectionScreensClosed)
     auto* lost = UISystem::Get<LostConnectionScreen>();
     EXPECT_FALSE(loading->Object().ActiveSelf());
     EXPECT_FALSE(lost->Object().ActiveSelf());
-    EXPECT_TRUE(Scripts::Infrastructure::Services::DiContainer::IsRegistered<Scripts::UI::System::ICloseableUIService>());
+    EXPECT_TRUE(
+        Scripts::Infrastructure::Services::DiContainer::IsRegistered<Scripts::UI::System::ICloseableUIService>());
 }
 
 TEST_F(GameUiTest, PressingTheRetryButtonOnScreenRunsTheRetryAction) {

@@ -73,10 +73,12 @@ TEST_F(VideoScreenTest, AClipIsReadyInTheFirstFrameThatShowsOnePausedThereWithTh
     EXPECT_EQ(ready, 0);  // never from inside Open
     EXPECT_TRUE(IsOpen(UISystem::Get<LoadingScreen>()));
     long long firstShown = -1;
-    ASSERT_TRUE(StepUntil([&] {
-        if (firstShown < 0 && screen->VideoPlayer().Frame() != -1) firstShown = Runtime().GetClock().FrameCount();
-        return ready > 0;
-    }, 2));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (firstShown < 0 && screen->VideoPlayer().Frame() != -1) firstShown = Runtime().GetClock().FrameCount();
+            return ready > 0;
+        },
+        2));
     EXPECT_EQ(readyFrame, firstShown);
     EXPECT_EQ(screen->VideoPlayer().Frame(), 0);
     EXPECT_FALSE(screen->VideoPlayer().IsPlaying());
@@ -161,10 +163,12 @@ TEST_F(VideoScreenTest, AnOnlineVideoPlaysNothingBeforeItIsPreparedAndSaysStarte
     screen->Open(std::make_shared<OnlineVideoData>(server.Url("/level.mp4")));
     EXPECT_EQ(Count("started"), 1);
     bool playedEarly = false;
-    ASSERT_TRUE(StepUntilOnWallClock([&] {
-        if (!screen->VideoPlayer().IsPrepared() && screen->VideoPlayer().IsPlaying()) playedEarly = true;
-        return ready > 0;
-    }, 10));
+    ASSERT_TRUE(StepUntilOnWallClock(
+        [&] {
+            if (!screen->VideoPlayer().IsPrepared() && screen->VideoPlayer().IsPlaying()) playedEarly = true;
+            return ready > 0;
+        },
+        10));
     EXPECT_FALSE(playedEarly);
     EXPECT_EQ(Count("started"), 1);
     EXPECT_FALSE(IsOpen(UISystem::Get<LoadingScreen>()));
@@ -225,7 +229,11 @@ TEST_F(VideoScreenTest, AfterTheLostConnectionRetryTheVideoStartsOverAndPlaysOnO
     TestSupport::LocalHttpServer server;
     server.ServeFile("/level.mp4", std::string(VL_TEST_DATA_DIR) + "/clip_3s.mp4");
     server.Start();
-    enum class Pause { Never, BeforeTheCut, WhileCovered };
+    enum class Pause {
+        Never,
+        BeforeTheCut,
+        WhileCovered
+    };
     for (const Pause pause : {Pause::Never, Pause::BeforeTheCut, Pause::WhileCovered}) {
         SCOPED_TRACE(static_cast<int>(pause));
         ready = 0;

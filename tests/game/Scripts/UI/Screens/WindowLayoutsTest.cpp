@@ -52,8 +52,8 @@ void Collect(Engine::SceneObject& object, std::vector<Control>& controls) {
     if (!object.ActiveInHierarchy()) return;
     const auto* label = object.GetComponent<Engine::Label>();
     const auto* image = object.GetComponent<Engine::Image>();
-    const bool shows = (label && !label->Text().empty()) || (image && image->GetSprite()) ||
-                       object.GetComponent<Engine::Button>();
+    const bool shows =
+        (label && !label->Text().empty()) || (image && image->GetSprite()) || object.GetComponent<Engine::Button>();
     if (shows) controls.push_back({&object, GroupOf(&object), object.GetComponent<Engine::UIRect>()->ScreenRect()});
     for (int i = 0; i < object.ChildCount(); ++i) Collect(*object.Child(i), controls);
 }
@@ -75,7 +75,8 @@ protected:
 
     void SetUp() override {
         GameScreensTest::SetUp();
-        Engine::Display::Of(Runtime()).OverrideSafeArea(Engine::RectF{0, 60, 1080, 1770});  // y up, as the platform gives it
+        Engine::Display::Of(Runtime()).OverrideSafeArea(
+            Engine::RectF{0, 60, 1080, 1770});  // y up, as the platform gives it
         Scripts::Data::Progress::Coins().SetValue(12500);
         Scripts::Data::Progress::CurrentLevel().SetValue(128);
     }
@@ -117,19 +118,50 @@ protected:
 
 TEST_F(LayoutTest, EveryWindowKeepsItsControlsApartReadableAndInsideTheSafeArea) {
     const std::vector<LayoutCase> cases = {
-        {"start", []() -> AnyWindow& { auto& s = Window<StartScreen>(); s.SetupGameName("Video Levels"); s.Open(); return s; }},
-        {"tap to start", []() -> AnyWindow& { Window<TapToStartScreen>().Open(); return Window<TapToStartScreen>(); }},
-        {"game", []() -> AnyWindow& { Window<GameScreen>().Open(); return Window<GameScreen>(); }},
-        {"level", []() -> AnyWindow& {
+        {"start",
+         []() -> AnyWindow& {
+             auto& s = Window<StartScreen>();
+             s.SetupGameName("Video Levels");
+             s.Open();
+             return s;
+         }},
+        {"tap to start",
+         []() -> AnyWindow& {
+             Window<TapToStartScreen>().Open();
+             return Window<TapToStartScreen>();
+         }},
+        {"game",
+         []() -> AnyWindow& {
+             Window<GameScreen>().Open();
+             return Window<GameScreen>();
+         }},
+        {"level",
+         []() -> AnyWindow& {
              auto& level = Window<LevelScreen>();
              level.Open(Scripts::Data::Progress::CurrentLevel().Value());
              level.EnableRestartButton();
              return level;
          }},
-        {"input", []() -> AnyWindow& { Window<InputScreen>().Open(); return Window<InputScreen>(); }},
-        {"win", []() -> AnyWindow& { Window<WinScreen>().Open(); return Window<WinScreen>(); }},
-        {"lose", []() -> AnyWindow& { Window<LoseScreen>().Open(); return Window<LoseScreen>(); }},
-        {"settings", []() -> AnyWindow& { Window<SettingsPopup>().Open(); return Window<SettingsPopup>(); }},
+        {"input",
+         []() -> AnyWindow& {
+             Window<InputScreen>().Open();
+             return Window<InputScreen>();
+         }},
+        {"win",
+         []() -> AnyWindow& {
+             Window<WinScreen>().Open();
+             return Window<WinScreen>();
+         }},
+        {"lose",
+         []() -> AnyWindow& {
+             Window<LoseScreen>().Open();
+             return Window<LoseScreen>();
+         }},
+        {"settings",
+         []() -> AnyWindow& {
+             Window<SettingsPopup>().Open();
+             return Window<SettingsPopup>();
+         }},
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,8 +220,8 @@ TEST_F(LayoutTest, TheSampleClipsCaptionAndClockLieWhereNoControlOfAScreenOverTh
     const std::string script = text.str();
     auto box = [&](const char* top, const char* size) {
         // A line of text is at most 1.2 times its font size tall.
-        return Engine::RectF{(1080 - CaptionWidth) / 2, ScriptValue(script, top) * 1920,
-                             CaptionWidth, ScriptValue(script, size) * ClipScale * 1.2f};
+        return Engine::RectF{(1080 - CaptionWidth) / 2, ScriptValue(script, top) * 1920, CaptionWidth,
+                             ScriptValue(script, size) * ClipScale * 1.2f};
     };
     const Engine::RectF caption = box("caption_top", "caption_size");
     const Engine::RectF clock = box("clock_top", "clock_size");
@@ -206,14 +238,23 @@ TEST_F(LayoutTest, TheSampleClipsCaptionAndClockLieWhereNoControlOfAScreenOverTh
     EXPECT_TRUE(whole.x <= 0 && whole.y <= 0 && whole.w >= 1080 && whole.h >= 1920);
     start.ForceClose();
     const std::vector<LayoutCase> cases = {
-        {"game", []() -> AnyWindow& { Window<GameScreen>().Open(); return Window<GameScreen>(); }},
-        {"level", []() -> AnyWindow& {
+        {"game",
+         []() -> AnyWindow& {
+             Window<GameScreen>().Open();
+             return Window<GameScreen>();
+         }},
+        {"level",
+         []() -> AnyWindow& {
              auto& level = Window<LevelScreen>();
              level.Open(128);
              level.EnableRestartButton();
              return level;
          }},
-        {"input", []() -> AnyWindow& { Window<InputScreen>().Open(); return Window<InputScreen>(); }},
+        {"input",
+         []() -> AnyWindow& {
+             Window<InputScreen>().Open();
+             return Window<InputScreen>();
+         }},
     };
     // On a phone with a status bar and a home indicator, and in a window (all of it safe).
     for (const bool phone : {true, false}) {

@@ -123,8 +123,10 @@ TEST_F(WindowFrameworkTest, OpeningIsSeenWhileInactiveAndClosedAfterDeactivation
     Build();
     auto* screen = UISystem::Get<PlainScreen>();
     std::vector<std::string> seen;
-    screen->Opening.Add([&](Window& w) { seen.push_back(w.Object().ActiveSelf() ? "opening active" : "opening inactive"); });
-    screen->Closed.Add([&](Window& w) { seen.push_back(w.Object().ActiveSelf() ? "closed active" : "closed inactive"); });
+    screen->Opening.Add(
+        [&](Window& w) { seen.push_back(w.Object().ActiveSelf() ? "opening active" : "opening inactive"); });
+    screen->Closed.Add(
+        [&](Window& w) { seen.push_back(w.Object().ActiveSelf() ? "closed active" : "closed inactive"); });
     screen->Open();
     EXPECT_TRUE(screen->Object().ActiveSelf());
     screen->Close();

@@ -51,7 +51,8 @@ TEST(GameListExtensionsTest, IdsIndexesAndMinimums) {
     EXPECT_EQ(ListExtensions::FindNewId(kEntries, 0), 0) << "the toolkit's form over entries";
     EXPECT_EQ(ListExtensions::FindNewId(std::vector<int>{0, 1, 5}, 0), 2) << "the game's form over plain ids";
     EXPECT_EQ(ListExtensions::FindNewId(std::vector<int>{}, 3), 3);
-    EXPECT_EQ(ListExtensions::FindDefaultName(kEntries, "Four"), "Four0") << "names whose rest is no number count as -1";
+    EXPECT_EQ(ListExtensions::FindDefaultName(kEntries, "Four"), "Four0")
+        << "names whose rest is no number count as -1";
     EXPECT_EQ(ListExtensions::FindDefaultName(std::vector<Entry>{{1, "Slot2", ""}, {2, "Slot5", ""}}, "Slot"), "Slot6");
 }
 

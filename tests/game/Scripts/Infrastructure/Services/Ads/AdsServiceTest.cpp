@@ -45,11 +45,13 @@ protected:
                                   "AndroidRewardedId": "rewarded-unit"}},
             "rewardedKeys": [{{"id": 0, "key": "before_video"}}], "interstitialKeys": [{{"id": 0, "key": "during_video"}}],
             "eventTokenKeys": [{{"id": 0, "key": "level_started", "token": "t"}}], "eventParamKeys": [{{"id": 0, "key": "level"}}]
-        }})", AppToken, SdkKey));
+        }})",
+                                                           AppToken, SdkKey));
         WriteResource("Services/AnalyticsService.json",
                       R"({"name": "AnalyticsService", "components": [{"type": "AnalyticsService"}]})");
-        WriteResource("Services/AdsService.json",
-                      R"({"name": "AdsService", "components": [{"type": "AdsService", "settings": {"DebugLog": true}}]})");
+        WriteResource(
+            "Services/AdsService.json",
+            R"({"name": "AdsService", "components": [{"type": "AdsService", "settings": {"DebugLog": true}}]})");
         _sdkSettings.initializeLatency = 0.1f;
         _sdkSettings.loadLatency = 0.5f;
         _sdkSettings.interstitialDisplayTime = 5;
@@ -203,7 +205,8 @@ TEST_F(AdsServiceTest, FailedLoadsRetryWithADoublingDelayCappedAt64Seconds) {
     auto expectGaps = [&](const std::vector<double>& gaps, const std::vector<double>& expected) {
         ASSERT_EQ(gaps.size(), expected.size());
         // The delay counts from the frame after the failure, and the stand-in answers a frame later.
-        for (size_t i = 0; i < gaps.size(); ++i) EXPECT_NEAR(gaps[i], expected[i] + 2 * FrameSeconds, 1.5 * FrameSeconds) << i;
+        for (size_t i = 0; i < gaps.size(); ++i)
+            EXPECT_NEAR(gaps[i], expected[i] + 2 * FrameSeconds, 1.5 * FrameSeconds) << i;
     };
 
     Advance(1 + 2 + 4 + 8 + 16 + 32 + 64 + 64 + 1);
@@ -263,7 +266,7 @@ TEST_F(AdsServiceTest, RewardThenHiddenEarnsTheRewardAndStopsTimeWhileOpen) {
     EXPECT_EQ(_events, (Lines{"AdStarted", "AdEnded", "AdEnded"}));
     EXPECT_EQ(_rewardedLoads, 1);
     EXPECT_EQ(Log().Texts(), (Lines{"Show Rewarded ad_rewarded_before_video",
-                                  "Hide Rewarded ad_rewarded_before_video with result True"}));
+                                    "Hide Rewarded ad_rewarded_before_video with result True"}));
 }
 
 struct EarlyEndCase {
@@ -289,17 +292,18 @@ TEST_P(AdsRewardedEarlyEndTest, NoRewardMeansFalseAFailureAndAReload) {
     EXPECT_EQ(Log().Count("Hide Rewarded ad_rewarded_before_video with result False"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, AdsRewardedEarlyEndTest,
-    ::testing::Values(
-        EarlyEndCase{"ClosedBeforeTheReward", [](TestSettings& s) { s.rewardedDisplayTime = 6; },
-                     {"AdStarted", "AdEnded", "AdFailed"}},
-        // The adapter counts only a reward that comes before the ad is hidden.
-        EarlyEndCase{"RewardAfterHidden", [](TestSettings& s) { s.rewardAfterHidden = true; },
-                     {"AdStarted", "AdEnded", "AdFailed", "AdEnded"}},
-        EarlyEndCase{"DisplayFailed", [](TestSettings& s) { s.displayFailureChance = 1; },
-                     {"AdStarted", "AdEnded", "AdFailed"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ends, AdsRewardedEarlyEndTest,
+                         ::testing::Values(EarlyEndCase{"ClosedBeforeTheReward",
+                                                        [](TestSettings& s) { s.rewardedDisplayTime = 6; },
+                                                        {"AdStarted", "AdEnded", "AdFailed"}},
+                                           // The adapter counts only a reward that comes before the ad is hidden.
+                                           EarlyEndCase{"RewardAfterHidden",
+                                                        [](TestSettings& s) { s.rewardAfterHidden = true; },
+                                                        {"AdStarted", "AdEnded", "AdFailed", "AdEnded"}},
+                                           EarlyEndCase{"DisplayFailed",
+                                                        [](TestSettings& s) { s.displayFailureChance = 1; },
+                                                        {"AdStarted", "AdEnded", "AdFailed"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdsServiceTest, RewardedWithNothingLoadedAnswersFalseAtOnceAndLeavesTheTimeScale) {
     _sdkSettings.fillChance = 0;

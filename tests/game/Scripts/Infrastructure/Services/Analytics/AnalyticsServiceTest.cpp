@@ -90,7 +90,9 @@ public:
 
 protected:
     std::string AnalyticsName() const override { return "TEST"; }
-    void TrackEventInternal(const std::string& place, const Parameters& data) override { tracked.emplace_back(place, data); }
+    void TrackEventInternal(const std::string& place, const Parameters& data) override {
+        tracked.emplace_back(place, data);
+    }
 };
 
 TEST(PluginAnalyticsBaseTest, DebugLineListsTheParametersInTheirOrder) {
@@ -149,7 +151,8 @@ TEST_F(AnalyticsOwnSettingsTest, BadTemplateFieldIsNamed) {
         AnalyticsInstaller(nullptr).InstallBindings();
         FAIL() << "no error";
     } catch (const Engine::TemplateError& e) {
-        EXPECT_NE(std::string(e.what()).find("/gameplaySettings/LevelId: expected a whole number"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("/gameplaySettings/LevelId: expected a whole number"), std::string::npos)
+            << e.what();
     }
 }
 

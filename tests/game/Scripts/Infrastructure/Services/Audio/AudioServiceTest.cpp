@@ -34,7 +34,8 @@ struct AudioResources {
         const std::filesystem::path shipped = VL_RESOURCES_DIR;
         std::filesystem::create_directories(folder.Path() / "Services" / "Audio");
         std::filesystem::copy(shipped / "Sounds", folder.Path() / "Sounds");
-        for (const char* file : {"Services/AssetsService.json", "Services/PoolService.json", "Services/Audio/Sound.json"})
+        for (const char* file :
+             {"Services/AssetsService.json", "Services/PoolService.json", "Services/Audio/Sound.json"})
             std::filesystem::copy_file(shipped / file, folder.Path() / file);
         std::ofstream(folder.Path() / "Services" / "AudioService.json") << R"({
   "name": "AudioService",

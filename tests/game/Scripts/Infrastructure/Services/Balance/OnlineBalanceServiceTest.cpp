@@ -27,19 +27,20 @@ class OnlineListTest : public BalanceFixture {
 protected:
     void SetUp() override {
         BalanceFixture::SetUp();
-        server.Routes().Get(R"(/spreadsheets/d/([^/]+)/export)", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex);
-            requested.push_back(req.path + "?format=" + req.get_param_value("format"));
-            const std::string id = req.matches[1];
-            if (id == "slow") {
-                TestSupport::WaitFor([this] { return release.load(); }, 5);
-                res.set_content("https://www.dropbox.com/s/late.mp4?dl=0\n", "text/csv");
-            } else if (auto it = sheets.find(id); it != sheets.end()) {
-                res.set_content(it->second, "text/csv");
-            } else {
-                res.status = 500;
-            }
-        });
+        server.Routes().Get(R"(/spreadsheets/d/([^/]+)/export)",
+                            [this](const httplib::Request& req, httplib::Response& res) {
+                                std::lock_guard lock(mutex);
+                                requested.push_back(req.path + "?format=" + req.get_param_value("format"));
+                                const std::string id = req.matches[1];
+                                if (id == "slow") {
+                                    TestSupport::WaitFor([this] { return release.load(); }, 5);
+                                    res.set_content("https://www.dropbox.com/s/late.mp4?dl=0\n", "text/csv");
+                                } else if (auto it = sheets.find(id); it != sheets.end()) {
+                                    res.set_content(it->second, "text/csv");
+                                } else {
+                                    res.status = 500;
+                                }
+                            });
         server.Start();
         WriteConfig(R"({"SpreadsheetServiceAddress": ")" + server.Url("") +
                     R"(", "VideoLinkHost": "dropbox.com", "ListTimeoutSeconds": 0.4})");

@@ -44,7 +44,8 @@ TEST_F(CoroutineRunnerTest, EmptyActionsWaitAndThenDoNothing) {
     bool ready = false;
     auto delayed = _runner->RunWithDelay(0.1f, nullptr);
     auto host = World().CreateObject("Host")->AddComponent<CoroutineRunnerService>();
-    auto conditional = ComponentExtensions::RunWhen(*host, [&] { return ready; }, nullptr);
+    auto conditional = ComponentExtensions::RunWhen(
+        *host, [&] { return ready; }, nullptr);
     Step(3);
     EXPECT_TRUE(delayed.IsRunning());
     EXPECT_TRUE(conditional.IsRunning());
@@ -57,7 +58,8 @@ TEST_F(CoroutineRunnerTest, EmptyActionsWaitAndThenDoNothing) {
 TEST_F(CoroutineRunnerTest, RunWhenAsksOncePerFrameAndRunsOnce) {
     auto* host = World().CreateObject("Host")->AddComponent<CoroutineRunnerService>();
     int asked = 0, ran = 0;
-    ComponentExtensions::RunWhen(*host, [&] { return ++asked == 3; }, [&] { ++ran; });
+    ComponentExtensions::RunWhen(
+        *host, [&] { return ++asked == 3; }, [&] { ++ran; });
     Step(5);
     EXPECT_EQ(asked, 3);
     EXPECT_EQ(ran, 1);

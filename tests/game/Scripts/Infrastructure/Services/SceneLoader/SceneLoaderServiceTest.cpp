@@ -12,14 +12,16 @@ protected:
     SceneLoaderTest() : RunnerFixture(std::filesystem::path(VL_TEST_DATA_DIR) / "services") {
         World().CreateObject("Old");
     }
-    Scripts::Infrastructure::Services::ServiceHandle<ISceneLoaderService> _loader = DiContainer::Get<ISceneLoaderService>();
+    Scripts::Infrastructure::Services::ServiceHandle<ISceneLoaderService> _loader =
+        DiContainer::Get<ISceneLoaderService>();
 };
 
 TEST_F(SceneLoaderTest, LoadSceneReportsProgressBelowOneAndCompletesAFrameAfterTheLoad) {
     std::vector<float> progress;
     int completedAtFrame = -1;
-    _loader->LoadScene("Three", [&](float p) { progress.push_back(p); },
-                       [&] { completedAtFrame = static_cast<int>(Clock().FrameCount()); });
+    _loader->LoadScene(
+        "Three", [&](float p) { progress.push_back(p); },
+        [&] { completedAtFrame = static_cast<int>(Clock().FrameCount()); });
     const int start = static_cast<int>(Clock().FrameCount());
 
     int loadedAtFrame = -1;
@@ -75,9 +77,9 @@ TEST_P(SceneLoaderFailureTest, IsOneErrorLineNamingTheSceneAndTheCurrentSceneSta
     const auto [name, acrossFrames] = GetParam();
     int calls = 0;
     if (acrossFrames)
-        _loader->LoadScene(name, [&](float) {}, [&] { ++calls; });
-    else
-        _loader->LoadSceneInOneFrame(name, [&] { ++calls; });
+        _loader->LoadScene(
+            name, [&](float) {}, [&] { ++calls; });
+    else _loader->LoadSceneInOneFrame(name, [&] { ++calls; });
     Step(8);
     EXPECT_EQ(calls, 0) << "a failed load does not report completion";
     EXPECT_EQ(Log().CountLevel(Engine::LogLevel::Error), 1) << ::testing::PrintToString(Log().Texts());
@@ -90,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, SceneLoaderFailureTest,
                          ::testing::Values(BadScene{"NoSuchScene", true}, BadScene{"NoSuchScene", false},
                                            BadScene{"Broken", true}, BadScene{"Broken", false}),
                          [](const auto& info) {
-                             return std::string(info.param.name) + (info.param.acrossFrames ? "AcrossFrames" : "InOneFrame");
+                             return std::string(info.param.name) +
+                                    (info.param.acrossFrames ? "AcrossFrames" : "InOneFrame");
                          });
 
 TEST_F(SceneLoaderTest, RoutinesOnTheRunnerSurviveASceneLoad) {

@@ -14,7 +14,9 @@ class VibrationTest : public TestSupport::GameFixture {
 protected:
     VibrationTest() { Scripts::Infrastructure::Initialization::Installers::VibrationInstaller().InstallBindings(); }
     long long Vibrations() { return Engine::Vibration::Of(Runtime()).Count(); }
-    Scripts::Infrastructure::Services::ServiceHandle<IVibrationService> Service() { return DiContainer::Get<IVibrationService>(); }
+    Scripts::Infrastructure::Services::ServiceHandle<IVibrationService> Service() {
+        return DiContainer::Get<IVibrationService>();
+    }
 };
 
 TEST_F(VibrationTest, VibratesWithOneLogLineWhileTheSwitchIsOn) {

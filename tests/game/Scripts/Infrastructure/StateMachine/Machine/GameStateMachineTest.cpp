@@ -100,7 +100,8 @@ TEST_F(GameStateMachineTest, AnUnknownStateFailsAfterTheActiveStateWasExited) {
         machine.Enter<NotRegistered>();
         FAIL() << "expected an error";
     } catch (const Engine::KeyNotFoundError& e) {
-        EXPECT_STREQ(e.what(), "The given key '(anonymous namespace)::NotRegistered' was not present in the dictionary.");
+        EXPECT_STREQ(e.what(),
+                     "The given key '(anonymous namespace)::NotRegistered' was not present in the dictionary.");
     }
     EXPECT_EQ(g_calls, (std::vector<std::string>{"A.Unsubscribe", "A.OnExit"}));
     EXPECT_EQ(machine.ActiveState(), &a);

@@ -28,9 +28,7 @@ using Scripts::UI::System::UISystem;
 
 class BootstrapBuildTypesTest : public TestSupport::GameFlowFixture {
 protected:
-    void Start(BuildType type) {
-        loadLevel = &BootstrapUpToFirstLevel(machine, type);
-    }
+    void Start(BuildType type) { loadLevel = &BootstrapUpToFirstLevel(machine, type); }
     static bool IsOpen(Scripts::UI::WindowBase::Window* window) { return window->Object().ActiveSelf(); }
 
     GameStateMachine machine{GameStateMachine::Empty{}};
@@ -59,8 +57,8 @@ TEST_F(BootstrapBuildTypesTest, AFailedOnlineListOffersARetryThatLoadsItAndMoves
     });
     server.Start();
     WriteResource("config.json", R"({ "ConfigUrl": "https://sheets.example/spreadsheets/d/LEVELS/edit",
-                                      "SpreadsheetServiceAddress": ")" + server.Url("") +
-                                     R"(", "VideoLinkHost": "127.0.0.1", "ListTimeoutSeconds": 2 })");
+                                      "SpreadsheetServiceAddress": ")" +
+                                     server.Url("") + R"(", "VideoLinkHost": "127.0.0.1", "ListTimeoutSeconds": 2 })");
     Start(BuildType::DownloadVideosOnStart);
 
     // Registered while the first download still runs.

@@ -69,9 +69,21 @@ protected:
 TEST(LoadLevelStateWrap, WrapsStoredLevelsOntoTheList) {
     struct Case {
         int level, count, expected;
-    } cases[] = {{1, 3, 1},  {3, 3, 3},  {4, 3, 1},  {7, 3, 1},  {8, 3, 2}, {12, 5, 2}, {5, 0, 5}, {1, 1, 1},
+    } cases[] = {{1, 3, 1},
+                 {3, 3, 3},
+                 {4, 3, 1},
+                 {7, 3, 1},
+                 {8, 3, 2},
+                 {12, 5, 2},
+                 {5, 0, 5},
+                 {1, 1, 1},
                  // Below 1 (a damaged store) the list is walked backwards and never left.
-                 {0, 3, 3},  {-1, 3, 2}, {-2, 3, 1}, {-3, 3, 3}, {0, 1, 1}, {-7, 5, 3}};
+                 {0, 3, 3},
+                 {-1, 3, 2},
+                 {-2, 3, 1},
+                 {-3, 3, 3},
+                 {0, 1, 1},
+                 {-7, 5, 3}};
     for (const auto& c : cases)
         EXPECT_EQ(LoadLevelState::GetRealLevel(c.level, c.count), c.expected) << c.level << " of " << c.count;
     // The lowest stored value does not overflow and lands in the list too.
