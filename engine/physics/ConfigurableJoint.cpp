@@ -43,21 +43,9 @@ void ConfigurableJoint::SetConnectedBody(RigidBody* body) {
     Reconnect();
 }
 
-void ConfigurableJoint::SetAnchor(Vec3 anchor) {
-    _anchor = anchor;
-    _restFrames.reset();
-    Reconnect();
-}
-
 void ConfigurableJoint::SetLinearMotion(int axis, JointMotion motion) {
     CheckAxis(axis);
     _linearMotion[axis] = motion;
-    Apply();
-}
-
-void ConfigurableJoint::SetAngularMotion(int axis, JointMotion motion) {
-    CheckAxis(axis);
-    _angularMotion[axis] = motion;
     Apply();
 }
 

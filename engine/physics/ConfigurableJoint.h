@@ -55,12 +55,10 @@ public:
     RigidBody* ConnectedBody() const { return _connected; }
     void SetConnectedBody(RigidBody* body);
     Vec3 Anchor() const { return _anchor; }
-    void SetAnchor(Vec3 anchor);
 
     JointMotion LinearMotion(int axis) const { return _linearMotion.at(axis); }
     void SetLinearMotion(int axis, JointMotion motion);
     JointMotion AngularMotion(int axis) const { return _angularMotion.at(axis); }
-    void SetAngularMotion(int axis, JointMotion motion);
     // Degrees, low not above high.
     void SetAngularLimits(int axis, float lowDegrees, float highDegrees);
 

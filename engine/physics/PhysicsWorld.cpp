@@ -50,16 +50,6 @@ PhysicsWorld::~PhysicsWorld() {
     for (Collider* collider : std::vector<Collider*>(_statics)) RemoveStaticCollider(*collider);
 }
 
-void PhysicsWorld::SetGravity(Vec3 gravity) {
-    _gravity = gravity;
-    _world->setGravity(ToBullet(gravity));
-    for (RigidBody* body : _bodies)
-        if (body->UseGravity() && !body->IsKinematic()) {
-            body->Native().setGravity(ToBullet(gravity));
-            body->Native().activate(true);
-        }
-}
-
 void PhysicsWorld::SetFixedStep(float seconds) {
     if (!(seconds > 0)) throw ArgumentError("the physics step must be longer than 0 seconds", "seconds");
     _fixedStep = seconds;

@@ -42,7 +42,6 @@ public:
     static constexpr int MaxStepsPerFrame = 8;
 
     Vec3 Gravity() const { return _gravity; }
-    void SetGravity(Vec3 gravity);
     float FixedStep() const { return _fixedStep; }
     // Seconds of scaled time per step; a value that is not above 0 is refused.
     void SetFixedStep(float seconds);

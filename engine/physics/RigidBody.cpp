@@ -119,8 +119,6 @@ void RigidBody::SetRotation(Quat world) {
     if (_inWorld) TakePoseFromTransform();
 }
 
-bool RigidBody::IsSleeping() const { return _inWorld && _body->getActivationState() == ISLAND_SLEEPING; }
-
 void RigidBody::Load(const TemplateFields& fields) {
     const float mass = fields.Get<float>("mass", 1.0f);
     if (!(mass > 0)) fields.Fail("mass", "a body's mass must be above 0");

@@ -45,8 +45,6 @@ public:
     void SetPosition(Vec3 world);
     Quat Rotation() const;
     void SetRotation(Quat world);
-    // At rest and left out of the simulation until something touches it.
-    bool IsSleeping() const;
 
     bool InWorld() const { return _inWorld; }
 
