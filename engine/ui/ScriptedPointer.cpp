@@ -71,7 +71,6 @@ void ScriptedPointer::Click(Vec2 design) {
 }
 
 void ScriptedPointer::FingerDown(std::int64_t finger, Vec2 design) { PushFinger(SDL_FINGERDOWN, finger, design); }
-void ScriptedPointer::FingerMove(std::int64_t finger, Vec2 design) { PushFinger(SDL_FINGERMOTION, finger, design); }
 void ScriptedPointer::FingerUp(std::int64_t finger, Vec2 design) { PushFinger(SDL_FINGERUP, finger, design); }
 
 Vec2 ScriptedPointer::CenterOf(const UIRect& rect) { return rect.ScreenRect().Center(); }

@@ -23,7 +23,6 @@ public:
     void Click(Vec2 design);
 
     void FingerDown(std::int64_t finger, Vec2 design);
-    void FingerMove(std::int64_t finger, Vec2 design);
     void FingerUp(std::int64_t finger, Vec2 design);
 
     // The centre of a UI rectangle as it is on the canvas now.

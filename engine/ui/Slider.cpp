@@ -21,14 +21,6 @@ void Slider::SetValue(float value) {
     if (Set(value)) ValueChanged.Invoke(_value);
 }
 
-void Slider::SetValueWithoutNotify(float value) { Set(value); }
-
-void Slider::SetRange(float min, float max) {
-    _min = std::min(min, max);
-    _max = std::max(min, max);
-    SetValue(_value);
-}
-
 float Slider::NormalizedValue() const { return _max > _min ? (_value - _min) / (_max - _min) : 0; }
 
 void Slider::ShowValue() {

@@ -18,10 +18,8 @@ public:
 
     float Value() const { return _value; }
     void SetValue(float value);
-    void SetValueWithoutNotify(float value);
     float MinValue() const { return _min; }
     float MaxValue() const { return _max; }
-    void SetRange(float min, float max);
     // 0 at the minimum, 1 at the maximum.
     float NormalizedValue() const;
     bool Interactable() const { return _interactable; }

@@ -14,8 +14,6 @@ VideoSurface::~VideoSurface() {
 
 void VideoSurface::SetFrame(std::shared_ptr<const VideoFrame> frame) { _frame = std::move(frame); }
 
-void VideoSurface::ClearFrame() { _frame.reset(); }
-
 bool VideoSurface::Upload(SDL_Renderer* renderer, const VideoFrame& frame) {
     if (!_texture || _textureWidth != frame.Width() || _textureHeight != frame.Height()) {
         if (_texture) SDL_DestroyTexture(_texture);

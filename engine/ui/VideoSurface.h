@@ -31,7 +31,6 @@ public:
     void SetSource(const IVideoFrameSource* source) { _source = source; }
     // A frame to show without a source; it stays shared until a newer one replaces it.
     void SetFrame(std::shared_ptr<const VideoFrame> frame);
-    void ClearFrame();
     // The frame the next picture shows.
     std::shared_ptr<const VideoFrame> Frame() const { return _source ? _source->ShownFrame() : _frame; }
     Fit GetFit() const { return _fit; }
