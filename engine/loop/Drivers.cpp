@@ -15,11 +15,6 @@ void ManualDriver::Advance(double seconds) {
     for (long long i = 0; i < frames && !_loop.QuitRequested(); ++i) _loop.RunFrame(_frameSeconds);
 }
 
-bool ManualDriver::RunUntilQuit(long long maxFrames) {
-    for (long long i = 0; i < maxFrames && !_loop.QuitRequested(); ++i) _loop.RunFrame(_frameSeconds);
-    return _loop.QuitRequested();
-}
-
 void RealTimeDriver::Run() {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();

@@ -11,8 +11,6 @@ public:
     void Step(int frames = 1);
     // Steps until `seconds` of unscaled time have passed or quit was requested.
     void Advance(double seconds);
-    // Steps until quit is requested or `maxFrames` frames ran; returns whether quit came.
-    bool RunUntilQuit(long long maxFrames);
     float FrameSeconds() const { return _frameSeconds; }
 
 private:

@@ -63,14 +63,4 @@ Task<> DelayMilliseconds(int milliseconds, CancellationToken token) {
 
 Task<> CompletedTask() { co_return; }
 
-Task<> FromException(std::exception_ptr error) {
-    std::rethrow_exception(error);
-    co_return;
-}
-
-Task<> FromCanceled() {
-    throw TaskDetail::CanceledError();
-    co_return;
-}
-
 }  // namespace Engine::Tasks

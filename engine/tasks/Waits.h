@@ -26,7 +26,5 @@ template <typename T>
 Task<T> FromResult(T value) {
     co_return value;
 }
-Task<> FromException(std::exception_ptr error);
-Task<> FromCanceled();
 
 }  // namespace Engine::Tasks
