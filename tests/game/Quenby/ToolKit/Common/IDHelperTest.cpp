@@ -1,5 +1,6 @@
 #include "game/Quenby/ToolKit/Common/IDHelper.h"
 #include "game/Quenby/ToolKit/KeyContainer.h"
+#include "game/Quenby/ToolKit/ScriptableIdContainer.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,21 @@ TEST(IDHelperTest, NextAndValidity) {
     EXPECT_TRUE(IDHelper::HasValidID(KeyContainer(0)));
     EXPECT_FALSE(IDHelper::HasValidID(KeyContainer(IDHelper::Invalid)));
     EXPECT_EQ(IDHelper::Default, 0);
+}
+
+// A settings asset carries its id; the editor's hooks change nothing while the game runs.
+TEST(IDHelperTest, ASettingsAssetGivesItsIdAndItsEditorHooksLeaveItAlone) {
+    struct Asset : ScriptableIdContainer {};
+    Asset asset;
+    asset.id = 42;
+    const IIDContainer& container = asset;
+    EXPECT_EQ(container.GetID(), 42);
+    asset.Reset();
+    asset.RefreshId();
+    EXPECT_EQ(container.GetID(), 42);
+    EXPECT_TRUE(IDHelper::HasValidID(asset));
+    asset.id = IDHelper::Invalid;
+    EXPECT_FALSE(IDHelper::HasValidID(asset));
 }
 
 }  // namespace

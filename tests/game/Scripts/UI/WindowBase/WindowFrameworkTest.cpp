@@ -6,6 +6,7 @@
 #include "engine/ui/UIRect.h"
 #include "game/Scripts/UI/Screens/LostConnectionScreen.h"
 #include "game/Scripts/UI/System/UISystem.h"
+#include "game/Scripts/UI/WindowBase/PayloadedPopup.h"
 #include "game/Scripts/UI/WindowBase/SimplePopup.h"
 #include "game/Scripts/UI/WindowBase/SimpleScreen.h"
 
@@ -37,6 +38,19 @@ protected:
 };
 
 class InstantPopup : public Scripts::UI::WindowBase::SimplePopup {};
+
+// Opened with a payload: records what it was handed and whether it was open by then.
+class NamedPopup : public Scripts::UI::WindowBase::PayloadedPopup<std::string> {
+public:
+    std::vector<std::string> opened;
+    bool openWhenHanded = false;
+
+protected:
+    void OnOpen(std::string payload) override {
+        openWhenHanded = Object().ActiveSelf();
+        opened.push_back(std::move(payload));
+    }
+};
 
 constexpr const char* Layout = R"({
   "name": "UISystem",
@@ -219,6 +233,25 @@ TEST_F(WindowFrameworkTest, APopupWithoutAnAnimatorOpensAndClosesAtOnce) {
     popup->Close();
     EXPECT_FALSE(popup->Object().ActiveSelf());
     EXPECT_EQ(time->stops, 0);
+}
+
+TEST_F(WindowFrameworkTest, APayloadedPopupOpensThenHandsItsPayloadOverEachTime) {
+    Engine::ComponentTypes::Register<NamedPopup>("NamedPopup");
+    Build(R"({
+  "name": "UISystem",
+  "components": [ { "type": "UISystem", "windowsParent": { "ref": "Windows" } } ],
+  "children": [ { "name": "Windows", "components": [ { "type": "UIRect" } ], "children": [
+    { "name": "Named", "components": [ { "type": "UIRect" }, { "type": "NamedPopup" } ] } ] } ]
+})");
+    auto* popup = UISystem::Get<NamedPopup>();
+    ASSERT_FALSE(popup->Object().ActiveSelf());
+    popup->Open("level 3");
+    EXPECT_TRUE(popup->Object().ActiveSelf());
+    EXPECT_TRUE(popup->openWhenHanded);
+    popup->Close();
+    EXPECT_FALSE(popup->Object().ActiveSelf());
+    popup->Open("level 4");
+    EXPECT_EQ(popup->opened, (std::vector<std::string>{"level 3", "level 4"}));
 }
 
 TEST_F(WindowFrameworkTest, CloseAllWithNothingOpenDoesNothing) {
