@@ -116,6 +116,14 @@ protected:
     }
 };
 
+// A window that opens without a payload or any set-up.
+template <typename TWindow>
+AnyWindow& OpenPlain() {
+    TWindow& window = *Scripts::UI::System::UISystem::Get<TWindow>();
+    window.Open();
+    return window;
+}
+
 TEST_F(LayoutTest, EveryWindowKeepsItsControlsApartReadableAndInsideTheSafeArea) {
     const std::vector<LayoutCase> cases = {
         {"start",
@@ -125,16 +133,8 @@ TEST_F(LayoutTest, EveryWindowKeepsItsControlsApartReadableAndInsideTheSafeArea)
              s.Open();
              return s;
          }},
-        {"tap to start",
-         []() -> AnyWindow& {
-             Window<TapToStartScreen>().Open();
-             return Window<TapToStartScreen>();
-         }},
-        {"game",
-         []() -> AnyWindow& {
-             Window<GameScreen>().Open();
-             return Window<GameScreen>();
-         }},
+        {"tap to start", OpenPlain<TapToStartScreen>},
+        {"game", OpenPlain<GameScreen>},
         {"level",
          []() -> AnyWindow& {
              auto& level = Window<LevelScreen>();
@@ -142,26 +142,10 @@ TEST_F(LayoutTest, EveryWindowKeepsItsControlsApartReadableAndInsideTheSafeArea)
              level.EnableRestartButton();
              return level;
          }},
-        {"input",
-         []() -> AnyWindow& {
-             Window<InputScreen>().Open();
-             return Window<InputScreen>();
-         }},
-        {"win",
-         []() -> AnyWindow& {
-             Window<WinScreen>().Open();
-             return Window<WinScreen>();
-         }},
-        {"lose",
-         []() -> AnyWindow& {
-             Window<LoseScreen>().Open();
-             return Window<LoseScreen>();
-         }},
-        {"settings",
-         []() -> AnyWindow& {
-             Window<SettingsPopup>().Open();
-             return Window<SettingsPopup>();
-         }},
+        {"input", OpenPlain<InputScreen>},
+        {"win", OpenPlain<WinScreen>},
+        {"lose", OpenPlain<LoseScreen>},
+        {"settings", OpenPlain<SettingsPopup>},
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,11 +222,7 @@ TEST_F(LayoutTest, TheSampleClipsCaptionAndClockLieWhereNoControlOfAScreenOverTh
     EXPECT_TRUE(whole.x <= 0 && whole.y <= 0 && whole.w >= 1080 && whole.h >= 1920);
     start.ForceClose();
     const std::vector<LayoutCase> cases = {
-        {"game",
-         []() -> AnyWindow& {
-             Window<GameScreen>().Open();
-             return Window<GameScreen>();
-         }},
+        {"game", OpenPlain<GameScreen>},
         {"level",
          []() -> AnyWindow& {
              auto& level = Window<LevelScreen>();
@@ -250,11 +230,7 @@ TEST_F(LayoutTest, TheSampleClipsCaptionAndClockLieWhereNoControlOfAScreenOverTh
              level.EnableRestartButton();
              return level;
          }},
-        {"input",
-         []() -> AnyWindow& {
-             Window<InputScreen>().Open();
-             return Window<InputScreen>();
-         }},
+        {"input", OpenPlain<InputScreen>},
     };
     // On a phone with a status bar and a home indicator, and in a window (all of it safe).
     for (const bool phone : {true, false}) {
