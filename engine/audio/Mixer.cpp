@@ -15,9 +15,11 @@ namespace {
 
 constexpr std::int64_t BlockFrames = 4096;
 
+// Rounded half away from zero, without a call into the maths library: the loop over a
+// block compiles to vector instructions.
 std::int16_t ToPcm(float sample) {
-    const float scaled = std::round(std::clamp(sample, -1.0f, 1.0f) * 32767.0f);
-    return static_cast<std::int16_t>(scaled);
+    const float scaled = std::clamp(sample, -1.0f, 1.0f) * 32767.0f;
+    return static_cast<std::int16_t>(scaled + (scaled < 0 ? -0.5f : 0.5f));
 }
 
 // A wait for the device that a quit signal cut short needs no warning: the run is ending.

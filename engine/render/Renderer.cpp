@@ -10,6 +10,7 @@
 
 #include <SDL_image.h>
 #include <fmt/format.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -55,6 +56,7 @@ Renderer::~Renderer() {
     if (_canvas) SDL_DestroyTexture(_canvas);
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_surface) SDL_FreeSurface(_surface);
+    if (_pixels) munmap(_pixels, _pixelBytes);
     if (_window) SDL_DestroyWindow(_window);
     if (_videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -148,9 +150,22 @@ bool Renderer::FullScreen() const {
 }
 
 void Renderer::OpenHeadless() {
-    _surface = SDL_CreateRGBSurfaceWithFormat(0, _designWidth, _designHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    // Pages the system hands out only when a screenshot draws into them: a run without
+    // screenshots never holds the picture's memory.
+    const int pitch = _designWidth * 4;
+    _pixelBytes = static_cast<size_t>(pitch) * static_cast<size_t>(_designHeight);
+    void* pixels = mmap(nullptr, _pixelBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pixels == MAP_FAILED) throw InvalidOperationError("cannot make the off-screen picture: out of memory");
+    _pixels = pixels;
+    _surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, _designWidth, _designHeight, 32, pitch, SDL_PIXELFORMAT_RGBA32);
     if (_surface) _renderer = SDL_CreateSoftwareRenderer(_surface);
-    if (!_renderer) throw InvalidOperationError(fmt::format("cannot make the off-screen renderer: {}", SDL_GetError()));
+    if (!_renderer) {
+        const std::string why = SDL_GetError();
+        if (_surface) SDL_FreeSurface(_surface);
+        munmap(_pixels, _pixelBytes);
+        throw InvalidOperationError(fmt::format("cannot make the off-screen renderer: {}", why));
+    }
 }
 
 Renderer::LayerId Renderer::AddLayer(int order, std::function<void(Painter&)> draw) {

@@ -117,7 +117,9 @@ private:
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
     SDL_Texture* _canvas = nullptr;   // windowed: the design-size picture for captures, made at the first one
-    SDL_Surface* _surface = nullptr;  // headless: the design-size picture
+    SDL_Surface* _surface = nullptr;  // headless: the design-size picture, in _pixels
+    void* _pixels = nullptr;
+    size_t _pixelBytes = 0;
     bool _videoInit = false;
     std::unique_ptr<Painter> _painter;
     std::vector<Layer> _layers;

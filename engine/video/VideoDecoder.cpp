@@ -66,11 +66,168 @@ struct VideoDecoder::Shared {
     }
 };
 
+// The decoding side of one open: what the worker thread runs, or, on the caller's thread,
+// what the owner's waits run. Pending() says what the queue needs next (under the shared
+// lock); Do() does it without the lock.
+class VideoDecoder::Work {
+public:
+    struct Task {
+        enum Kind {
+            None,
+            Open,
+            Rewind,
+            CoverGap,
+            Decode
+        } kind = None;
+        double gapAt = 0;        // CoverGap: the waiting picture's time
+        std::uint64_t pops = 0;  // CoverGap: the pops when the gap was seen
+    };
+
+    Work(std::shared_ptr<Shared> shared, Source source, Options options)
+        : _shared(std::move(shared)), _source(std::move(source)), _options(options) {}
+
+    Task Pending() const {
+        const Shared& s = *_shared;
+        if (_ended) return {};
+        if (!_decoding) return {Task::Open};
+        if (s.rewindRequested) return {Task::Rewind};
+        if (_gapCheckedAt != s.pops)
+            if (std::optional<double> gapAt = s.SoundGapAt()) return {Task::CoverGap, *gapAt, s.pops};
+        const bool wanted =
+            s.queue.size() < s.capacity || (s.SoundHungry() && s.queue.size() < s.capacity * SoundReadAhead);
+        return !_atEnd && wanted ? Task{Task::Decode} : Task{};
+    }
+
+    // False once the work has ended: failed (the error is in the shared state) or aborted.
+    bool Do(const Task& task) {
+        switch (task.kind) {
+            case Task::None: return true;
+            case Task::Open: return Keep(Open());
+            case Task::Rewind: {
+                {
+                    std::lock_guard lock(_shared->mutex);
+                    _shared->rewindRequested = false;
+                    _generation = _shared->generation;
+                }
+                _atEnd = false;
+                return Keep(Rewind());
+            }
+            case Task::CoverGap:
+                _gapCheckedAt = task.pops;
+                _decoding->CoverSoundGap(task.gapAt);
+                return true;
+            case Task::Decode: return Keep(Decode());
+        }
+        return true;
+    }
+
+private:
+    bool Keep(bool going) {
+        if (!going) _ended = true;
+        return going;
+    }
+
+    bool Open() {
+        Media::OpenRequest request{
+            _source.address, _source.isFile,        _options.readTimeoutSeconds, _options.openTimeoutSeconds,
+            &_shared->abort, _options.soundRate > 0};
+        std::string error;
+        _input = Media::MediaInput::Open(request, error);
+        if (!_input) return Fail(error);
+        auto decoding = std::make_unique<Media::ClipDecoding>(*_input, _shared->abort, _source.address);
+        const DecoderThreads threads(_options.threads, _input->Info().frameRate, _options.busyShare,
+                                     DecoderThreads::AvailableCores());
+        if (!decoding->Open(threads, error)) return Fail(error);
+        _decoding = std::move(decoding);
+        _shared->threads = _decoding->Threads();
+
+        VideoStreamInfo info = _input->Info();
+        if (AVStream* track = _input->Sound()) {
+            auto sound = std::make_unique<Media::SoundTrackDecoder>(_options.soundRate);
+            const double pictureStart = _input->VideoStart() * av_q2d(_input->Video()->time_base);
+            // A sound track that cannot be decoded leaves the picture to play by itself.
+            if (sound->Open(track, pictureStart, error)) {
+                info.hasSound = true;
+                _decoding->SetSound(std::move(sound), [this](std::vector<std::int16_t>& samples) {
+                    std::lock_guard lock(_shared->mutex);
+                    if (_generation != _shared->generation) return;  // decoded before a rewind
+                    _shared->sound.insert(_shared->sound.end(), samples.begin(), samples.end());
+                    _shared->ownerWake.notify_all();
+                });
+            }
+        }
+        std::lock_guard lock(_shared->mutex);
+        _shared->withSound = info.hasSound;
+        _shared->soundLow = static_cast<std::int64_t>(_options.soundRate * SoundLowSeconds);
+        _shared->opened = info;
+        _shared->openEnded = true;
+        _generation = _shared->generation;
+        _shared->ownerWake.notify_all();
+        return true;
+    }
+
+    bool Rewind() {
+        std::string error;
+        if (_decoding->Rewind(error)) return true;
+        return Fail(fmt::format("{}: {}", _source.address, error));
+    }
+
+    bool Decode() {
+        std::shared_ptr<const VideoFrame> frame;
+        std::string error;
+        const Media::ClipDecoding::Step step = _decoding->Next(frame, error);
+        if (step == Media::ClipDecoding::Step::Aborted) return false;
+        if (step == Media::ClipDecoding::Step::Failed) return Fail(error);
+        _shared->threads.store(_decoding->Threads(), std::memory_order_relaxed);
+
+        std::unique_lock lock(_shared->mutex);
+        if (_shared->abort) return false;
+        if (_generation != _shared->generation) return true;  // rewound meanwhile
+        _gapCheckedAt = NotChecked;
+        if (step == Media::ClipDecoding::Step::Frame) {
+            _shared->queue.push_back(Item{std::move(frame), 0, false});
+        } else {
+            const bool looping = _shared->looping;
+            _shared->queue.push_back(Item{nullptr, _decoding->EndTime(), looping});
+            if (!looping) {
+                _atEnd = true;
+                _shared->soundEnded = true;
+            }
+        }
+        _shared->ownerWake.notify_all();
+        lock.unlock();
+        if (step == Media::ClipDecoding::Step::End && !_atEnd) return Rewind();
+        return true;
+    }
+
+    bool Fail(const std::string& message) {
+        _shared->Fail(message);
+        return false;
+    }
+
+    // A gap never looked at since the last frame was queued.
+    static constexpr std::uint64_t NotChecked = ~std::uint64_t{0};
+
+    std::shared_ptr<Shared> _shared;
+    Source _source;
+    Options _options;
+    std::unique_ptr<Media::MediaInput> _input;
+    std::unique_ptr<Media::ClipDecoding> _decoding;  // once open
+    std::uint64_t _generation = 0;                   // of the frames being decoded
+    bool _atEnd = false;                             // the last pass has been queued
+    bool _ended = false;
+    std::uint64_t _gapCheckedAt = NotChecked;  // the pops when the sound's gap was last covered
+};
+
 VideoDecoder::VideoDecoder(Source source, Options options) : _shared(std::make_shared<Shared>()) {
     _shared->capacity = static_cast<size_t>(std::max(1, options.queuedFrames));
     // Room for the frames read ahead while a sound track lags behind its picture.
     _shared->queue.reserve(_shared->capacity * SoundReadAhead);
     _shared->looping = options.looping;
+    if (options.onCallerThread) {
+        _work = std::make_unique<Work>(_shared, std::move(source), options);
+        return;
+    }
     try {
         DecoderWorkers::Start([shared = _shared, source = std::move(source), options]() mutable {
             Run(std::move(shared), std::move(source), options);
@@ -91,100 +248,18 @@ int VideoDecoder::RunningWorkers() { return DecoderWorkers::Running(); }
 int VideoDecoder::Threads() const { return _shared->threads.load(std::memory_order_relaxed); }
 
 void VideoDecoder::Run(std::shared_ptr<Shared> shared, Source source, Options options) {
-    Media::OpenRequest request{
-        source.address, source.isFile,        options.readTimeoutSeconds, options.openTimeoutSeconds,
-        &shared->abort, options.soundRate > 0};
-    std::string error;
-    std::unique_ptr<Media::MediaInput> input = Media::MediaInput::Open(request, error);
-    if (!input) return shared->Fail(error);
-    Media::ClipDecoding decoding(*input, shared->abort, source.address);
-    const DecoderThreads threads(options.threads, input->Info().frameRate, options.busyShare,
-                                 DecoderThreads::AvailableCores());
-    if (!decoding.Open(threads, error)) return shared->Fail(error);
-    shared->threads = decoding.Threads();
-
-    std::uint64_t generation = 0;
-    VideoStreamInfo info = input->Info();
-    if (AVStream* track = input->Sound()) {
-        auto sound = std::make_unique<Media::SoundTrackDecoder>(options.soundRate);
-        const double pictureStart = input->VideoStart() * av_q2d(input->Video()->time_base);
-        // A sound track that cannot be decoded leaves the picture to play by itself.
-        if (sound->Open(track, pictureStart, error)) {
-            info.hasSound = true;
-            decoding.SetSound(std::move(sound), [&shared, &generation](std::vector<std::int16_t>& samples) {
-                std::lock_guard lock(shared->mutex);
-                if (generation != shared->generation) return;  // decoded before a rewind
-                shared->sound.insert(shared->sound.end(), samples.begin(), samples.end());
-                shared->ownerWake.notify_all();
-            });
-        }
-        error.clear();
-    }
-    {
-        std::lock_guard lock(shared->mutex);
-        shared->withSound = info.hasSound;
-        shared->soundLow = static_cast<std::int64_t>(options.soundRate * SoundLowSeconds);
-        shared->opened = info;
-        shared->openEnded = true;
-        generation = shared->generation;
-        shared->ownerWake.notify_all();
-    }
-
-    bool atEnd = false;
-    // The count of pops when the sound's gap was last looked at; NotChecked after a push.
-    constexpr std::uint64_t NotChecked = ~std::uint64_t{0};
-    std::uint64_t gapCheckedAt = NotChecked;
+    Work work(shared, std::move(source), options);
     for (;;) {
+        Work::Task task;
         {
             std::unique_lock lock(shared->mutex);
-            std::optional<double> gapAt;
             shared->workerWake.wait(lock, [&] {
-                gapAt = gapCheckedAt == shared->pops ? std::nullopt : shared->SoundGapAt();
-                return shared->abort || shared->rewindRequested || gapAt ||
-                       (!atEnd &&
-                        (shared->queue.size() < shared->capacity ||
-                         (shared->SoundHungry() && shared->queue.size() < shared->capacity * SoundReadAhead)));
+                task = work.Pending();
+                return shared->abort || task.kind != Work::Task::None;
             });
             if (shared->abort) return;
-            if (gapAt && !shared->rewindRequested) {
-                gapCheckedAt = shared->pops;
-                lock.unlock();
-                decoding.CoverSoundGap(*gapAt);
-                continue;
-            }
-            if (shared->rewindRequested) {
-                shared->rewindRequested = false;
-                generation = shared->generation;
-                lock.unlock();
-                if (!decoding.Rewind(error)) return shared->Fail(fmt::format("{}: {}", source.address, error));
-                atEnd = false;
-                continue;
-            }
         }
-        std::shared_ptr<const VideoFrame> frame;
-        const Media::ClipDecoding::Step step = decoding.Next(frame, error);
-        if (step == Media::ClipDecoding::Step::Aborted) return;
-        if (step == Media::ClipDecoding::Step::Failed) return shared->Fail(error);
-        shared->threads.store(decoding.Threads(), std::memory_order_relaxed);
-
-        std::unique_lock lock(shared->mutex);
-        if (shared->abort) return;
-        if (generation != shared->generation) continue;  // rewound meanwhile
-        gapCheckedAt = NotChecked;
-        if (step == Media::ClipDecoding::Step::Frame) {
-            shared->queue.push_back(Item{std::move(frame), 0, false});
-        } else {
-            const bool looping = shared->looping;
-            shared->queue.push_back(Item{nullptr, decoding.EndTime(), looping});
-            if (looping) {
-                lock.unlock();
-                if (!decoding.Rewind(error)) return shared->Fail(fmt::format("{}: {}", source.address, error));
-            } else {
-                atEnd = true;
-                shared->soundEnded = true;
-            }
-        }
-        shared->ownerWake.notify_all();
+        if (!work.Do(task)) return;
     }
 }
 
@@ -231,12 +306,31 @@ bool VideoDecoder::WaitUntil(std::chrono::duration<double> limit, const std::ato
     }
 }
 
+template <typename Ready>
+bool VideoDecoder::WorkUntil(const std::atomic<bool>* stop, Ready ready) {
+    for (;;) {
+        Work::Task task;
+        {
+            std::lock_guard lock(_shared->mutex);
+            if (ready()) return true;
+            if (stop && stop->load()) return false;
+            task = _work->Pending();
+        }
+        if (task.kind == Work::Task::None || !_work->Do(task)) {
+            std::lock_guard lock(_shared->mutex);
+            return ready();
+        }
+    }
+}
+
 bool VideoDecoder::WaitForOpen(std::chrono::duration<double> limit, const std::atomic<bool>* stop) {
-    return WaitUntil(limit, stop, [&] { return _shared->openEnded || _shared->error; });
+    const auto ready = [&] { return _shared->openEnded || _shared->error; };
+    return _work ? WorkUntil(stop, ready) : WaitUntil(limit, stop, ready);
 }
 
 bool VideoDecoder::WaitForItem(std::chrono::duration<double> limit, const std::atomic<bool>* stop) {
-    return WaitUntil(limit, stop, [&] { return !_shared->queue.empty() || _shared->error.has_value(); });
+    const auto ready = [&] { return !_shared->queue.empty() || _shared->error.has_value(); };
+    return _work ? WorkUntil(stop, ready) : WaitUntil(limit, stop, ready);
 }
 
 std::int64_t VideoDecoder::TakeSound(std::int16_t* out, std::int64_t frames) {
@@ -256,9 +350,10 @@ std::int64_t VideoDecoder::TakeSound(std::int16_t* out, std::int64_t frames) {
 
 bool VideoDecoder::WaitForSound(std::int64_t frames, std::chrono::duration<double> limit,
                                 const std::atomic<bool>* stop) {
-    return WaitUntil(limit, stop, [&] {
+    const auto ready = [&] {
         return _shared->SoundFrames() >= frames || _shared->soundEnded || _shared->error.has_value();
-    });
+    };
+    return _work ? WorkUntil(stop, ready) : WaitUntil(limit, stop, ready);
 }
 
 void VideoDecoder::Rewind() {

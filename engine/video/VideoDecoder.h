@@ -17,6 +17,11 @@ namespace Engine {
 // queue. The owner (a video player, on the main thread) takes what the worker delivers;
 // closing never waits for the worker: it is told to stop, every blocking step of an open
 // or a read ends at once, and the thread ends by itself (joined later: DecoderWorkers).
+//
+// With Options::onCallerThread there is no worker: the owner's waits open and decode, one
+// step at a time, until what they wait for is there. That is for an owner that waits for
+// every frame anyway (stepped runs), where a worker would only add a hand-over between
+// threads for each frame and the frames queued for it.
 class VideoDecoder {
 public:
     struct Source {
@@ -31,6 +36,7 @@ public:
         double openTimeoutSeconds = 15;
         bool looping = false;
         int soundRate = 0;  // frames a second of the sound track, as 16-bit stereo; 0: no sound
+        bool onCallerThread = false;
     };
     // In playback order: frames, then an end marker after the last frame of a pass.
     struct Item {
@@ -54,7 +60,8 @@ public:
 
     // Waits (for at most `limit`, and no longer once `stop` is set and true) until the
     // open has ended, an item is queued or an error came. Returns whether one of those is
-    // there.
+    // there. On the caller's thread the limit is one step of decoding, however long it
+    // takes, and false means nothing more can come before the next Rewind.
     bool WaitForOpen(std::chrono::duration<double> limit, const std::atomic<bool>* stop = nullptr);
     bool WaitForItem(std::chrono::duration<double> limit, const std::atomic<bool>* stop = nullptr);
 
@@ -79,10 +86,14 @@ public:
 
 private:
     struct Shared;
+    class Work;
     template <typename Ready>
     bool WaitUntil(std::chrono::duration<double> limit, const std::atomic<bool>* stop, Ready ready);
+    template <typename Ready>
+    bool WorkUntil(const std::atomic<bool>* stop, Ready ready);
     static void Run(std::shared_ptr<Shared> shared, Source source, Options options);
     std::shared_ptr<Shared> _shared;
+    std::unique_ptr<Work> _work;  // decoding on the caller's thread
 };
 
 }  // namespace Engine

@@ -87,7 +87,11 @@ void VideoPlayer::Prepare() {
         .readTimeoutSeconds = settings.readTimeoutSeconds,
         .openTimeoutSeconds = settings.openTimeoutSeconds,
         .looping = _looping,
-        .soundRate = Mixer::Of(Object().GetWorld().Owner()).IsSilent() ? 0 : Mixer::LoopbackRate};
+        .soundRate = Mixer::Of(Object().GetWorld().Owner()).IsSilent() ? 0 : Mixer::LoopbackRate,
+        // A stepped run waits for every frame: decoding in those waits spares a hand-over
+        // between threads per frame. A stream stays on a worker, where a slow server
+        // cannot hold up the frame loop.
+        .onCallerThread = settings.waitForDecoder && source.isFile};
     DecoderWorkers::JoinAtEnd(Object().GetWorld().Owner());
     _decoder = std::make_unique<VideoDecoder>(std::move(source), options);
 }

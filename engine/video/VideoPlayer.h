@@ -20,7 +20,8 @@ enum class VideoSource {
     Url
 };
 
-// Plays a video: a packed clip or an http(s) address. Decoding runs on a worker thread;
+// Plays a video: a packed clip or an http(s) address. Decoding runs on a worker thread (in
+// the player's own waits when VideoSettings::waitForDecoder plays a file);
 // the frames are shown in the player's Update at their presentation time by the player's
 // clock (scaled game time unless another clock is set). Every event is raised on the main
 // thread at the end of the player's Update, after its state has changed, so a handler

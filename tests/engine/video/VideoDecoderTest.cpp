@@ -113,4 +113,63 @@ TEST_F(VideoDecoderTest, MovingToMoreThreadsMidClipLosesNoFrameAndChangesNoPictu
     }
 }
 
+TEST_F(VideoDecoderTest, OnTheCallersThreadTheWaitsDecodeTheSameFramesWithoutAWorker) {
+    const auto reference = [] {
+        Engine::VideoDecoder worker({DataFile("clip_3s.mp4"), true}, WithThreads(1));
+        return TakePass(worker);
+    }();
+    ASSERT_EQ(reference.size(), 90u);
+    ASSERT_TRUE(Engine::DecoderWorkers::JoinAll(std::chrono::seconds(5)));
+
+    Engine::VideoDecoder::Options options = WithThreads(1);
+    options.onCallerThread = true;
+    options.looping = true;
+    Engine::VideoDecoder caller({DataFile("clip_3s.mp4"), true}, options);
+    EXPECT_EQ(Engine::VideoDecoder::RunningWorkers(), 0);
+    EXPECT_FALSE(caller.Peek()) << "nothing is decoded until it is waited for";
+    ASSERT_TRUE(caller.WaitForOpen(std::chrono::seconds(10)));
+    EXPECT_EQ(caller.Threads(), 1);
+
+    // Two passes: the first to its end marker, then the loop's next pass from frame 0.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < reference.size(); ++i) {
+            ASSERT_TRUE(caller.WaitForItem(std::chrono::seconds(10)));
+            std::optional<Engine::VideoDecoder::Item> item = caller.Peek();
+            caller.Pop();
+            ASSERT_TRUE(item->frame) << "pass " << pass << " ended at frame " << i;
+            EXPECT_EQ(item->frame->Index(), static_cast<long long>(i));
+            EXPECT_DOUBLE_EQ(item->frame->Time(), reference[i]->Time());
+            EXPECT_EQ(Digest(*item->frame), Digest(*reference[i])) << "pass " << pass << ", frame " << i;
+        }
+        ASSERT_TRUE(caller.WaitForItem(std::chrono::seconds(10)));
+        std::optional<Engine::VideoDecoder::Item> end = caller.Peek();
+        caller.Pop();
+        ASSERT_FALSE(end->frame);
+        EXPECT_TRUE(end->rewound);
+        EXPECT_NEAR(end->endTime, 3.0, 1e-6);
+    }
+
+    // A rewind in the middle starts again from the first picture.
+    ASSERT_TRUE(caller.WaitForItem(std::chrono::seconds(10)));
+    caller.Pop();
+    caller.Rewind();
+    ASSERT_TRUE(caller.WaitForItem(std::chrono::seconds(10)));
+    EXPECT_EQ(caller.Peek()->frame->Index(), 0);
+    EXPECT_EQ(Digest(*caller.Peek()->frame), Digest(*reference[0]));
+    EXPECT_EQ(Engine::VideoDecoder::RunningWorkers(), 0);
+    EXPECT_FALSE(caller.TakeError());
+}
+
+TEST_F(VideoDecoderTest, OnTheCallersThreadAFileThatCannotBeOpenedEndsTheWaitWithItsError) {
+    Engine::VideoDecoder::Options options;
+    options.onCallerThread = true;
+    Engine::VideoDecoder caller({DataFile("no_such_clip.mp4"), true}, options);
+    ASSERT_TRUE(caller.WaitForOpen(std::chrono::seconds(10)));
+    EXPECT_FALSE(caller.TakeOpened());
+    std::optional<std::string> error = caller.TakeError();
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("no_such_clip.mp4"), std::string::npos) << *error;
+    EXPECT_FALSE(caller.WaitForItem(std::chrono::seconds(10))) << "nothing more can come";
+}
+
 }  // namespace

@@ -230,6 +230,7 @@ TEST_F(VideoPlayerTest, ChangingTheClipClosesTheOpenOne) {
 }
 
 TEST_F(VideoPlayerTest, DestroyingAPlayingPlayerEndsItsDecoder) {
+    settings->waitForDecoder = false;  // a stepped run decodes files in its own waits, on no worker
     Engine::VideoPlayer& player = MakePlayer("clip_3s");
     player.Play();
     Step(3);
@@ -237,6 +238,23 @@ TEST_F(VideoPlayerTest, DestroyingAPlayingPlayerEndsItsDecoder) {
     player.Object().Destroy();
     Step();
     EXPECT_TRUE(WaitFor([] { return Engine::VideoDecoder::RunningWorkers() == 0; }, 2));
+}
+
+TEST_F(VideoPlayerTest, ASteppedRunDecodesAFileWithoutAWorker) {
+    Engine::VideoPlayer& player = MakePlayer("clip_1s");
+    player.Play();
+    long long shown = -1;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            EXPECT_EQ(Engine::VideoDecoder::RunningWorkers(), 0);
+            EXPECT_GE(player.Frame(), shown) << "frames in order";
+            shown = player.Frame();
+            return events.ended == 1;
+        },
+        10));
+    EXPECT_EQ(player.Frame(), 29);
+    EXPECT_EQ(player.DroppedFrames(), 0);
+    EXPECT_TRUE(events.errors.empty());
 }
 
 TEST_F(VideoPlayerTest, WithoutWaitingTheLoopRunsOnAndTheVideoCatchesUp) {
