@@ -16,20 +16,23 @@ struct ChildRun {
     double cpuSeconds = 0;   // user + system
     double wallSeconds = 0;
     double peakMiB = 0;  // the child's largest resident set
+    std::string output;  // standard output and error together, when kept
 };
 
-// Runs `args` (found on PATH) with its output thrown away and `env` set (an empty value
-// unsets the variable), and waits for it; it is killed, and has not succeeded, when it
-// runs longer than `timeoutSeconds`.
+// Runs `args` (found on PATH) with `env` set (an empty value unsets the variable) and its
+// output thrown away unless `keepOutput`, and waits for it; it is killed, and has not
+// succeeded, when it runs longer than `timeoutSeconds`.
 inline ChildRun RunChild(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {},
-                         double timeoutSeconds = 600) {
-    TestSupport::ChildProcess child(args, {env.begin(), env.end()}, TestSupport::ChildProcess::Output::Discarded);
+                         double timeoutSeconds = 600, bool keepOutput = false) {
+    using Child = TestSupport::ChildProcess;
+    Child child(args, {env.begin(), env.end()}, keepOutput ? Child::Output::Kept : Child::Output::Discarded);
     const auto exitCode = child.Wait(timeoutSeconds);
     if (!exitCode) return {};
     return {.succeeded = *exitCode == 0,
             .cpuSeconds = child.CpuSeconds(),
             .wallSeconds = child.WallSeconds(),
-            .peakMiB = child.PeakMiB()};
+            .peakMiB = child.PeakMiB(),
+            .output = child.Output()};
 }
 
 }  // namespace Bench

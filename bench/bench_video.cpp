@@ -3,11 +3,11 @@
 // run costs only its own work), playing the whole of a clip against the ffmpeg tool
 // decoding the same clip with one thread (`ffmpeg -threads 1 -i clip -f null -`). The packed
 // level 1 (35 s) and portrait 1080p30 and 2160p30 H.264 clips of 10 s (put in place of
-// level 1 in a copy of the resources). The program runs for the clip's length and one
-// second more (its start-up and the first moments of level 2): with the test ads off
-// (`--ad-fill-chance 0`), and for level 1 also as shipped, where the test interstitials
-// stop the game's time (each of them adds its 5 s to the run). CPU (user + system) and
-// peak resident memory of each run.
+// level 1 in a copy of the resources). The program runs for the clip's length and 0.1 s
+// more, and a run counts only when its log says the level finished, so every frame of the
+// clip was decoded and shown: with the test ads off (`--ad-fill-chance 0`), and for level 1
+// also as shipped, where the test interstitials stop the game's time (each of them adds
+// its 5 s to the run). CPU (user + system) and peak resident memory of each run.
 //
 // Run pinned to a few cores, with repetitions interleaved, e.g.
 //   taskset -c 0-3 bench_video --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
@@ -41,7 +41,7 @@ using WallClock = std::chrono::steady_clock;
 
 constexpr double Level1Seconds = 35;     // the packed level 1
 constexpr double ClipSeconds = 10;       // the 1080p and 2160p clips
-constexpr double RunPastTheClip = 1;     // start-up, and the clip's last frame shown
+constexpr double RunPastTheClip = 0.1;   // start-up (two stepped frames) and the level's end
 constexpr double Interstitials = 3 * 5;  // as shipped: three test interstitials of 5 s in level 1
 
 struct Clip {
@@ -61,7 +61,7 @@ std::vector<double> g_firstFramePacked;
 Bench::ChildRun RunChild(const std::vector<std::string>& args, const std::string& dataHome = {}) {
     std::map<std::string, std::string> env{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
     if (!dataHome.empty()) env["XDG_DATA_HOME"] = dataHome;
-    return Bench::RunChild(args, env);
+    return Bench::RunChild(args, env, 600, !dataHome.empty());
 }
 
 bool MakeClip(Clip& clip) {
@@ -102,6 +102,10 @@ Bench::ChildRun RunFfmpeg(const fs::path& clip) {
 void Record(benchmark::State& state, const std::string& name, const Bench::ChildRun& run) {
     if (!run.succeeded) {
         state.SkipWithError("the child failed");
+        return;
+    }
+    if (name.starts_with("program") && run.output.find("] finish") == std::string::npos) {
+        state.SkipWithError("the program quit before level 1 finished: the run did not cover the clip");
         return;
     }
     g_cpu.Add(name, run.cpuSeconds);
@@ -189,7 +193,7 @@ int main(int argc, char** argv) {
 
     std::printf(
         "\nWhole process against whole process over the whole clip (level 1: 35 s, the others 10 s;"
-        " the program 1 s past it), CPU of each run (user + system):\n");
+        " the program to the level's end and 0.1 s past it), CPU of each run (user + system):\n");
     g_cpu.PrintRatio("program level 1", "ffmpeg level 1", "CPU-s", "<= 1.02, test ads off");
     g_cpu.PrintRatio("program level 1, test ads", "ffmpeg level 1", "CPU-s", "<= 1.10, as shipped");
     g_cpu.PrintRatio("program 1080p", "ffmpeg 1080p", "CPU-s", "<= 1.02, test ads off");

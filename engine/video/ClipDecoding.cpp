@@ -85,6 +85,7 @@ bool ClipDecoding::Rewind(std::string& error) {
 
 ClipDecoding::Step ClipDecoding::Next(std::shared_ptr<const VideoFrame>& out, std::string& error) {
     const double startCpu = ThreadCpuSeconds();
+    _pool.ReleaseUnused();
     for (;;) {
         if (_abort.load(std::memory_order_relaxed)) return Step::Aborted;
         int rc = avcodec_receive_frame(_codec, _frame);
@@ -217,7 +218,8 @@ std::shared_ptr<const VideoFrame> ClipDecoding::Wrap(std::string& error) {
         return nullptr;
     }
     AVFrame* kept = slot->picture;
-    if (_frame->format == AV_PIX_FMT_YUV420P || _frame->format == AV_PIX_FMT_YUVJ420P) {
+    slot->ownPlanes = _frame->format != AV_PIX_FMT_YUV420P && _frame->format != AV_PIX_FMT_YUVJ420P;
+    if (!slot->ownPlanes) {
         av_frame_unref(kept);
         av_frame_move_ref(kept, _frame);  // the decoder's own picture, not copied
     } else if (!Convert(kept)) {

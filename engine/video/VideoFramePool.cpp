@@ -29,6 +29,15 @@ std::shared_ptr<VideoFramePool::Slot> VideoFramePool::Take() {
     }
 }
 
+void VideoFramePool::ReleaseUnused() {
+    for (const std::shared_ptr<Slot>& slot : _slots) {
+        if (slot.use_count() != 1 || slot->ownPlanes || !slot->frame) continue;
+        std::atomic_thread_fence(std::memory_order_acquire);  // as in Take
+        slot->frame.reset();
+        av_frame_unref(slot->picture);
+    }
+}
+
 std::shared_ptr<const VideoFrame> VideoFramePool::Share(std::shared_ptr<Slot> slot) {
     const VideoFrame* frame = &*slot->frame;
     return std::shared_ptr<const VideoFrame>(std::move(slot), frame);

@@ -24,6 +24,9 @@ public:
 
         AVFrame* picture;                 // owned; keeps the planes' memory
         std::optional<VideoFrame> frame;  // describes `picture` once filled
+        // The planes are this slot's own (converted into), kept for the next picture of the
+        // same size; otherwise they are the decoder's, given back once no frame uses them.
+        bool ownPlanes = false;
     };
 
     // A slot that no handed-out frame uses, its picture as it was last filled (a caller
@@ -31,6 +34,9 @@ public:
     std::shared_ptr<Slot> Take();
     // The filled slot's frame; the slot returns to use when the last copy is dropped.
     static std::shared_ptr<const VideoFrame> Share(std::shared_ptr<Slot> slot);
+    // Gives the decoder back the pictures of the slots no handed-out frame uses, so that it
+    // decodes into them again rather than into new ones: called before each decoding step.
+    void ReleaseUnused();
 
     // Slots made so far: how many frames were ever held at once, plus the one being filled.
     std::size_t Size() const { return _slots.size(); }

@@ -11,7 +11,8 @@ struct VideoSettings {
     // Headless stepped runs: a player's Update waits for the decoder whenever it needs
     // what the decoder has not delivered yet (the open, the first or the next due frame),
     // so that playback follows game time exactly however fast the frames are stepped.
-    // Off in real-time runs: there a late frame is shown late, never waited for.
+    // Off in real-time runs: there a late frame is shown late, never waited for. A file is
+    // then decoded in those waits, on the main thread (see VideoDecoder).
     bool waitForDecoder = false;
     // The longest a player waits for its decoder in one go. When that passes with nothing
     // delivered, the source counts as stalled: later updates do not wait (the picture
