@@ -3,9 +3,25 @@
 #include <algorithm>
 
 namespace App::Content {
+namespace {
 
-ClipChecks::ClipChecks(int workers) {
-    for (int i = 0; i < std::max(1, workers); ++i) _workers.emplace_back([this] { Work(); });
+// One of the cores, for as long as it lives.
+class CoreSlot {
+public:
+    explicit CoreSlot(std::counting_semaphore<>& cores) : _cores(cores) { _cores.acquire(); }
+    ~CoreSlot() { _cores.release(); }
+    CoreSlot(const CoreSlot&) = delete;
+    CoreSlot& operator=(const CoreSlot&) = delete;
+
+private:
+    std::counting_semaphore<>& _cores;
+};
+
+}  // namespace
+
+ClipChecks::ClipChecks(int cores, std::function<void()> finished)
+    : _finished(std::move(finished)), _cores(std::max(1, cores)) {
+    for (int i = 0; i < 2 * std::max(1, cores); ++i) _workers.emplace_back([this] { Work(); });
 }
 
 ClipChecks::~ClipChecks() {
@@ -17,9 +33,17 @@ ClipChecks::~ClipChecks() {
     for (std::thread& worker : _workers) worker.join();
 }
 
-std::future<Engine::ClipProbe::Result> ClipChecks::Add(Job job) {
-    std::packaged_task<Engine::ClipProbe::Result(Engine::ClipProbe::Prober&)> task(std::move(job));
-    std::future<Engine::ClipProbe::Result> result = task.get_future();
+std::future<CheckedClip> ClipChecks::Add(Check check, Keep keep) {
+    Task task([this, check = std::move(check), keep = std::move(keep)](Engine::ClipProbe::Prober& prober) {
+        CheckedClip checked;
+        {
+            CoreSlot slot(_cores);
+            checked = check(prober);
+        }
+        keep(checked);
+        return checked;
+    });
+    std::future<CheckedClip> result = task.get_future();
     {
         std::lock_guard lock(_mutex);
         _queue.push(std::move(task));
@@ -31,7 +55,7 @@ std::future<Engine::ClipProbe::Result> ClipChecks::Add(Job job) {
 void ClipChecks::Work() {
     Engine::ClipProbe::Prober prober;
     for (;;) {
-        std::packaged_task<Engine::ClipProbe::Result(Engine::ClipProbe::Prober&)> task;
+        Task task;
         {
             std::unique_lock lock(_mutex);
             _wake.wait(lock, [this] { return _closing || !_queue.empty(); });
@@ -40,6 +64,7 @@ void ClipChecks::Work() {
             _queue.pop();
         }
         task(prober);
+        if (_finished) _finished();
     }
 }
 

@@ -1,13 +1,9 @@
 #include "app/content/ClipLoudness.h"
 
 #include "app/content/ConformPlan.h"
+#include "app/content/FilterLibrary.h"
 #include "app/content/LibAv.h"
 #include "engine/video/MediaInput.h"
-
-extern "C" {
-#include <libavfilter/buffersink.h>
-#include <libavfilter/buffersrc.h>
-}
 
 #include <cmath>
 #include <cstdlib>
@@ -56,7 +52,7 @@ std::optional<Loudness> MeasureLoudness(const std::filesystem::path& file, const
     LibAv::Frame measured = LibAv::NewFrame();
     Meter meter;
     const auto drain = [&] {
-        while (av_buffersink_get_frame(chain.sink, measured.get()) >= 0) {
+        while (LibAv::Filters().av_buffersink_get_frame(chain.sink, measured.get()) >= 0) {
             meter.Take(measured.get());
             av_frame_unref(measured.get());
         }
@@ -67,7 +63,7 @@ std::optional<Loudness> MeasureLoudness(const std::filesystem::path& file, const
             frame->pts = frame->best_effort_timestamp;
             if (done && length > 0 && frame->pts != AV_NOPTS_VALUE)
                 done->store(std::min(1.0, frame->pts * av_q2d(sound->time_base) / length));
-            LibAv::Check(av_buffersrc_add_frame(chain.source, frame.get()), "cannot measure the sound");
+            LibAv::Check(LibAv::Filters().av_buffersrc_add_frame(chain.source, frame.get()), "cannot measure the sound");
             drain();
         }
     };
@@ -86,7 +82,7 @@ std::optional<Loudness> MeasureLoudness(const std::filesystem::path& file, const
     avcodec_send_packet(decoder.get(), nullptr);
     decode();
     if (chain.graph) {
-        LibAv::Check(av_buffersrc_add_frame(chain.source, nullptr), "cannot measure the sound");
+        LibAv::Check(LibAv::Filters().av_buffersrc_add_frame(chain.source, nullptr), "cannot measure the sound");
         drain();
     }
     if (done) done->store(1);

@@ -1,14 +1,10 @@
 #include "app/content/ConformClip.h"
 
 #include "app/content/ConformOutput.h"
+#include "app/content/FilterLibrary.h"
 #include "app/content/LibAv.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/video/MediaInput.h"
-
-extern "C" {
-#include <libavfilter/buffersink.h>
-#include <libavfilter/buffersrc.h>
-}
 
 #include <fmt/format.h>
 #include <unistd.h>
@@ -96,13 +92,13 @@ public:
         avcodec_send_packet(_pictureDecoder.get(), nullptr);
         DecodePictures();
         if (!_pictureChain.graph) throw LibAv::Failure("no picture could be decoded");
-        LibAv::Check(av_buffersrc_add_frame(_pictureChain.source, nullptr), "cannot filter the pictures");
+        LibAv::Check(LibAv::Filters().av_buffersrc_add_frame(_pictureChain.source, nullptr), "cannot filter the pictures");
         DrainPictures();
         if (_sound) {
             avcodec_send_packet(_soundDecoder.get(), nullptr);
             DecodeSound();
             if (_soundChain.graph) {
-                LibAv::Check(av_buffersrc_add_frame(_soundChain.source, nullptr), "cannot filter the sound");
+                LibAv::Check(LibAv::Filters().av_buffersrc_add_frame(_soundChain.source, nullptr), "cannot filter the sound");
                 DrainSound(std::numeric_limits<double>::infinity());
             }
         } else if (_report.silenceAdded) {
@@ -126,14 +122,14 @@ private:
             if (_done && _length > 0 && _frame->pts != AV_NOPTS_VALUE)
                 _done->store(MeasureShare +
                              (1 - MeasureShare) * std::min(1.0, _frame->pts * av_q2d(_video->time_base) / _length));
-            LibAv::Check(av_buffersrc_add_frame(_pictureChain.source, _frame.get()), "cannot filter the pictures");
+            LibAv::Check(LibAv::Filters().av_buffersrc_add_frame(_pictureChain.source, _frame.get()), "cannot filter the pictures");
             DrainPictures();
         }
     }
 
     void DrainPictures() {
-        const AVRational timeBase = av_buffersink_get_time_base(_pictureChain.sink);
-        while (av_buffersink_get_frame(_pictureChain.sink, _filtered.get()) >= 0) {
+        const AVRational timeBase = LibAv::Filters().av_buffersink_get_time_base(_pictureChain.sink);
+        while (LibAv::Filters().av_buffersink_get_frame(_pictureChain.sink, _filtered.get()) >= 0) {
             _output.WritePicture(_filtered.get(), timeBase);
             av_frame_unref(_filtered.get());
         }
@@ -147,15 +143,15 @@ private:
                 _soundChain = LibAv::OpenSoundChain(_frame.get(), _sound->time_base, _report.sound.filters,
                                                     _output.SoundFrameSamples());
             FromOrigin(_frame.get(), _sound, _origin);
-            LibAv::Check(av_buffersrc_add_frame(_soundChain.source, _frame.get()), "cannot filter the sound");
+            LibAv::Check(LibAv::Filters().av_buffersrc_add_frame(_soundChain.source, _frame.get()), "cannot filter the sound");
             DrainSound(std::numeric_limits<double>::infinity());
         }
     }
 
     // Encodes the filtered sound up to `untilSeconds`.
     void DrainSound(double untilSeconds) {
-        const AVRational timeBase = av_buffersink_get_time_base(_soundChain.sink);
-        while (_soundSeconds < untilSeconds && av_buffersink_get_frame(_soundChain.sink, _filtered.get()) >= 0) {
+        const AVRational timeBase = LibAv::Filters().av_buffersink_get_time_base(_soundChain.sink);
+        while (_soundSeconds < untilSeconds && LibAv::Filters().av_buffersink_get_frame(_soundChain.sink, _filtered.get()) >= 0) {
             _soundSeconds = (_filtered->pts + _filtered->nb_samples) * av_q2d(timeBase);
             _output.WriteSound(_filtered.get(), timeBase);
             av_frame_unref(_filtered.get());

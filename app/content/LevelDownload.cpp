@@ -3,6 +3,7 @@
 #include "app/content/ClipChecks.h"
 #include "app/content/StoredText.h"
 #include "engine/core/AtomicFile.h"
+#include "engine/core/Digest.h"
 #include "engine/net/WebUrl.h"
 #include "engine/routines/Routine.h"
 #include "game/Scripts/Utilities/LoaderUtility.h"
@@ -28,6 +29,10 @@ using Clock = std::chrono::steady_clock;
 constexpr int MaxResumes = 20;
 // A transfer that breaks before bringing anything is tried this many times in all.
 constexpr int MaxIdleAttempts = 3;
+// A body running this long gets its resume note, so that even a killed pull loses at most
+// this much of it; a clip that arrives sooner costs no note (one is written at a break or a
+// stop instead).
+constexpr std::chrono::seconds NoteAfter{1};
 
 std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -101,6 +106,7 @@ LevelDownload::LevelDownload(int level, std::string link, std::optional<Manifest
         if (GetText(note, "link") == _link && (!_entry.etag.empty() || !_entry.lastModified.empty()) &&
             (_total < 0 || size <= static_cast<std::uint64_t>(_total))) {
             _partBytes = size;
+            _noteSaved = true;
             return;
         }
     } catch (const std::exception&) {}
@@ -148,6 +154,7 @@ bool LevelDownload::Waiting() const {
 void LevelDownload::Stop() {
     _abort = true;
     if (_request) _request->Abort();
+    if (_transferring) SaveResumeNote();  // the next pull goes on where this one stopped
 }
 
 double LevelDownload::StallLeft() const {
@@ -175,12 +182,11 @@ bool LevelDownload::Receive(Engine::HttpRequest& request, std::string_view bytes
         _bodyStarted = true;
         if (!BeginBody(request)) return false;
     }
-    // Flushed as it arrives, so that what a stopped pull leaves on disk is all it received.
-    if (std::fwrite(bytes.data(), 1, bytes.size(), _part) != bytes.size() || std::fflush(_part) != 0) {
+    // Written as it arrives, so that what a stopped pull leaves on disk is all it received.
+    if (std::fwrite(bytes.data(), 1, bytes.size(), _part) != bytes.size()) {
         _refusal = fmt::format("cannot write {}: {}", _partFile.string(), std::strerror(errno));
         return false;
     }
-    _digest.Update(bytes);
     _partBytes += bytes.size();
     _transferred += bytes.size();
     _lastByte = Clock::now();
@@ -216,7 +222,8 @@ bool LevelDownload::BeginBody(Engine::HttpRequest& request) {
     }
     if (!OpenPart(append)) return false;
     // A compressed body cannot be resumed by its bytes: it has no resume note.
-    if (!IsEncoded(request)) WriteResumeNote();
+    _resumable = !IsEncoded(request);
+    _bodyBegan = Clock::now();
     return true;
 }
 
@@ -228,21 +235,15 @@ bool LevelDownload::OpenPart(bool append) {
         _refusal = fmt::format("cannot write {}: {}", _partFile.string(), std::strerror(errno));
         return false;
     }
+    std::setvbuf(_part, nullptr, _IONBF, 0);  // one write a piece, straight to the file
     if (!append) {
         _partBytes = 0;
-        _digest.Finish();  // starts afresh
-        return true;
-    }
-    // A part from an earlier pull: its bytes enter the digest before the new ones.
-    if (_transferred == 0) {
-        std::FILE* in = std::fopen(_partFile.c_str(), "rb");
-        if (!in) {
-            _refusal = fmt::format("cannot read {}: {}", _partFile.string(), std::strerror(errno));
-            return false;
+        // The part starts afresh: a note of the earlier one would speak for other bytes.
+        if (_noteSaved) {
+            std::error_code ec;
+            std::filesystem::remove(_noteFile, ec);
+            _noteSaved = false;
         }
-        char buffer[1 << 16];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) _digest.Update(std::string_view(buffer, n));
-        std::fclose(in);
     }
     return true;
 }
@@ -257,16 +258,25 @@ void LevelDownload::ReadValidators(const Engine::HttpRequest& request) {
     _entry.lastModified = request.Header("last-modified");
 }
 
-void LevelDownload::WriteResumeNote() const {
+void LevelDownload::WriteResumeNote() {
     nlohmann::json note = {{"total", _total}};
     PutText(note, "link", _link);
     PutText(note, "etag", _entry.etag);
     PutText(note, "lastModified", _entry.lastModified);
+    _noteSaved = true;  // tried once a part: a note that cannot be written only costs the resume
     // Whole or absent, but not flushed to disk: a note lost in a crash only means that a
     // later pull starts this level afresh, and a flush would hold up every transfer.
     try {
         Engine::AtomicFile::Write(_noteFile, note.dump(), 0644, Engine::AtomicFile::Durability::Unsynced);
     } catch (const std::system_error&) {}
+}
+
+void LevelDownload::KeepResumable() {
+    if (_transferring && _bodyStarted && Clock::now() - _bodyBegan >= NoteAfter) SaveResumeNote();
+}
+
+void LevelDownload::SaveResumeNote() {
+    if (!_noteSaved && _resumable && _partBytes > 0) WriteResumeNote();
 }
 
 void LevelDownload::DropPart() {
@@ -275,6 +285,7 @@ void LevelDownload::DropPart() {
     std::filesystem::remove(_partFile, ec);
     std::filesystem::remove(_noteFile, ec);
     _partBytes = 0;
+    _noteSaved = false;
 }
 
 void LevelDownload::Fail(std::string why) {
@@ -318,6 +329,8 @@ Engine::Routine LevelDownload::Run() {
         co_await download;
         _request.reset();
         ClosePart();
+        // What arrived stays for a resume, in this pull or a later one.
+        if (!succeeded) SaveResumeNote();
 
         if (_abort) {
             _result = Result::Stopped;
@@ -381,47 +394,61 @@ Engine::Routine LevelDownload::Run() {
     }
     _entry.link = _link;
     _entry.size = _partBytes;
-    _entry.sha256 = Engine::ToHexLower(_digest.Finish());
-    if (_known && _known->sha256 == _entry.sha256 && _known->size == _entry.size) {
-        DropPart();
-        _result = Result::Unchanged;
-        co_return;
-    }
     Engine::Routine check = CheckAndKeep();
     co_await check;
 }
 
 Engine::Routine LevelDownload::CheckAndKeep() {
-    // The game's own video code decides whether the clip can be packed, on a check worker,
-    // so that the other downloads go on meanwhile. A clip that passes waits, with its
-    // record, in the staging folder: from then on a stop does not lose it.
-    const std::string record = PullManifest::ToJson(_entry).dump();
-    _check = _shared.checks.Add([part = _partFile, waiting = _waitingFile, note = _waitingNote, resumeNote = _noteFile,
-                                 record, abort = &_abort](Engine::ClipProbe::Prober& prober) {
-        Engine::ClipProbe::Result result = prober.Run(part, abort);
-        if (!result.Playable()) return result;
-        // On disk before it waits (placing it relies on that); here, where the wait holds up no transfer.
-        if (!SyncFile(part)) {
-            result.error = "cannot write the clip to disk: " + std::string(std::strerror(errno));
-            return result;
+    // On a check worker, so that the other downloads go on meanwhile: the digest of what
+    // arrived (the clip in the folder may be the same), then the game's own video code
+    // decides whether the clip can be packed. A clip that passes waits, with its record,
+    // in the staging folder: from then on a stop does not lose it.
+    auto check = [part = _partFile, known = _known, size = _entry.size,
+                  abort = &_abort](Engine::ClipProbe::Prober& prober) {
+        CheckedClip checked;
+        try {
+            checked.sha256 = Engine::ToHexLower(Engine::Digest::OfFile("SHA256", part));
+        } catch (const std::system_error& e) {
+            checked.probe.error = e.what();
+            return checked;
         }
+        if (known && known->sha256 == checked.sha256 && known->size == size) checked.unchanged = true;
+        else checked.probe = prober.Run(part, abort);
+        return checked;
+    };
+    auto keep = [part = _partFile, waiting = _waitingFile, note = _waitingNote, resumeNote = _noteFile,
+                 entry = _entry](CheckedClip& checked) mutable {
+        if (checked.unchanged || !checked.probe.Playable()) return;
+        // On disk before it waits (placing it relies on that, and its record says so).
+        if (!SyncFile(part)) {
+            checked.probe.error = "cannot write the clip to disk: " + std::string(std::strerror(errno));
+            return;
+        }
+        entry.sha256 = checked.sha256;
         try {  // the record first: a clip under its waiting name always has one
-            // Unsynced: a waiting clip lost in a crash is only fetched again; the clip
-            // itself is on disk before it is put in place.
-            Engine::AtomicFile::Write(note, record, 0644, Engine::AtomicFile::Durability::Unsynced);
+            // Unsynced: a waiting clip whose record a crash lost is only fetched again.
+            Engine::AtomicFile::Write(note, PullManifest::ToJson(entry).dump(), 0644,
+                                      Engine::AtomicFile::Durability::Unsynced);
             std::filesystem::rename(part, waiting);
             std::error_code ec;
             std::filesystem::remove(resumeNote, ec);
         } catch (const std::exception& e) {
-            result.error = std::string("cannot keep the checked clip: ") + e.what();
+            checked.probe.error = std::string("cannot keep the checked clip: ") + e.what();
         }
-        return result;
-    });
-    Engine::WaitUntil checked{[this] { return _check.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
-    co_await checked;
-    _probe = _check.get();
+    };
+    _check = _shared.checks.Add(std::move(check), std::move(keep));
+    Engine::WaitUntil done{[this] { return _check.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
+    co_await done;
+    CheckedClip checked = _check.get();
+    _entry.sha256 = std::move(checked.sha256);
+    _probe = std::move(checked.probe);
     if (_abort) {
         _result = Result::Stopped;
+        co_return;
+    }
+    if (checked.unchanged) {
+        DropPart();
+        _result = Result::Unchanged;
         co_return;
     }
     if (!_probe.Playable()) {

@@ -1,6 +1,6 @@
 #pragma once
+#include "app/content/ClipChecks.h"
 #include "app/content/PullManifest.h"
-#include "engine/core/Digest.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/routines/Routine.h"
 #include "engine/video/ClipProbe.h"
@@ -17,8 +17,6 @@
 #include <string>
 
 namespace App::Content {
-
-class ClipChecks;
 
 // What the downloads of one pull share (main thread only).
 struct PullShared {
@@ -54,6 +52,9 @@ public:
     Engine::Routine Run();
     // Ends the transfer and the check at once (Ctrl-C); the part file stays for a resume.
     void Stop();
+    // Called every frame while it runs: a body that has been arriving for a second gets
+    // the note that lets a later pull resume it, even after this one is killed.
+    void KeepResumable();
     // Waits for a check under way to end (after Stop, at once); a clip that passed it is
     // then waiting in the staging folder.
     void Settle();
@@ -89,7 +90,8 @@ private:
     bool OpenPart(bool append);
     void ClosePart();
     void ReadValidators(const Engine::HttpRequest& request);
-    void WriteResumeNote() const;
+    void WriteResumeNote();
+    void SaveResumeNote();
     void DropPart();
     void Fail(std::string why);
     void ReadWaiting();
@@ -109,13 +111,15 @@ private:
     std::string _failure;
     std::string _refusal;  // why the body was refused while it arrived
 
-    std::FILE* _part = nullptr;
+    std::FILE* _part = nullptr;  // unbuffered
     std::uint64_t _partBytes = 0;
     std::uint64_t _rangeFrom = 0;  // of the running request
     std::int64_t _total = -1;
     std::uint64_t _transferred = 0;
-    Engine::Digest _digest{"SHA256"};
     bool _bodyStarted = false;
+    bool _resumable = false;  // the running body's bytes are the file's own (not compressed)
+    bool _noteSaved = false;  // the resume note of the part on disk is written
+    std::chrono::steady_clock::time_point _bodyBegan;
     bool _transferring = true;
     bool _startedOver = false;  // a range request was answered with the whole file
     int _resumes = 0;
@@ -124,7 +128,7 @@ private:
 
     PullShared& _shared;
     std::atomic<bool> _abort{false};
-    std::future<Engine::ClipProbe::Result> _check;
+    std::future<CheckedClip> _check;
     Engine::ClipProbe::Result _probe;
 };
 

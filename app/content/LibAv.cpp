@@ -1,10 +1,9 @@
 #include "app/content/LibAv.h"
 
+#include "app/content/FilterLibrary.h"
 #include "engine/video/MediaInput.h"
 
 extern "C" {
-#include <libavfilter/buffersink.h>
-#include <libavfilter/buffersrc.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
@@ -23,18 +22,18 @@ FilterChain Link(Graph graph, AVFilterContext* source, const char* sinkName, con
                  const std::function<void(AVFilterContext*)>& configureSink) {
     FilterChain chain;
     chain.source = source;
-    AVFilterContext* sink = avfilter_graph_alloc_filter(graph.get(), avfilter_get_by_name(sinkName), "out");
+    AVFilterContext* sink = Filters().avfilter_graph_alloc_filter(graph.get(), Filters().avfilter_get_by_name(sinkName), "out");
     if (!sink) throw Failure("cannot make the filter graph's output");
     configureSink(sink);
-    AVFilterInOut* outputs = source ? avfilter_inout_alloc() : nullptr;
-    AVFilterInOut* inputs = avfilter_inout_alloc();
+    AVFilterInOut* outputs = source ? Filters().avfilter_inout_alloc() : nullptr;
+    AVFilterInOut* inputs = Filters().avfilter_inout_alloc();
     if (outputs) *outputs = {av_strdup("in"), source, 0, nullptr};
     *inputs = {av_strdup("out"), sink, 0, nullptr};
-    const int rc = avfilter_graph_parse_ptr(graph.get(), description.c_str(), &inputs, &outputs, nullptr);
-    avfilter_inout_free(&inputs);
-    avfilter_inout_free(&outputs);
+    const int rc = Filters().avfilter_graph_parse_ptr(graph.get(), description.c_str(), &inputs, &outputs, nullptr);
+    Filters().avfilter_inout_free(&inputs);
+    Filters().avfilter_inout_free(&outputs);
     Check(rc, fmt::format("cannot read the filters '{}'", description).c_str());
-    Check(avfilter_graph_config(graph.get(), nullptr),
+    Check(Filters().avfilter_graph_config(graph.get(), nullptr),
           fmt::format("cannot join the filters '{}'", description).c_str());
     chain.graph = std::move(graph);
     chain.sink = sink;
@@ -42,7 +41,7 @@ FilterChain Link(Graph graph, AVFilterContext* source, const char* sinkName, con
 }
 
 Graph NewGraph(int threads) {
-    Graph graph(avfilter_graph_alloc());
+    Graph graph(Filters().avfilter_graph_alloc());
     if (!graph) throw Failure("out of memory");
     graph->nb_threads = threads;
     return graph;
@@ -50,7 +49,7 @@ Graph NewGraph(int threads) {
 
 AVFilterContext* MakeSource(AVFilterGraph* graph, const char* name, const std::string& arguments) {
     AVFilterContext* source = nullptr;
-    Check(avfilter_graph_create_filter(&source, avfilter_get_by_name(name), "in", arguments.c_str(), nullptr, graph),
+    Check(Filters().avfilter_graph_create_filter(&source, Filters().avfilter_get_by_name(name), "in", arguments.c_str(), nullptr, graph),
           "cannot make the filter graph's input");
     return source;
 }
@@ -59,16 +58,18 @@ void SoundSink(AVFilterContext* sink) {
     static const AVSampleFormat formats[] = {AV_SAMPLE_FMT_FLTP, AV_SAMPLE_FMT_NONE};
     Check(av_opt_set_int_list(sink, "sample_fmts", formats, AV_SAMPLE_FMT_NONE, AV_OPT_SEARCH_CHILDREN),
           "cannot set the sound format");
-    Check(avfilter_init_str(sink, nullptr), "cannot start the sound output");
+    Check(Filters().avfilter_init_str(sink, nullptr), "cannot start the sound output");
 }
 
 // Only a configured graph's sink can be told its frame size.
 FilterChain WithFrameSize(FilterChain chain, int frameSamples) {
-    if (frameSamples > 0) av_buffersink_set_frame_size(chain.sink, static_cast<unsigned>(frameSamples));
+    if (frameSamples > 0) Filters().av_buffersink_set_frame_size(chain.sink, static_cast<unsigned>(frameSamples));
     return chain;
 }
 
 }  // namespace
+
+void GraphDeleter::operator()(AVFilterGraph* graph) const { Filters().avfilter_graph_free(&graph); }
 
 std::string ErrorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -118,7 +119,7 @@ FilterChain OpenVideoChain(const AVFrame* first, AVRational timeBase, const std:
         static const AVPixelFormat formats[] = {AV_PIX_FMT_YUV420P, AV_PIX_FMT_NONE};
         Check(av_opt_set_int_list(sink, "pix_fmts", formats, AV_PIX_FMT_NONE, AV_OPT_SEARCH_CHILDREN),
               "cannot set the picture format");
-        Check(avfilter_init_str(sink, nullptr), "cannot start the picture output");
+        Check(Filters().avfilter_init_str(sink, nullptr), "cannot start the picture output");
     });
 }
 

@@ -29,7 +29,7 @@ struct PacketDeleter {
     void operator()(AVPacket* packet) const { av_packet_free(&packet); }
 };
 struct GraphDeleter {
-    void operator()(AVFilterGraph* graph) const { avfilter_graph_free(&graph); }
+    void operator()(AVFilterGraph* graph) const;
 };
 
 using Codec = std::unique_ptr<AVCodecContext, CodecDeleter>;

@@ -12,6 +12,8 @@
 #include "app/content/Say.h"
 #include "engine/core/FileLock.h"
 #include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
+#include "engine/video/DecoderThreads.h"
 #include "game/Scripts/Config/ConfigDocument.h"
 #include "game/Scripts/Config/Settings.h"
 #include "game/Scripts/Utilities/LoaderUtility.h"
@@ -22,7 +24,6 @@
 #include <chrono>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace App::Content {
@@ -171,8 +172,10 @@ int RunPull(const PullOptions& options, std::FILE* out, bool terminal, const std
     if (!manifestProblem.empty()) Say(out, "warning: " + manifestProblem);
 
     const int count = static_cast<int>(links->size());
-    // Each check takes a core while it decodes; the transfers need little.
-    ClipChecks checks(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)));
+    // The checks hash and decode on the cores this process may run on, beside the
+    // transfers; each one finished wakes the frame loop, which may be waiting for it.
+    Engine::HttpClient& http = Engine::HttpClient::Of(engine.Runtime());
+    ClipChecks checks(std::clamp(Engine::DecoderThreads::AvailableCores(), 1, 8), [&http] { http.Wake(); });
     PullShared shared{checks, LoaderUtility::VideoStallSeconds, {}};
     std::vector<std::unique_ptr<LevelDownload>> levels;
     for (int level = 1; level <= count; ++level) {
@@ -203,6 +206,7 @@ int RunPull(const PullOptions& options, std::FILE* out, bool terminal, const std
                 running.push_back(level);
                 engine.Start(level->Run());
             }
+            for (LevelDownload* level : running) level->KeepResumable();
             progress.Update({running.begin(), running.end()});
             return stop || running.empty();
         },

@@ -8,6 +8,7 @@
 #include "app/content/ProductFolder.h"
 #include "app/content/PullCommand.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -42,6 +43,11 @@ struct RunCommand {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Clip after clip, the tool takes and frees buffers of the same large sizes (a decoder's
+    // pictures, a transfer's buffer): keep them for the next clip instead of giving them back
+    // to the system and faulting them in again, a few hundred page faults a clip.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     App::Content::Command command;
     try {
         command = App::Content::ParseCommand(std::vector<std::string>(argv + 1, argv + argc));

@@ -242,6 +242,8 @@ void HttpClient::WaitForActivity(double seconds) {
     curl_multi_poll(static_cast<CURLM*>(_multi), nullptr, 0, static_cast<int>(Milliseconds(seconds)), nullptr);
 }
 
+void HttpClient::Wake() { curl_multi_wakeup(static_cast<CURLM*>(_multi)); }
+
 void HttpClient::Pump() {
     std::vector<std::shared_ptr<HttpRequest>> completed = std::move(_refused);
     _refused.clear();

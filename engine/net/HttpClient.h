@@ -36,6 +36,8 @@ public:
     // plain wait when nothing runs): a loop that only moves transfers on calls this
     // between frames instead of spinning.
     void WaitForActivity(double seconds);
+    // Ends a WaitForActivity under way at once (or the next one); callable from any thread.
+    void Wake();
 
 private:
     struct Transfer;

@@ -1,3 +1,4 @@
+#include "app/content/PullManifest.h"
 #include "tests/app/content/ContentFixture.h"
 #include "support/ChildProcess.h"
 #include "support/WallClockWait.h"
@@ -78,12 +79,14 @@ TEST_P(PullInterruptTest, AStoppedPullLeavesTheEarlierFolderUntouchedAndTheNextO
         },
         20))
         << "and were checked";
-    // The server has sent half; the stop must come after the pull has it on disk.
+    // The server has sent half; the stop must come after the pull has it on disk, and after
+    // the body has run long enough to have its resume note, which a kill leaves too.
     const std::filesystem::path part = Clips() / ".pull" / "Level_1.part";
     ASSERT_TRUE(TestSupport::WaitFor(
         [&] {
             std::error_code ec;
-            return std::filesystem::file_size(part, ec) == slowClip.size() / 2;
+            return std::filesystem::file_size(part, ec) == slowClip.size() / 2 &&
+                   std::filesystem::exists(Clips() / ".pull" / "Level_1.part.json");
         },
         20))
         << ReadFile(Folder() / "out.txt");
@@ -112,6 +115,9 @@ TEST_P(PullInterruptTest, AStoppedPullLeavesTheEarlierFolderUntouchedAndTheNextO
     const Outcome resumed = Pull();
     EXPECT_EQ(resumed.exitCode, 0) << resumed.output;
     EXPECT_EQ(ReadFile(Clips() / "Level_1.mp4"), slowClip);
+    std::string problem;
+    EXPECT_EQ(App::Content::PullManifest::Read(Clips(), problem).Find(1)->sha256, Sha256Of(slowClip))
+        << "the record is of the whole clip, the part from the stopped pull included";
     EXPECT_EQ(ReadFile(Clips() / "Level_3.mp4"), TestClip("clip_1s"));
     // Levels 2 and 3 were finished and checked before the stop: the next pull only asks.
     for (const auto& request : Seen()) {
@@ -120,9 +126,7 @@ TEST_P(PullInterruptTest, AStoppedPullLeavesTheEarlierFolderUntouchedAndTheNextO
     }
     std::lock_guard lock(mutex);
     ASSERT_EQ(slowRanges.size(), 2u);
-    if (GetParam() != SIGKILL) {
-        EXPECT_EQ(slowRanges[1], "bytes=" + std::to_string(slowClip.size() / 2) + "-") << "goes on where it stopped";
-    }
+    EXPECT_EQ(slowRanges[1], "bytes=" + std::to_string(slowClip.size() / 2) + "-") << "goes on where it stopped";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, PullInterruptTest, ::testing::Values(SIGINT, SIGTERM, SIGKILL), [](const auto& info) {
