@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <fstream>
 #include <system_error>
 
 namespace App::Content {
@@ -65,6 +66,22 @@ bool IsTransient(long status) {
 bool IsEncoded(const Engine::HttpRequest& request) {
     const std::string encoding = Lower(request.Header("content-encoding"));
     return !encoding.empty() && encoding != "identity";
+}
+
+// Removes `file` when it is there. A look first: removing a name that is not there still
+// takes its folder's lock, which the other clips' files in the staging folder wait on.
+void RemoveIfThere(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) std::filesystem::remove(file, ec);
+}
+
+// Writes a note in place, whole or (cut by a crash) unreadable: no temporary file and
+// rename of an atomic write, which the other clips' files in the staging folder would wait on.
+void WriteNote(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) throw std::system_error(errno, std::generic_category(), "cannot write " + file.string());
 }
 
 // The file's bytes on disk; false when they could not be written there.
@@ -141,9 +158,8 @@ void LevelDownload::ReadWaiting() {
 }
 
 void LevelDownload::ForgetWaiting() {
-    std::error_code ec;
-    std::filesystem::remove(_waitingFile, ec);
-    std::filesystem::remove(_waitingNote, ec);
+    RemoveIfThere(_waitingFile);
+    RemoveIfThere(_waitingNote);
 }
 
 bool LevelDownload::Waiting() const {
@@ -239,11 +255,8 @@ bool LevelDownload::OpenPart(bool append) {
     if (!append) {
         _partBytes = 0;
         // The part starts afresh: a note of the earlier one would speak for other bytes.
-        if (_noteSaved) {
-            std::error_code ec;
-            std::filesystem::remove(_noteFile, ec);
-            _noteSaved = false;
-        }
+        if (_noteSaved) RemoveIfThere(_noteFile);
+        _noteSaved = false;
     }
     return true;
 }
@@ -281,9 +294,8 @@ void LevelDownload::SaveResumeNote() {
 
 void LevelDownload::DropPart() {
     ClosePart();
-    std::error_code ec;
-    std::filesystem::remove(_partFile, ec);
-    std::filesystem::remove(_noteFile, ec);
+    RemoveIfThere(_partFile);
+    RemoveIfThere(_noteFile);
     _partBytes = 0;
     _noteSaved = false;
 }
@@ -426,12 +438,10 @@ Engine::Routine LevelDownload::CheckAndKeep() {
         }
         entry.sha256 = checked.sha256;
         try {  // the record first: a clip under its waiting name always has one
-            // Unsynced: a waiting clip whose record a crash lost is only fetched again.
-            Engine::AtomicFile::Write(note, PullManifest::ToJson(entry).dump(), 0644,
-                                      Engine::AtomicFile::Durability::Unsynced);
+            // Unsynced: a waiting clip whose record a crash lost or cut is only fetched again.
+            WriteNote(note, PullManifest::ToJson(entry).dump());
             std::filesystem::rename(part, waiting);
-            std::error_code ec;
-            std::filesystem::remove(resumeNote, ec);
+            RemoveIfThere(resumeNote);
         } catch (const std::exception& e) {
             checked.probe.error = std::string("cannot keep the checked clip: ") + e.what();
         }

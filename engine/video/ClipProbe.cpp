@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <fstream>
 
 namespace Engine::ClipProbe {
@@ -38,26 +39,44 @@ bool IndexAfterPictures(const std::filesystem::path& file) {
 
 }  // namespace
 
-struct Prober::Buffers {
-    AVPacket* packet = av_packet_alloc();
-    AVPacket* firstKey = av_packet_alloc();
-    AVPacket* lastKey = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
-    ~Buffers() {
-        av_frame_free(&frame);
-        av_packet_free(&lastKey);
-        av_packet_free(&firstKey);
-        av_packet_free(&packet);
-    }
-    bool Ready() const { return packet && firstKey && lastKey && frame; }
-};
-
 namespace {
 
 struct CodecDeleter {
     void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
 };
 using Codec = std::unique_ptr<AVCodecContext, CodecDeleter>;
+
+// Whether a decoder opened for `a` decodes a stream of `b` as a fresh one would: the
+// same codec, picture and parameter sets, and the same time base.
+bool SameStream(const AVCodecParameters* a, AVRational aBase, const AVCodecParameters* b, AVRational bBase) {
+    return a->codec_id == b->codec_id && a->format == b->format && a->width == b->width && a->height == b->height &&
+           a->extradata_size == b->extradata_size && av_cmp_q(aBase, bBase) == 0 &&
+           (a->extradata_size == 0 || std::memcmp(a->extradata, b->extradata, a->extradata_size) == 0);
+}
+
+}  // namespace
+
+struct Prober::Buffers {
+    AVPacket* packet = av_packet_alloc();
+    AVPacket* firstKey = av_packet_alloc();
+    AVPacket* lastKey = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    // The decoder of the last clip and what it was opened for: clips of one kind (a pull's
+    // many clips of one camera or encoder) share it, and its tables and picture buffers.
+    Codec decoder;
+    AVCodecParameters* decoderStream = avcodec_parameters_alloc();
+    AVRational decoderBase{0, 1};
+    ~Buffers() {
+        avcodec_parameters_free(&decoderStream);
+        av_frame_free(&frame);
+        av_packet_free(&lastKey);
+        av_packet_free(&firstKey);
+        av_packet_free(&packet);
+    }
+    bool Ready() const { return packet && firstKey && lastKey && frame && decoderStream; }
+};
+
+namespace {
 
 // A single-threaded decoder of the clip's video stream.
 Codec OpenDecoder(const Media::MediaInput& input, std::string& error) {
@@ -184,17 +203,27 @@ Result Prober::Run(const std::filesystem::path& file, const std::atomic<bool>* a
     }
 
     std::string error;
-    Codec codec = OpenDecoder(*input, error);
-    if (!codec) {
-        result.error = error;
-        return result;
+    const AVCodecParameters* stream = video->codecpar;
+    if (!b.decoder || !SameStream(b.decoderStream, b.decoderBase, stream, video->time_base)) {
+        b.decoder = OpenDecoder(*input, error);
+        if (!b.decoder) {
+            result.error = error;
+            return result;
+        }
+        if (avcodec_parameters_copy(b.decoderStream, stream) < 0) {
+            b.decoder.reset();
+            result.error = "out of memory";
+            return result;
+        }
+        b.decoderBase = video->time_base;
     }
-    result.firstFrameTime = DecodeAlone(codec.get(), b.firstKey, b.frame, *input, error);
+    AVCodecContext* codec = b.decoder.get();
+    result.firstFrameTime = DecodeAlone(codec, b.firstKey, b.frame, *input, error);
     if (result.firstFrameTime < 0) {
         result.error = "first frame: " + error;
         return result;
     }
-    if (haveLast && DecodeAlone(codec.get(), b.lastKey, b.frame, *input, error) < 0)
+    if (haveLast && DecodeAlone(codec, b.lastKey, b.frame, *input, error) < 0)
         result.error = "last key frame: " + error;
     return result;
 }

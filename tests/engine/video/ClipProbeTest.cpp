@@ -62,6 +62,21 @@ TEST(ClipProbeTest, WhatTheGameCannotPlayToItsEndIsAnError) {
     }
 }
 
+// One prober keeps its decoder from clip to clip: whatever came before, each verdict is the
+// one a fresh prober gives.
+TEST(ClipProbeTest, AProberServingClipAfterClipJudgesEachAsAFreshOne) {
+    Engine::ClipProbe::Prober prober;
+    for (const char* name : {"clip_1s", "clip_3s", "damaged_frames", "clip_3s", "landscape_1s", "corrupt", "clip_1s",
+                             "mpeg4_part2", "rotated_90", "clip_1s"}) {
+        SCOPED_TRACE(name);
+        const auto kept = prober.Run(TestClip(name));
+        const auto fresh = Engine::ClipProbe::Run(TestClip(name));
+        EXPECT_EQ(kept.error, fresh.error);
+        EXPECT_EQ(kept.firstFrameTime, fresh.firstFrameTime);
+        EXPECT_EQ(kept.lastFrameTime, fresh.lastFrameTime);
+    }
+}
+
 TEST(ClipProbeTest, AnAbortEndsTheProbeAtOnce) {
     std::atomic<bool> abort{true};
     const auto result = Engine::ClipProbe::Run(TestClip("clip_3s"), &abort);
