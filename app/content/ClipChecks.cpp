@@ -3,24 +3,39 @@
 #include <algorithm>
 
 namespace App::Content {
-namespace {
 
-// One of the cores, for as long as it lives.
+// A core and its prober, for as long as it lives.
 class CoreSlot {
 public:
-    explicit CoreSlot(std::counting_semaphore<>& cores) : _cores(cores) { _cores.acquire(); }
-    ~CoreSlot() { _cores.release(); }
+    explicit CoreSlot(ClipChecks& checks) : _checks(checks) {
+        _checks._cores.acquire();
+        std::lock_guard lock(_checks._mutex);
+        _prober = _checks._freeProbers.back();
+        _checks._freeProbers.pop_back();
+    }
+    ~CoreSlot() {
+        {
+            std::lock_guard lock(_checks._mutex);
+            _checks._freeProbers.push_back(_prober);
+        }
+        _checks._cores.release();
+    }
     CoreSlot(const CoreSlot&) = delete;
     CoreSlot& operator=(const CoreSlot&) = delete;
 
-private:
-    std::counting_semaphore<>& _cores;
-};
+    Engine::ClipProbe::Prober& Prober() { return *_prober; }
 
-}  // namespace
+private:
+    ClipChecks& _checks;
+    Engine::ClipProbe::Prober* _prober;
+};
 
 ClipChecks::ClipChecks(int cores, std::function<void()> finished)
     : _finished(std::move(finished)), _cores(std::max(1, cores)) {
+    for (int i = 0; i < std::max(1, cores); ++i) {
+        _probers.push_back(std::make_unique<Engine::ClipProbe::Prober>());
+        _freeProbers.push_back(_probers.back().get());
+    }
     for (int i = 0; i < 2 * std::max(1, cores); ++i) _workers.emplace_back([this] { Work(); });
 }
 
@@ -34,11 +49,11 @@ ClipChecks::~ClipChecks() {
 }
 
 std::future<CheckedClip> ClipChecks::Add(Check check, Keep keep) {
-    Task task([this, check = std::move(check), keep = std::move(keep)](Engine::ClipProbe::Prober& prober) {
+    Task task([this, check = std::move(check), keep = std::move(keep)] {
         CheckedClip checked;
         {
-            CoreSlot slot(_cores);
-            checked = check(prober);
+            CoreSlot slot(*this);
+            checked = check(slot.Prober());
         }
         keep(checked);
         return checked;
@@ -53,7 +68,6 @@ std::future<CheckedClip> ClipChecks::Add(Check check, Keep keep) {
 }
 
 void ClipChecks::Work() {
-    Engine::ClipProbe::Prober prober;
     for (;;) {
         Task task;
         {
@@ -63,7 +77,7 @@ void ClipChecks::Work() {
             task = std::move(_queue.front());
             _queue.pop();
         }
-        task(prober);
+        task();
         if (_finished) _finished();
     }
 }

@@ -3,6 +3,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <future>
 #include <mutex>
 #include <queue>
@@ -22,9 +23,9 @@ struct CheckedClip {
 
 // The clip checks of one pull, beside the transfers still going on. A check is two steps:
 // the first reads and decodes (it takes a core), the second keeps what passed (it waits
-// on the disk). Twice as many workers as cores, each with a prober whose buffers serve clip
-// after clip, and at most one first step a core: while some wait on the disk, the others
-// keep every core busy.
+// on the disk). Twice as many workers as cores and one prober a core, whose buffers serve
+// clip after clip: at most one first step a core, and while some checks wait on the disk
+// the others keep every core busy.
 class ClipChecks {
 public:
     using Check = std::function<CheckedClip(Engine::ClipProbe::Prober&)>;
@@ -40,11 +41,14 @@ public:
     std::future<CheckedClip> Add(Check check, Keep keep);
 
 private:
-    using Task = std::packaged_task<CheckedClip(Engine::ClipProbe::Prober&)>;
+    using Task = std::packaged_task<CheckedClip()>;
+    friend class CoreSlot;
     void Work();
 
     std::function<void()> _finished;
-    std::counting_semaphore<> _cores;
+    std::vector<std::unique_ptr<Engine::ClipProbe::Prober>> _probers;
+    std::vector<Engine::ClipProbe::Prober*> _freeProbers;  // under _mutex
+    std::counting_semaphore<> _cores;                      // the free probers
     std::mutex _mutex;
     std::condition_variable _wake;
     std::queue<Task> _queue;
