@@ -44,6 +44,11 @@ for deb in "$game_deb" "$product_deb"; do
   dpkg-deb -x "$deb" "$root"
 done
 
+# The content tool, in the game's package, loads libavfilter only when it filters: the
+# dependency scan of the linked libraries does not see it.
+[[ $(dpkg-deb -f "$game_deb" Depends) == *libavfilter* ]] ||
+  fail "$(basename "$game_deb"): Depends misses libavfilter, which the content tool loads"
+
 # Installable together: no file belongs to both.
 both=$(comm -12 <(dpkg-deb -c "$game_deb" | awk '$1 !~ /^d/ {print $6}' | sort) \
                 <(dpkg-deb -c "$product_deb" | awk '$1 !~ /^d/ {print $6}' | sort))
