@@ -3,8 +3,8 @@
 
 #include <condition_variable>
 #include <functional>
-#include <memory>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <queue>
 #include <semaphore>

@@ -63,7 +63,8 @@ std::optional<Loudness> MeasureLoudness(const std::filesystem::path& file, const
             frame->pts = frame->best_effort_timestamp;
             if (done && length > 0 && frame->pts != AV_NOPTS_VALUE)
                 done->store(std::min(1.0, frame->pts * av_q2d(sound->time_base) / length));
-            LibAv::Check(LibAv::Filters().av_buffersrc_add_frame(chain.source, frame.get()), "cannot measure the sound");
+            LibAv::Check(LibAv::Filters().av_buffersrc_add_frame(chain.source, frame.get()),
+                         "cannot measure the sound");
             drain();
         }
     };

@@ -92,13 +92,15 @@ public:
         avcodec_send_packet(_pictureDecoder.get(), nullptr);
         DecodePictures();
         if (!_pictureChain.graph) throw LibAv::Failure("no picture could be decoded");
-        LibAv::Check(LibAv::Filters().av_buffersrc_add_frame(_pictureChain.source, nullptr), "cannot filter the pictures");
+        LibAv::Check(LibAv::Filters().av_buffersrc_add_frame(_pictureChain.source, nullptr),
+                     "cannot filter the pictures");
         DrainPictures();
         if (_sound) {
             avcodec_send_packet(_soundDecoder.get(), nullptr);
             DecodeSound();
             if (_soundChain.graph) {
-                LibAv::Check(LibAv::Filters().av_buffersrc_add_frame(_soundChain.source, nullptr), "cannot filter the sound");
+                LibAv::Check(LibAv::Filters().av_buffersrc_add_frame(_soundChain.source, nullptr),
+                             "cannot filter the sound");
                 DrainSound(std::numeric_limits<double>::infinity());
             }
         } else if (_report.silenceAdded) {
@@ -122,7 +124,8 @@ private:
             if (_done && _length > 0 && _frame->pts != AV_NOPTS_VALUE)
                 _done->store(MeasureShare +
                              (1 - MeasureShare) * std::min(1.0, _frame->pts * av_q2d(_video->time_base) / _length));
-            LibAv::Check(LibAv::Filters().av_buffersrc_add_frame(_pictureChain.source, _frame.get()), "cannot filter the pictures");
+            LibAv::Check(LibAv::Filters().av_buffersrc_add_frame(_pictureChain.source, _frame.get()),
+                         "cannot filter the pictures");
             DrainPictures();
         }
     }
@@ -143,7 +146,8 @@ private:
                 _soundChain = LibAv::OpenSoundChain(_frame.get(), _sound->time_base, _report.sound.filters,
                                                     _output.SoundFrameSamples());
             FromOrigin(_frame.get(), _sound, _origin);
-            LibAv::Check(LibAv::Filters().av_buffersrc_add_frame(_soundChain.source, _frame.get()), "cannot filter the sound");
+            LibAv::Check(LibAv::Filters().av_buffersrc_add_frame(_soundChain.source, _frame.get()),
+                         "cannot filter the sound");
             DrainSound(std::numeric_limits<double>::infinity());
         }
     }
@@ -151,7 +155,8 @@ private:
     // Encodes the filtered sound up to `untilSeconds`.
     void DrainSound(double untilSeconds) {
         const AVRational timeBase = LibAv::Filters().av_buffersink_get_time_base(_soundChain.sink);
-        while (_soundSeconds < untilSeconds && LibAv::Filters().av_buffersink_get_frame(_soundChain.sink, _filtered.get()) >= 0) {
+        while (_soundSeconds < untilSeconds &&
+               LibAv::Filters().av_buffersink_get_frame(_soundChain.sink, _filtered.get()) >= 0) {
             _soundSeconds = (_filtered->pts + _filtered->nb_samples) * av_q2d(timeBase);
             _output.WriteSound(_filtered.get(), timeBase);
             av_frame_unref(_filtered.get());

@@ -22,7 +22,8 @@ FilterChain Link(Graph graph, AVFilterContext* source, const char* sinkName, con
                  const std::function<void(AVFilterContext*)>& configureSink) {
     FilterChain chain;
     chain.source = source;
-    AVFilterContext* sink = Filters().avfilter_graph_alloc_filter(graph.get(), Filters().avfilter_get_by_name(sinkName), "out");
+    AVFilterContext* sink =
+        Filters().avfilter_graph_alloc_filter(graph.get(), Filters().avfilter_get_by_name(sinkName), "out");
     if (!sink) throw Failure("cannot make the filter graph's output");
     configureSink(sink);
     AVFilterInOut* outputs = source ? Filters().avfilter_inout_alloc() : nullptr;
@@ -49,7 +50,8 @@ Graph NewGraph(int threads) {
 
 AVFilterContext* MakeSource(AVFilterGraph* graph, const char* name, const std::string& arguments) {
     AVFilterContext* source = nullptr;
-    Check(Filters().avfilter_graph_create_filter(&source, Filters().avfilter_get_by_name(name), "in", arguments.c_str(), nullptr, graph),
+    Check(Filters().avfilter_graph_create_filter(&source, Filters().avfilter_get_by_name(name), "in", arguments.c_str(),
+                                                 nullptr, graph),
           "cannot make the filter graph's input");
     return source;
 }

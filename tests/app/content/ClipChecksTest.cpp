@@ -26,7 +26,8 @@ TEST(ClipChecksTest, AClipWaitingOnTheDiskLeavesItsCoreToTheNextCheck) {
     };
     std::future<CheckedClip> first =
         checks.Add(named("first"), [&](CheckedClip&) { TestSupport::WaitFor([&] { return diskFree.load(); }, 20); });
-    std::future<CheckedClip> second = checks.Add(named("second"), [](CheckedClip& checked) { checked.unchanged = true; });
+    std::future<CheckedClip> second =
+        checks.Add(named("second"), [](CheckedClip& checked) { checked.unchanged = true; });
 
     ASSERT_EQ(second.wait_for(std::chrono::seconds(20)), std::future_status::ready);
     EXPECT_EQ(first.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "still waiting on the disk";
