@@ -59,6 +59,10 @@ TEST_F(OfflineBalanceServiceTest, AGapOrAnotherNameFailsWithTheFirstMissingNumbe
         {{"Level_1", "Level_3"}, "Level 2 balance not found"},
         {{"Level_1", "Level_2", "Intro"}, "Level 3 balance not found"},
         {{"Level_2"}, "Level 1 balance not found"},
+        // Only the exact name is level 2's.
+        {{"Level_1", "Level_02"}, "Level 2 balance not found"},
+        {{"Level_1", "Level_2x"}, "Level 2 balance not found"},
+        {{"Level_1", "Level_99999999999"}, "Level 2 balance not found"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(ResourcesRoot() / "Balance");
@@ -72,6 +76,18 @@ TEST_F(OfflineBalanceServiceTest, AGapOrAnotherNameFailsWithTheFirstMissingNumbe
             EXPECT_STREQ(e.what(), c.message);
         }
     }
+}
+
+TEST_F(OfflineBalanceServiceTest, AClipReachedThroughALinkCountsAndAFolderDoesNot) {
+    PackClip("clip_1s", "Balance/Level_1");
+    std::filesystem::create_symlink(ResourcesRoot() / "Balance" / "Level_1.mp4",
+                                    ResourcesRoot() / "Balance" / "Level_2.mp4");
+    std::filesystem::create_directories(ResourcesRoot() / "Balance" / "Level_3.mp4");
+    std::filesystem::create_symlink(ResourcesRoot() / "Balance" / "gone.mp4",
+                                    ResourcesRoot() / "Balance" / "Level_4.mp4");
+    OfflineBalanceService service;
+    service.Load();
+    EXPECT_EQ(service.LevelsCount(), 2);
 }
 
 TEST_F(OfflineBalanceServiceTest, NumbersOutsideTheLevelsAreOutOfRange) {
