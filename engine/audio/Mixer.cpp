@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <string_view>
 
 namespace Engine {
@@ -15,11 +18,19 @@ namespace {
 
 constexpr std::int64_t BlockFrames = 4096;
 
-// Rounded half away from zero, without a call into the maths library: the loop over a
-// block compiles to vector instructions.
-std::int16_t ToPcm(float sample) {
-    const float scaled = std::clamp(sample, -1.0f, 1.0f) * 32767.0f;
-    return static_cast<std::int16_t>(scaled + (scaled < 0 ? -0.5f : 0.5f));
+// Float samples to 16-bit, rounded to the nearest; eight at a time where the processor
+// has the vector instructions (every frame of a stepped run converts its sound).
+void ToPcm(const float* in, std::int16_t* out, size_t count) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128 low = _mm_set1_ps(-1.0f), high = _mm_set1_ps(1.0f), scale = _mm_set1_ps(32767.0f);
+    const auto scaled = [&](const float* at) {
+        return _mm_cvtps_epi32(_mm_mul_ps(_mm_min_ps(_mm_max_ps(_mm_loadu_ps(at), low), high), scale));
+    };
+    for (; i + 8 <= count; i += 8)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(scaled(in + i), scaled(in + i + 4)));
+#endif
+    for (; i < count; ++i) out[i] = static_cast<std::int16_t>(std::lrint(std::clamp(in[i], -1.0f, 1.0f) * 32767.0f));
 }
 
 // A wait for the device that a quit signal cut short needs no warning: the run is ending.
@@ -160,7 +171,7 @@ void Mixer::Render(std::int64_t frames) {
         _block.resize(static_cast<size_t>(count) * 2);
         _device->Render(_block.data(), static_cast<int>(count));
         _blockPcm.resize(_block.size());
-        std::transform(_block.begin(), _block.end(), _blockPcm.begin(), ToPcm);
+        ToPcm(_block.data(), _blockPcm.data(), _block.size());
         if (_recorder) _recorder->Append(_blockPcm);
         if (_monitor) _monitor->Queue(_blockPcm);
         if (_keepRendered) _kept.insert(_kept.end(), _blockPcm.begin(), _blockPcm.end());
