@@ -8,8 +8,8 @@ namespace App::Content {
 class CoreSlot {
 public:
     explicit CoreSlot(ClipChecks& checks) : _checks(checks) {
-        _checks._cores.acquire();
-        std::lock_guard lock(_checks._mutex);
+        std::unique_lock lock(_checks._mutex);
+        _checks._coreFreed.wait(lock, [this] { return !_checks._freeProbers.empty(); });
         _prober = _checks._freeProbers.back();
         _checks._freeProbers.pop_back();
     }
@@ -18,7 +18,7 @@ public:
             std::lock_guard lock(_checks._mutex);
             _checks._freeProbers.push_back(_prober);
         }
-        _checks._cores.release();
+        _checks._coreFreed.notify_one();
     }
     CoreSlot(const CoreSlot&) = delete;
     CoreSlot& operator=(const CoreSlot&) = delete;
@@ -30,8 +30,7 @@ private:
     Engine::ClipProbe::Prober* _prober;
 };
 
-ClipChecks::ClipChecks(int cores, std::function<void()> finished)
-    : _finished(std::move(finished)), _cores(std::max(1, cores)) {
+ClipChecks::ClipChecks(int cores, std::function<void()> finished) : _finished(std::move(finished)) {
     for (int i = 0; i < std::max(1, cores); ++i) {
         _probers.push_back(std::make_unique<Engine::ClipProbe::Prober>());
         _freeProbers.push_back(_probers.back().get());

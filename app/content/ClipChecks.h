@@ -7,7 +7,6 @@
 #include <memory>
 #include <mutex>
 #include <queue>
-#include <semaphore>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,9 +46,11 @@ private:
 
     std::function<void()> _finished;
     std::vector<std::unique_ptr<Engine::ClipProbe::Prober>> _probers;
+    // The free probers, one a core not in use. A condition variable rather than a
+    // semaphore: this compiler's library can leave a semaphore's waiter asleep for ever.
     std::vector<Engine::ClipProbe::Prober*> _freeProbers;  // under _mutex
-    std::counting_semaphore<> _cores;                      // the free probers
     std::mutex _mutex;
+    std::condition_variable _coreFreed;
     std::condition_variable _wake;
     std::queue<Task> _queue;
     bool _closing = false;
