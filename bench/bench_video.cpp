@@ -58,10 +58,11 @@ Bench::Runs g_cpu;   // CPU seconds of each run, by benchmark
 Bench::Runs g_peak;  // peak resident MiB of each run, by benchmark
 std::vector<double> g_firstFramePacked;
 
-Bench::ChildRun RunChild(const std::vector<std::string>& args, const std::string& dataHome = {}) {
+Bench::ChildRun RunChild(const std::vector<std::string>& args, const std::string& dataHome = {},
+                         bool keepOutput = false) {
     std::map<std::string, std::string> env{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
     if (!dataHome.empty()) env["XDG_DATA_HOME"] = dataHome;
-    return Bench::RunChild(args, env, 600, !dataHome.empty());
+    return Bench::RunChild(args, env, 600, keepOutput);
 }
 
 bool MakeClip(Clip& clip) {
@@ -92,7 +93,7 @@ Bench::ChildRun RunProgram(const fs::path& resources, double seconds, bool testA
                                   "--fast",          "--quit-after", std::to_string(seconds),  "--resources",
                                   resources.string()};
     if (!testAds) args.insert(args.end(), {"--ad-fill-chance", "0"});
-    return RunChild(args, data.string());
+    return RunChild(args, data.string(), true);  // its log says whether level 1 finished
 }
 
 Bench::ChildRun RunFfmpeg(const fs::path& clip) {
@@ -104,39 +105,44 @@ void Record(benchmark::State& state, const std::string& name, const Bench::Child
         state.SkipWithError("the child failed");
         return;
     }
-    if (name.starts_with("program") && run.output.find("] finish") == std::string::npos) {
-        state.SkipWithError("the program quit before level 1 finished: the run did not cover the clip");
-        return;
-    }
     g_cpu.Add(name, run.cpuSeconds);
     g_peak.Add(name, run.peakMiB);
     state.SetIterationTime(run.cpuSeconds);
+}
+
+// A program run counts only when it covered the whole clip.
+void RecordProgram(benchmark::State& state, const std::string& name, const Bench::ChildRun& run) {
+    if (run.succeeded && run.output.find("] finish") == std::string::npos) {
+        state.SkipWithError("the program quit before level 1 finished: the run did not cover the clip");
+        return;
+    }
+    Record(state, name, run);
 }
 
 const fs::path Level1 = fs::path(VL_RESOURCES_DIR) / "Balance" / "Level_1.mp4";
 
 void BM_Program_Level1(benchmark::State& state) {
     for (auto _ : state)
-        Record(state, "program level 1", RunProgram(VL_RESOURCES_DIR, Level1Seconds + RunPastTheClip, false));
+        RecordProgram(state, "program level 1", RunProgram(VL_RESOURCES_DIR, Level1Seconds + RunPastTheClip, false));
 }
 void BM_Program_Level1_AsShipped(benchmark::State& state) {
     for (auto _ : state)
-        Record(state, "program level 1, test ads",
-               RunProgram(VL_RESOURCES_DIR, Level1Seconds + Interstitials + RunPastTheClip, true));
+        RecordProgram(state, "program level 1, test ads",
+                      RunProgram(VL_RESOURCES_DIR, Level1Seconds + Interstitials + RunPastTheClip, true));
 }
 void BM_Ffmpeg_Level1(benchmark::State& state) {
     for (auto _ : state) Record(state, "ffmpeg level 1", RunFfmpeg(Level1));
 }
 void BM_Program_1080p(benchmark::State& state) {
     for (auto _ : state)
-        Record(state, "program 1080p", RunProgram(g_1080.resources, ClipSeconds + RunPastTheClip, false));
+        RecordProgram(state, "program 1080p", RunProgram(g_1080.resources, ClipSeconds + RunPastTheClip, false));
 }
 void BM_Ffmpeg_1080p(benchmark::State& state) {
     for (auto _ : state) Record(state, "ffmpeg 1080p", RunFfmpeg(g_1080.file));
 }
 void BM_Program_2160p(benchmark::State& state) {
     for (auto _ : state)
-        Record(state, "program 2160p", RunProgram(g_2160.resources, ClipSeconds + RunPastTheClip, false));
+        RecordProgram(state, "program 2160p", RunProgram(g_2160.resources, ClipSeconds + RunPastTheClip, false));
 }
 void BM_Ffmpeg_2160p(benchmark::State& state) {
     for (auto _ : state) Record(state, "ffmpeg 2160p", RunFfmpeg(g_2160.file));

@@ -31,11 +31,12 @@ private:
 };
 
 ClipChecks::ClipChecks(int cores, std::function<void()> finished) : _finished(std::move(finished)) {
-    for (int i = 0; i < std::max(1, cores); ++i) {
+    cores = std::max(1, cores);
+    for (int i = 0; i < cores; ++i) {
         _probers.push_back(std::make_unique<Engine::ClipProbe::Prober>());
         _freeProbers.push_back(_probers.back().get());
     }
-    for (int i = 0; i < 2 * std::max(1, cores); ++i) _workers.emplace_back([this] { Work(); });
+    for (int i = 0; i < 2 * cores; ++i) _workers.emplace_back([this] { Work(); });
 }
 
 ClipChecks::~ClipChecks() {

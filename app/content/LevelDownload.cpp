@@ -271,7 +271,8 @@ void LevelDownload::ReadValidators(const Engine::HttpRequest& request) {
     _entry.lastModified = request.Header("last-modified");
 }
 
-void LevelDownload::WriteResumeNote() {
+void LevelDownload::SaveResumeNote() {
+    if (_noteSaved || !_resumable || _partBytes == 0) return;
     nlohmann::json note = {{"total", _total}};
     PutText(note, "link", _link);
     PutText(note, "etag", _entry.etag);
@@ -286,10 +287,6 @@ void LevelDownload::WriteResumeNote() {
 
 void LevelDownload::KeepResumable() {
     if (_transferring && _bodyStarted && Clock::now() - _bodyBegan >= NoteAfter) SaveResumeNote();
-}
-
-void LevelDownload::SaveResumeNote() {
-    if (!_noteSaved && _resumable && _partBytes > 0) WriteResumeNote();
 }
 
 void LevelDownload::DropPart() {

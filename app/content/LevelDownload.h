@@ -90,7 +90,7 @@ private:
     bool OpenPart(bool append);
     void ClosePart();
     void ReadValidators(const Engine::HttpRequest& request);
-    void WriteResumeNote();
+    // Once a part: a resumable body that brought bytes.
     void SaveResumeNote();
     void DropPart();
     void Fail(std::string why);

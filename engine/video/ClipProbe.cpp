@@ -37,10 +37,6 @@ bool IndexAfterPictures(const std::filesystem::path& file) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 struct CodecDeleter {
     void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
 };
